@@ -25,6 +25,7 @@
 #include "ui/controls/RegisterWnd.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CArchive;
@@ -140,6 +141,9 @@ struct CDLGridField
     // column up (IsTotalledColumn).
     ColumnSum Sum = ColumnSum::ByType;
 };
+
+// The quantity columns of a goods line (SetColumnsNotBelowZero).
+inline constexpr const char* kGoodsQuantityColumns[] = {"Qty", "ViceQty", "BadQty", "TotalQty"};
 
 // Whether the totals line adds the column up: a shown column of
 // quantities (Number) or amounts (TotalMoney) that is not marked
@@ -362,6 +366,13 @@ public:
     int GetCurRow() const { return m_nCurRow; }
     int GetCurCol() const { return m_nCurCol; }
 
+    // The columns, by name, in which a typed figure below 0 is refused as a
+    // text that is not a number is: the quantities of a goods line on a
+    // page whose kind says which way its goods go. Kept across column
+    // reloads. None by default.
+    void SetColumnsNotBelowZero(std::span<const char* const> names);
+    BOOL IsColumnNotBelowZero(int nCol) const;
+
     // Window and state.
     void SetReadOnly(BOOL bReadOnly) { m_bEditable = !bReadOnly; }
     BOOL IsEditable() const { return m_bEditable; }
@@ -531,6 +542,7 @@ protected:
 
     std::vector<CDLGridField> m_fields;
     std::vector<std::unique_ptr<CDLGridRow>> m_rows;
+    std::vector<CString> m_notBelowZero; // SetColumnsNotBelowZero
     CString m_strTitle;
     BOOL m_bEditable = FALSE;
     BOOL m_bModified = FALSE;

@@ -303,6 +303,19 @@ BOOL CDLGrid::IsNumberCellText(int nCol, const CString& strText) const
     return strTrimmed.IsEmpty() || ReadNumberText(strTrimmed, d);
 }
 
+void CDLGrid::SetColumnsNotBelowZero(std::span<const char* const> names)
+{
+    m_notBelowZero.assign(names.begin(), names.end());
+}
+
+BOOL CDLGrid::IsColumnNotBelowZero(int nCol) const
+{
+    if (nCol < 0 || nCol >= GetFieldCount()) return FALSE;
+    for (const CString& strName : m_notBelowZero)
+        if (m_fields[nCol].FieldName.CompareNoCase(strName) == 0) return TRUE;
+    return FALSE;
+}
+
 void CDLGrid::ClearEditor(int nCol)
 {
     if (nCol < 0 || nCol >= GetFieldCount()) return;
@@ -433,17 +446,23 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         ShowEditor(nRow, nCol, FALSE);
         return TRUE;
     }
-    if (!IsNumberCellText(nCol, strText))
+    // A refused figure: the editor keeps the text and the focus until the
+    // user mends it or empties it.
+    auto refuseText = [&](const char* pszText)
     {
-        // A pasted "5o" is not read as 5: the editor keeps the text and the
-        // focus until the user makes it a number or empties it.
         CString strMsg;
-        strMsg.Format(TranslateText("The value of '%s' is not a number!"),
-                      TranslateText(field.FieldCaption).GetString());
+        strMsg.Format(TranslateText(pszText), TranslateText(field.FieldCaption).GetString());
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
         if (pEditor && pEditor->m_hWnd) pEditor->SetFocus();
         return FALSE;
-    }
+    };
+    // A pasted "5o" is not read as 5.
+    if (!IsNumberCellText(nCol, strText)) return refuseText("The value of '%s' is not a number!");
+    // A quantity below 0 would move the line's goods the other way than the
+    // page's kind says.
+    if (double d = 0; IsColumnNotBelowZero(nCol) && ReadNumberText(CString(strText).Trim(), d) &&
+                      d < 0)
+        return refuseText("The value of '%s' can't be below 0!");
 
     SetCellText(nRow, nCol, strText);
     CDLGridRow& row = *m_rows[nRow];

@@ -307,10 +307,18 @@ CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes, con
     if (strTyped.IsEmpty()) return CString();
     // The kinds and states are the code's own lists of numbers: one form
     // text per list.
+    // TypeCode is a text column: each kind goes in as a quoted text, which
+    // a server compares without a cast ('0', not 0).
+    CString strTypes;
+    for (const char* p = pszTypes; *p; ++p)
+    {
+        if (*p == ',') strTypes += "','";
+        else strTypes += *p;
+    }
     CString strForm;
-    strForm.Format("SELECT Checked FROM ProduceOrder WHERE Code=%%s AND TypeCode IN (%s) AND "
+    strForm.Format("SELECT Checked FROM ProduceOrder WHERE Code=%%s AND TypeCode IN ('%s') AND "
                    "Checked NOT IN (%s)",
-                   pszTypes, pszOffered);
+                   strTypes.GetString(), pszOffered);
     CFormRow order;
     if (!order.Open(strForm.GetString(), {strTyped}, FALSE) || order.IsEOF()) return CString();
     const int nState = static_cast<int>(order.GetDouble("Checked", FALSE));

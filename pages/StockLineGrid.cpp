@@ -43,6 +43,10 @@ CStockLineGrid::CStockLineGrid(const CStockLineGridKind& kind) : m_kind(kind)
 void CStockLineGrid::SetupColumns()
 {
     const CStockLineGridKind& k = m_kind;
+    if (k.bSignedQuantities)
+        SetColumnsNotBelowZero({});
+    else
+        SetColumnsNotBelowZero(kGoodsQuantityColumns);
     SQLText = k.bMateCustomNames ? kMateCustomLinesQuery : kLinesQuery;
     if (k.bTrailingBlank) SQLText += " ";
     TableName = "InOutDtl";

@@ -50,6 +50,10 @@ struct CStockLineGridKind
     // A written line-notes column DtlNotes, 20 pixels wider than the
     // default, after the photo.
     bool bDtlNotesColumn = false;
+    // The quantities carry a sign of their own (a stock check's difference
+    // to the books); every other kind refuses a quantity below 0 in its
+    // cells, as its check does.
+    bool bSignedQuantities = false;
 };
 
 class CStockLineGrid : public CCustomGrid

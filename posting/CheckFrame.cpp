@@ -227,19 +227,41 @@ bool CCheckFrame::RefuseLineWithoutQuantity(const RecordsetPtr& pLines,
                                             std::initializer_list<LPCTSTR> quantityColumns,
                                             bool bNameLot) const
 {
+    return RefuseLineQuantity(pLines, quantityColumns, bNameLot, true);
+}
+
+bool CCheckFrame::RefuseLineBelowZero(const RecordsetPtr& pLines,
+                                      std::initializer_list<LPCTSTR> quantityColumns,
+                                      bool bNameLot) const
+{
+    return RefuseLineQuantity(pLines, quantityColumns, bNameLot, false);
+}
+
+bool CCheckFrame::RefuseLineQuantity(const RecordsetPtr& pLines,
+                                     std::initializer_list<LPCTSTR> quantityColumns,
+                                     bool bNameLot, bool bRefuseZero) const
+{
     if (m_nDirection != 1) return true;
     MoveFirstSet(pLines);
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         bool bMoves = false;
+        bool bBelowZero = false;
         for (LPCTSTR lpszColumn : quantityColumns)
-            bMoves = bMoves || std::fabs(GetFieldDouble(pLines, lpszColumn)) > kQtyTolerance;
-        if (bMoves) continue;
+        {
+            const double dQty = GetFieldDouble(pLines, lpszColumn);
+            bMoves = bMoves || std::fabs(dQty) > kQtyTolerance;
+            bBelowZero = bBelowZero || dQty < -kQtyTolerance;
+        }
+        if (!bBelowZero && (bMoves || !bRefuseZero)) continue;
         CString strLine = GetFieldString(pLines, "MateCode");
         if (bNameLot) strLine += " / " + GetFieldString(pLines, "Lot");
         CString strText;
-        strText.Format(TranslateText("Page(%s): the line of %s has quantity 0. Enter its "
-                                     "quantity, or delete the line."),
+        strText.Format(bBelowZero ? TranslateText("Page(%s): the line of %s has a quantity below "
+                                                  "0. Enter the quantity it moves, or delete the "
+                                                  "line.")
+                                  : TranslateText("Page(%s): the line of %s has quantity 0. Enter "
+                                                  "its quantity, or delete the line."),
                        m_strCode.GetString(), strLine.GetString());
         Refuse(strText);
         MoveFirstSet(pLines);

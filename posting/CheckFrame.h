@@ -94,13 +94,20 @@ public:
     // null." (a failed open has shown the provider's error first).
     RecordsetPtr OpenLines(const CString& strSql, bool bRequireRows = true);
     // On check, refuses the first line whose quantity columns (those named)
-    // are all 0, naming the page and the line's material (and lot, when
-    // bNameLot): a line that moves nothing is a line whose quantity was
-    // not typed. An uncheck is never refused for it. Leaves the lines at
-    // the first row; true when every line moves something.
+    // are all 0, or one of which is below 0, naming the page and the line's
+    // material (and lot, when bNameLot): a line that moves nothing is a line
+    // whose quantity was not typed, and the page's kind says which way its
+    // goods go, so a quantity below 0 would move them the other way past
+    // every test of that way. An uncheck is never refused for it. Leaves
+    // the lines at the first row; true when every line moves something.
     bool RefuseLineWithoutQuantity(const RecordsetPtr& pLines,
                                    std::initializer_list<LPCTSTR> quantityColumns,
                                    bool bNameLot) const;
+    // On check, refuses the first line one of whose quantity columns is
+    // below 0, as RefuseLineWithoutQuantity does, for the kinds that keep a
+    // line of 0 (an opening stock's counted 0, a fixing page's line).
+    bool RefuseLineBelowZero(const RecordsetPtr& pLines,
+                             std::initializer_list<LPCTSTR> quantityColumns, bool bNameLot) const;
     // Any other recordset, closed with the frame; empty after a failure
     // (shown by the opener).
     RecordsetPtr Open(const CString& strSql);
@@ -146,6 +153,11 @@ private:
     // Refuses (naming the money page) when a checked receipt or payment
     // pays a line of the page; false also after a failed read (shown).
     bool TestNotPaid() const;
+    // The line test of RefuseLineWithoutQuantity (bRefuseZero) and
+    // RefuseLineBelowZero.
+    bool RefuseLineQuantity(const RecordsetPtr& pLines,
+                            std::initializer_list<LPCTSTR> quantityColumns, bool bNameLot,
+                            bool bRefuseZero) const;
 
     // First, so the rows the run locks are remembered from the start.
     CHeldRowLocks m_heldLocks;

@@ -17,7 +17,8 @@ namespace
 // Every cell and journal row of these pages is ordinary stock.
 const CString kAllWP("AllWP");
 
-// The page's lines, with their materials locked.
+// The page's lines, with their materials locked; null after a refusal of a
+// line below 0 (a fix-in takes goods in, a fix-out gives them back).
 RecordsetPtr OpenFixLines(CCheckFrame& frame)
 {
     CString strSql;
@@ -25,7 +26,10 @@ RecordsetPtr OpenFixLines(CCheckFrame& frame)
                   "InOut ON InOutDtl.InOutCode=InOut.Code) Where InOutDtl.InOutCode=%s ",
                   SqlQuote(frame.Code()));
     RecordsetPtr pLines = frame.OpenLines(strSql);
-    return pLines && frame.LockLineMaterials(pLines) ? pLines : nullptr;
+    return pLines && frame.LockLineMaterials(pLines) &&
+                   frame.RefuseLineBelowZero(pLines, {"Qty", "BadQty"}, true)
+               ? pLines
+               : nullptr;
 }
 } // namespace
 

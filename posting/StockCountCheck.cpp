@@ -201,6 +201,8 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     const CString strStock = frame.HeaderString("InStock");
     RecordsetPtr pLines = OpenPageLines(frame);
     if (!pLines) return 0;
+    // A counted 0 is kept; goods below 0 were never on hand.
+    if (!frame.RefuseLineBelowZero(pLines, {"Qty", "BadQty"}, true)) return 0;
 
     const int d = nDirection;
     const CString strDate = frame.HeaderString("InOutDate");

@@ -24,18 +24,20 @@ constexpr const char* kItemCondition =
 } // namespace
 
 bool SumItemLines(const CString& strOrderCode, const CGoodsLine& line, const CString& strWP,
-                  const char* pszKinds, double& dQty, double& dValue)
+                  CPageKindPair kinds, double& dQty, double& dValue)
 {
-    // The kinds are the code's own lists of quoted type codes: the form
-    // is one text per list.
-    CString strForm;
-    strForm.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.Qty*InOutDtl.Price) AS "
-                   "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
-                   "WHERE InOut.Checked=1 AND InOut.TypeCode IN (%s) AND InOutDtl.WP=%%s AND %s",
-                   pszKinds, kItemCondition);
+    // Every figure of the condition is a value of the form, the checked
+    // state and the kinds too: a form is bound only when each literal of
+    // its text is one of its values, so it is prepared once for all lines.
+    static const CString strForm =
+        CString("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.Qty*InOutDtl.Price) AS "
+                "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+                "WHERE InOut.Checked=%f AND InOut.TypeCode IN (%s,%s) AND InOutDtl.WP=%s AND ") +
+        kItemCondition;
     CFormRow sum;
-    if (!sum.Open(strForm.GetString(), {strWP, strOrderCode, line.saleCode, line.topProdCode,
-                                        line.parentMateCode, line.mateCode, line.lot}))
+    if (!sum.Open(strForm.GetString(),
+                  {1.0, kinds.pszOwn, kinds.pszOutsourced, strWP, strOrderCode, line.saleCode,
+                   line.topProdCode, line.parentMateCode, line.mateCode, line.lot}))
         return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("SumOfQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("SumOfValue");
@@ -46,7 +48,7 @@ bool ReadItemReceivedQty(const CString& strOrderCode, const CGoodsLine& line, do
 {
     double dReceived = 0, dReturned = 0, dValue = 0;
     if (!SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived, dValue) ||
-        !SumItemLines(strOrderCode, line, line.wp, "'512','131072'", dReturned, dValue))
+        !SumItemLines(strOrderCode, line, line.wp, kReturnKinds, dReturned, dValue))
         return false;
     dQty = dReceived - dReturned;
     return true;
@@ -86,9 +88,9 @@ bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, 
                   "InOutDtl.Qty END) AS SumOfQty, SUM(CASE WHEN InOut.TypeCode='256' THEN "
                   "-InOutDtl.Qty*InOutDtl.Price ELSE InOutDtl.Qty*InOutDtl.Price END) AS "
                   "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
-                  "WHERE InOut.Checked=1 AND InOut.TypeCode IN ('128','32768','1024','256') AND "
-                  "InOut.PageCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.WP='AllWP'",
-                  {strOrderCode, strMateCode}))
+                  "WHERE InOut.Checked=%f AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
+                  "InOut.PageCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.WP=%s",
+                  {1.0, "128", "32768", "1024", "256", strOrderCode, strMateCode, "AllWP"}))
         return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("SumOfQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("SumOfValue");
@@ -103,10 +105,10 @@ bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPa
                   "THEN InOutDtl.Qty*InOutDtl.Price WHEN InOut.TypeCode='65536' THEN "
                   "-InOutDtl.MateValue ELSE -InOutDtl.Qty*InOutDtl.Price END) AS ValueLeft FROM "
                   "InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
-                  "InOut.Checked=1 AND InOut.TypeCode IN "
-                  "('128','32768','1024','512','131072','256','16','65536') AND InOut.PageCode=%s "
-                  "AND InOut.Code<>%s",
-                  {strOrderCode, strLeavingPage}))
+                  "InOut.Checked=%f AND InOut.TypeCode IN (%s,%s,%s,%s,%s,%s,%s,%s) AND "
+                  "InOut.PageCode=%s AND InOut.Code<>%s",
+                  {1.0, "128", "32768", "1024", "512", "131072", "256", "16", "65536",
+                   strOrderCode, strLeavingPage}))
         return false;
     dLeft = sum.IsEOF() ? 0 : sum.GetDouble("ValueLeft");
     return true;
@@ -353,11 +355,11 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CString& strPageCo
             "SELECT InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, "
             "InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP, SUM(CASE WHEN InOut.TypeCode IN "
             "('16','65536') THEN InOutDtl.Qty ELSE -InOutDtl.Qty END) AS NetQty FROM InOutDtl "
-            "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE (InOut.Checked=1 OR "
-            "InOut.Code=%s) AND InOut.TypeCode IN ('16','65536','512','131072') AND "
+            "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE (InOut.Checked=%f OR "
+            "InOut.Code=%s) AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
             "InOut.PageCode=%s GROUP BY InOutDtl.SaleCode, InOutDtl.TopProdCode, "
             "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP",
-            {strPageCode, strOrderCode}));
+            {1.0, strPageCode, "16", "65536", "512", "131072", strOrderCode}));
         if (!received) return false;
         for (; !received.Get()->IsEOF(); received.Get()->MoveNext())
         {
@@ -522,7 +524,6 @@ int TestReceiptNotReturned(const CCheckFrame& frame, const CString& strOrderCode
                            const CGoodsLine& line)
 {
     if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
-    constexpr const char* kReturnKinds = "'512','131072'";
     double dReceived = 0, dReturned = 0, dValue = 0;
     if (!SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived, dValue) ||
         !SumItemLines(strOrderCode, line, line.wp, kReturnKinds, dReturned, dValue))

@@ -12,17 +12,26 @@
 class CCheckFrame;
 struct CGoodsLine;
 
+// Two page kinds, own and outsourced, by their type codes: the values of
+// the sums that read their lines.
+struct CPageKindPair
+{
+    const char* pszOwn;
+    const char* pszOutsourced;
+};
+
 // The page kinds that take goods into production (material issues and
-// procedure transfers, own and outsourced) and that receive its goods
-// (finished-goods receipts, own and outsourced), as quoted type codes.
-inline constexpr const char* kTakeKinds = "'128','32768'";
-inline constexpr const char* kReceiptKinds = "'16','65536'";
+// procedure transfers, own and outsourced), that receive its goods
+// (finished-goods receipts, own and outsourced) and that give them back.
+inline constexpr CPageKindPair kTakeKinds{"128", "32768"};
+inline constexpr CPageKindPair kReceiptKinds{"16", "65536"};
+inline constexpr CPageKindPair kReturnKinds{"512", "131072"};
 
 // The quantity and value (Qty x Price) of the order item's lines at the
-// work procedure on the order's checked pages of the kinds (a list of
-// quoted type codes). False when the sum cannot be read.
+// work procedure on the order's checked pages of the kinds. False when the
+// sum cannot be read.
 bool SumItemLines(const CString& strOrderCode, const CGoodsLine& line, const CString& strWP,
-                  const char* pszKinds, double& dQty, double& dValue);
+                  CPageKindPair kinds, double& dQty, double& dValue);
 
 // What the order's checked receipts of the item at its work procedure hold,
 // less what its produce returns gave back to production. False when the

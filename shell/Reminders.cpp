@@ -7,6 +7,7 @@
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ModalBoxCount.h"
 #include "platform/win/framework/Wnd.h"
 
 #include <algorithm>
@@ -191,26 +192,64 @@ UINT_PTR CReminders::StartCheckedTimer()
 
 void CReminders::StopTimers()
 {
-    for (UINT_PTR* pTimer : {&m_nNotCheckedTimer, &m_nCheckedTimer})
+    for (UINT_PTR* pTimer : {&m_nNotCheckedTimer, &m_nCheckedTimer, &m_nWaitTimer})
     {
         if (*pTimer != 0 && ::IsWindow(m_wnd.GetSafeHwnd())) m_wnd.KillTimer(*pTimer);
         *pTimer = 0;
     }
+    m_bNotCheckedWaits = FALSE;
+    m_bCheckedWaits = FALSE;
 }
 
 BOOL CReminders::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent != 0 && nIDEvent == m_nNotCheckedTimer)
     {
-        if (!m_bInNotChecked) WarnNotCheckedPages();
+        if (!m_bInNotChecked) WarnOrWait(m_bNotCheckedWaits, &CReminders::WarnNotCheckedPages);
         return TRUE;
     }
     if (nIDEvent != 0 && nIDEvent == m_nCheckedTimer)
     {
-        if (!m_bInChecked) WarnNewCheckedOrders();
+        if (!m_bInChecked) WarnOrWait(m_bCheckedWaits, &CReminders::WarnNewCheckedOrders);
+        return TRUE;
+    }
+    if (nIDEvent != 0 && nIDEvent == m_nWaitTimer)
+    {
+        ShowWaitingWarnings();
         return TRUE;
     }
     return FALSE;
+}
+
+void CReminders::WarnOrWait(BOOL& bWaits, void (CReminders::*pfnWarn)())
+{
+    if (AfxGetOpenModalBoxCount() == 0)
+    {
+        (this->*pfnWarn)();
+        return;
+    }
+    bWaits = TRUE;
+    if (m_nWaitTimer == 0 && m_wnd.SetTimer(kModalWaitTimerId, kModalWaitMilliseconds) != 0)
+        m_nWaitTimer = kModalWaitTimerId;
+}
+
+void CReminders::ShowWaitingWarnings()
+{
+    if (AfxGetOpenModalBoxCount() != 0) return;
+    m_wnd.KillTimer(m_nWaitTimer);
+    m_nWaitTimer = 0;
+    // Each warning shows once for its waiting ticks, in the order they
+    // show at account open.
+    if (m_bNotCheckedWaits)
+    {
+        m_bNotCheckedWaits = FALSE;
+        WarnNotCheckedPages();
+    }
+    if (m_bCheckedWaits)
+    {
+        m_bCheckedWaits = FALSE;
+        WarnNewCheckedOrders();
+    }
 }
 
 CString CReminders::ListNotCheckedPages(const CString& strCaption, LPCTSTR lpszTable, int nTypeCode)

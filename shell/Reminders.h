@@ -14,7 +14,10 @@
 // minutes), each shown once at account open and then by its own window
 // timer on the main window. An interval below one minute runs every
 // minute. A tick that comes while that warning's boxes are still open is
-// skipped.
+// skipped. A tick that comes while another modal box is open (a dialog the
+// user is working in, a question) waits: the wait timer looks again every
+// second and shows the warning once no modal box is open, so the warning
+// never comes up over the user's box and takes its clicks.
 #pragma once
 
 #include "platform/base/String.h"
@@ -27,6 +30,10 @@ class CWnd;
 // The window timers of the two warnings (any two distinct non-zero ids).
 constexpr UINT_PTR kNotCheckedTimerId = 0x5701;
 constexpr UINT_PTR kCheckedTimerId = 0x5702;
+// The timer of a warning that waits for the open modal boxes to close, and
+// how often it looks.
+constexpr UINT_PTR kModalWaitTimerId = 0x5703;
+constexpr UINT kModalWaitMilliseconds = 1000;
 
 class CReminders
 {
@@ -62,6 +69,8 @@ public:
 
     // A window timer's tick; FALSE when the id is not a warning's.
     BOOL OnTimer(UINT_PTR nIDEvent);
+    // Whether a warning waits for the open modal boxes to close.
+    BOOL IsWaitingForModalBoxes() const { return m_nWaitTimer != 0; }
 
     // One line of the unchecked-pages warning: "caption : code code \n\r",
     // empty when the kind has no unchecked page or the query fails.
@@ -76,6 +85,13 @@ public:
     static BOOL IsUserAlreadyTold(const CString& strListLower, const CString& strUserLower);
 
 private:
+    // A warning's tick: shown now, or when the open modal boxes have
+    // closed.
+    void WarnOrWait(BOOL& bWaits, void (CReminders::*pfnWarn)());
+    // The wait timer's tick: the waiting warnings, once no modal box is
+    // open.
+    void ShowWaitingWarnings();
+
     UINT_PTR StartTimer(UINT_PTR& nStored, UINT_PTR nID, const char* pszSwitch,
                         const char* pszMinutes, int nDefaultSwitch);
 
@@ -84,6 +100,10 @@ private:
     PendingRows m_pendingRows;
     UINT_PTR m_nNotCheckedTimer = 0;
     UINT_PTR m_nCheckedTimer = 0;
+    UINT_PTR m_nWaitTimer = 0;
+    // The warnings whose ticks came while a modal box was open.
+    BOOL m_bNotCheckedWaits = FALSE;
+    BOOL m_bCheckedWaits = FALSE;
     BOOL m_bInNotChecked = FALSE;
     BOOL m_bInChecked = FALSE;
 };

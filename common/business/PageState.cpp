@@ -5,9 +5,12 @@
 #include "common/LanguageTable.h"
 #include "common/business/MateFields.h"
 #include "common/business/RowLock.h"
-#include "common/db/ADORecordset.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "platform/base/MessageBox.h"
+
+#include <map>
 
 namespace
 {
@@ -31,12 +34,38 @@ constexpr COrderKind kProduceOrder{
     "ProduceOrder", "ProduceOrderDtl", "ProduceOrderCode",
     "ProduceOrderDtl.Qty-ProduceOrderDtl.InFactQty-ProduceOrderDtl.InfactBad", "NotPosted"};
 
+// Run for each line a page posts to the order: a form with bound values.
 BOOL SetOrderState(const COrderKind& kind, const CString& strOrderCode, int nState)
 {
-    CString strSql;
-    strSql.Format("UPDATE %s SET Checked='%d' WHERE Code=%s ", kind.pszHeader, nState,
-                  SqlQuote(strOrderCode));
-    return ExecuteSQL(strSql);
+    return ExecuteForm(FormWithName("UPDATE %s SET Checked=%%f WHERE Code=%%s ", kind.pszHeader),
+                       {static_cast<double>(nState), strOrderCode});
+}
+
+// The query of an order's lines with their open rest, as a form of the
+// order's code: made once for every kind, when first asked for (stations
+// on other threads read the same texts). The material's decimals come with
+// its line: every line has a Mate row, since virtual and missing materials
+// are left out.
+const CString& FinishStateForm(const COrderKind& kind)
+{
+    static const std::map<const COrderKind*, CString> forms = []
+    {
+        std::map<const COrderKind*, CString> made;
+        for (const COrderKind* pKind : {&kPurchaseOrder, &kSaleOrder, &kProducePlan, &kProduceOrder})
+        {
+            const char* d = pKind->pszDetail;
+            const char* h = pKind->pszHeader;
+            CString& strForm = made[pKind];
+            strForm.Format("SELECT %s.*,(%s) AS %s,%s.Checked,%s.Code,Mate.IsVirtualMate,"
+                           "Mate.QtyDot AS MateQtyDot FROM (%s INNER JOIN %s ON %s.%s=%s.Code) "
+                           "LEFT JOIN Mate ON %s.MateCode=Mate.Code WHERE %s.Code=%%s AND "
+                           "Mate.IsVirtualMate=%%f ",
+                           d, pKind->pszOpenExpr, pKind->pszOpenName, h, h, d, h, d,
+                           pKind->pszLinkColumn, h, d, h);
+        }
+        return made;
+    }();
+    return forms.at(&kind);
 }
 
 int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
@@ -45,38 +74,27 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
     // it by lines the other has not committed yet; under the order's lock
     // the second one sees what the first one posted.
     if (!LockRowForUpdate(kind.pszHeader, "Code", strOrderCode)) return -1;
-    const char* d = kind.pszDetail;
-    const char* h = kind.pszHeader;
-    CString strSql;
-    // The material's decimals come with its line: every line has a Mate
-    // row, since virtual and missing materials are left out.
-    strSql.Format("SELECT %s.*,(%s) AS %s,%s.Checked,%s.Code,Mate.IsVirtualMate,Mate.QtyDot AS "
-                  "MateQtyDot \t\t FROM (%s INNER JOIN %s ON %s.%s=%s.Code) LEFT JOIN Mate ON "
-                  "%s.MateCode=Mate.Code \t\t WHERE %s.Code=%s AND Mate.IsVirtualMate=0 ",
-                  d, kind.pszOpenExpr, kind.pszOpenName, h, h, d, h, d, kind.pszLinkColumn, h, d, h,
-                  SqlQuote(strOrderCode));
-    CADORecordset rs;
-    if (!rs.Open(strSql, FALSE))
+    // A page posts to its order line by line: a form with bound values.
+    const CString& strForm = FinishStateForm(kind);
+    RecordsetPtr rs = OpenForm(strForm.GetString(), {strOrderCode, 0.0});
+    if (!rs) return -1;
+    // 0: a state the lines leave alone, 1: a line still open, 2: none.
+    int nState = 2;
+    if (!rs->IsEOF())
     {
-        AfxMessageBox(strSql, MB_OK);
-        return -1;
+        const int nChecked = GetFieldInt(rs, "Checked");
+        if (nChecked != 1 && nChecked != 2) nState = 0;
     }
-    if (!rs.IsEOF())
+    for (; nState == 2 && !rs->IsEOF(); rs->MoveNext())
     {
-        int nChecked = 0;
-        rs.GetFieldValue("Checked", nChecked);
-        if (nChecked != 1 && nChecked != 2) return 0;
-    }
-    for (; !rs.IsEOF(); rs.MoveNext())
-    {
-        double dOpen = 0;
-        rs.GetFieldValue(kind.pszOpenName, dOpen);
-        _variant_t qtyDot;
-        rs.GetFieldValue("MateQtyDot", qtyDot, FALSE);
+        double dOpen = GetFieldDouble(rs, kind.pszOpenName);
         // An unrounded rest could hold a finished order open.
-        RoundToDecimals(&dOpen, DecimalsValue(qtyDot), 1);
-        if (dOpen > 0) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
+        RoundToDecimals(&dOpen, GetFieldInt(rs, "MateQtyDot", FALSE), 1);
+        if (dOpen > 0) nState = 1;
     }
+    CloseSet(rs);
+    if (nState == 0) return 0;
+    if (nState == 1) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
     return SetOrderState(kind, strOrderCode, 2) ? 1 : -1;
 }
 } // namespace
@@ -92,14 +110,14 @@ BOOL StampPageCreated(LPCTSTR lpszTable, const CString& strPageCode)
 
 int GetCheckedState(LPCTSTR lpszTable, const CString& strPageCode)
 {
-    if (!SqlIsPlainName(lpszTable)) return 0;
-    CString strSql;
-    strSql.Format("SELECT Checked FROM %s WHERE Code=%s", lpszTable, SqlQuote(strPageCode));
-    CADORecordset rs;
-    if (!rs.Open(strSql, FALSE) || rs.IsEOF()) return 0;
-    int nChecked = 0;
-    rs.GetFieldValue("Checked", nChecked, FALSE);
-    return nChecked;
+    // A check reads its order's state for each line: a form with a bound
+    // value (FormWithName refuses a table that is not a plain name).
+    CFormRow row;
+    if (!row.Open(FormWithName("SELECT Checked FROM %s WHERE Code=%%s", lpszTable), {strPageCode},
+                  FALSE) ||
+        row.IsEOF())
+        return 0;
+    return static_cast<int>(row.GetDouble("Checked", FALSE));
 }
 
 int CanSendPage(int nState, const CString& strPageCode)

@@ -426,6 +426,19 @@ TEST_F(GridTest, ScrollBarsFollowRowsAndColumns)
     EXPECT_EQ(g.GetFirstShownColumn(), g.GetFirstColumnForEnd());
 }
 
+namespace
+{
+// The in-place editor's whole text replaced, as a paste does, and marked
+// changed.
+void ReplacePastedText(CTestGrid& g, const char* pszText)
+{
+    CWnd* pEdit = g.GetInPlaceEdit();
+    pEdit->SendMessage(EM_SETSEL, 0, -1);
+    pEdit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pszText));
+    pEdit->SendMessage(EM_SETMODIFY, TRUE);
+}
+} // namespace
+
 // A number cell takes only what can make a number: a letter typed is
 // refused with a beep, and a text put in whole (pasted) that is not a
 // number is refused with a message naming the column, the cell keeping its
@@ -459,19 +472,14 @@ TEST_F(GridTest, ANumberCellRefusesWhatIsNoNumber)
         g.SetCellText(1, 2, "2");
         g.SetCurCell(1, 2);
         Pump();
-        CWnd* pEdit = g.GetInPlaceEdit();
-        pEdit->SendMessage(EM_SETSEL, 0, -1);
-        pEdit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pszPasted));
-        pEdit->SendMessage(EM_SETMODIFY, TRUE);
+        ReplacePastedText(g, pszPasted);
         Press(VK_DOWN);
         EXPECT_EQ(g.GetCurRow(), 1) << "the move is refused";
         EXPECT_STREQ(g.GetCellText(1, 2), "2");
         EXPECT_STREQ(EditText(), pszPasted);
         ASSERT_EQ(m_boxes.GetCount(), 1);
         EXPECT_STREQ(m_boxes.GetLast().strText, "The value of 'Qty' is not a number!");
-        pEdit->SendMessage(EM_SETSEL, 0, -1);
-        pEdit->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
-        pEdit->SendMessage(EM_SETMODIFY, TRUE);
+        ReplacePastedText(g, "");
         Press(VK_RETURN);
     }
     EXPECT_STREQ(g.GetCellText(1, 2), "") << "an emptied cell is taken";
@@ -482,4 +490,44 @@ TEST_F(GridTest, ANumberCellRefusesWhatIsNoNumber)
     Press(VK_RETURN);
     EXPECT_STREQ(g.GetCellText(1, 2), "-1,234.5");
     EXPECT_EQ(m_boxes.GetCount(), 1);
+}
+
+// The quantity cells of a goods line refuse a figure below 0 as a number
+// cell refuses a text that is not a number, and take 0 and above; a grid
+// that names no such column keeps the sign.
+TEST_F(GridTest, AQuantityCellRefusesAFigureBelowZero)
+{
+    CTestGrid& g = MakeGrid(2);
+    // The text put into the Qty cell of the second row whole (pasted) and
+    // left with Enter.
+    auto put = [&](const char* pszText)
+    {
+        m_boxes.Clear();
+        g.SetCellText(1, 2, "2");
+        g.SetCurCell(1, 2);
+        Pump();
+        ReplacePastedText(g, pszText);
+        Press(VK_RETURN);
+    };
+    put("-5");
+    EXPECT_STREQ(g.GetCellText(1, 2), "-5") << "no column is named yet";
+    g.SetColumnsNotBelowZero(kGoodsQuantityColumns);
+    for (const char* pszTyped : {"-5", "-0.01", "-1,000"})
+    {
+        SCOPED_TRACE(pszTyped);
+        put(pszTyped);
+        EXPECT_STREQ(g.GetCellText(1, 2), "2");
+        EXPECT_STREQ(EditText(), pszTyped) << "the editor keeps the text";
+        ASSERT_EQ(m_boxes.GetCount(), 1);
+        EXPECT_STREQ(m_boxes.GetLast().strText, "The value of 'Qty' can't be below 0!");
+        ReplacePastedText(g, "");
+        Press(VK_RETURN);
+    }
+    for (const char* pszTyped : {"0", "5", "1,000"})
+    {
+        SCOPED_TRACE(pszTyped);
+        put(pszTyped);
+        EXPECT_STREQ(g.GetCellText(1, 2), pszTyped);
+        EXPECT_EQ(m_boxes.GetCount(), 0);
+    }
 }

@@ -17,6 +17,7 @@ constexpr int kLeft = 0, kRight = 1, kCentre = 2;
 
 void CPurcDetailGrid::SetupColumns()
 {
+    SetColumnsNotBelowZero(kGoodsQuantityColumns);
     SQLText = "Select PurcDtl.*, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1 AS MateCustom1, "
               "Mate.Custom2 AS MateCustom2, Mate.Custom3 AS MateCustom3,  PurcDtl.Price * "
               "PurcDtl.Qty AS SubTotal FROM (PurcDtl LEFT JOIN Mate ON PurcDtl.MateCode = "

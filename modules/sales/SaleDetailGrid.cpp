@@ -77,6 +77,7 @@ private:
 
 void CSaleDetailGrid::SetupColumns()
 {
+    SetColumnsNotBelowZero(kGoodsQuantityColumns);
     CLineColumns columns(*this);
     columns.Head();
     // Without the price right the columns stay (by index and by name) but
@@ -131,6 +132,7 @@ BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
 
 void CStockUpOrderDtlGrid::SetupColumns()
 {
+    SetColumnsNotBelowZero(kGoodsQuantityColumns);
     CLineColumns columns(*this);
     columns.Head();
     columns.ShipDate("RequestDate");

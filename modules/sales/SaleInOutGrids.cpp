@@ -64,6 +64,7 @@ LPCTSTR CSaleLineGrid::MateEditorClass()
 void CSaleLineGrid::SetupColumns()
 {
     const CSaleLineGridKind& k = m_kind;
+    SetColumnsNotBelowZero(kGoodsQuantityColumns);
     SQLText = k.pszSql;
     TableName = "InOutDtl";
     OrderBy = "InOutDtl.ID";

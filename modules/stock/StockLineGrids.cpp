@@ -25,6 +25,7 @@ CStockLineGridKind StockCheckLines()
     k.nPriceRightsByte = RightsByte::StockCheck;
     k.pszTotalField = "Qty";
     k.bTrailingBlank = true;
+    k.bSignedQuantities = true;
     return k;
 }
 

@@ -1,5 +1,6 @@
 // The message-box point, its headless presenter and the test script.
 #include "platform/base/MessageBox.h"
+#include "platform/base/ModalBoxCount.h"
 
 #include "platform/base/WinApp.h"
 
@@ -92,8 +93,29 @@ CMessageBoxPresenter* AfxSetMessageBoxPresenter(CMessageBoxPresenter* pPresenter
     return g_pPresenter.exchange(pPresenter);
 }
 
+namespace
+{
+thread_local int t_nOpenModalBoxes = 0;
+} // namespace
+
+int AfxGetOpenModalBoxCount()
+{
+    return t_nOpenModalBoxes;
+}
+
+CModalBoxScope::CModalBoxScope()
+{
+    ++t_nOpenModalBoxes;
+}
+
+CModalBoxScope::~CModalBoxScope()
+{
+    --t_nOpenModalBoxes;
+}
+
 int AfxShowMessageBox(const CMessageBoxRequest& request)
 {
+    const CModalBoxScope open;
     CMessageBoxPresenter* p = g_pPresenter.load();
     if (!p) p = &HeadlessPresenter();
     if (!request.strCaption.IsEmpty()) return p->Show(request);

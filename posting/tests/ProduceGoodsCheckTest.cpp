@@ -346,6 +346,39 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A line's statements run bound to statements known from the line before:
+// once a receipt of both items has been checked, a receipt of the order's
+// two items reads no more statement texts for their literals than a
+// receipt of one.
+TEST_P(ProduceGoodsCheckTest, LinesAfterTheFirstReadNoStatementTextForItsLiterals)
+{
+    IssueMaterials();
+    const CProductionLineSpec line{
+        .saleCode = "S", .topProdCode = "T", .parentMateCode = "T", .lot = "L", .qty = 1};
+    CProductionLineSpec other = line;
+    other.parentMateCode = "Q";
+    Production()
+        .Page("I1", "16", "S1", "W", "O")
+        .PageLine("I1", "M", line)
+        .PageLine("I1", "M", other)
+        .Page("I2", "16", "S1", "W", "O")
+        .PageLine("I2", "M", line)
+        .Page("I3", "16", "S1", "W", "O")
+        .PageLine("I3", "M", line)
+        .PageLine("I3", "M", other);
+    ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
+    auto liftsOfCheck = [](const char* pszPage)
+    {
+        const long long nBefore = Connection::LiftCount();
+        EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", pszPage, 1), 1) << pszPage;
+        return Connection::LiftCount() - nBefore;
+    };
+    const long long nOneLine = liftsOfCheck("I2");
+    EXPECT_EQ(liftsOfCheck("I3"), nOneLine);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 FAB_BUSINESS_PROVIDERS(ProduceGoodsCheckTest);
 
 // A table made in two work procedures: ST1 uses 1 board (10.00), ST2 4 legs

@@ -1,8 +1,9 @@
 // What a return may take back: a return page no more than its return order
 // leaves open, a return order beyond what went to (came from) its partner
-// only after the user says so; and a goods line that moves nothing is
-// refused on every goods page but a count.
+// only after the user says so; and a goods line that moves nothing, or
+// less than nothing, is refused on every goods page but a count.
 #include "common/db/SqlExec.h"
+#include "posting/FixCheck.h"
 #include "posting/GoodBadCheck.h"
 #include "posting/PurcInCheck.h"
 #include "posting/PurcOrderCheck.h"
@@ -163,23 +164,40 @@ TEST_P(ReturnLimitTest, AReturnOrderBeyondWhatThePartnerGotAsksWithNoAsDefault)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-TEST_P(ReturnLimitTest, AGoodsLineWithoutQuantityIsRefusedButACountKeepsIt)
+// A page of each goods kind, ready to check, each with one line of M
+// whose quantities are dQty: pages named Z..., their kinds and the line
+// each names in its refusal.
+struct OneLineGoodsPage
 {
-    // One page of each kind, ready to check, each with a line of M that
-    // moves nothing.
-    Build()
-        .SaleOrder("SR1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+    const char* pszTable;
+    const char* pszCode;
+    CheckRoutine pfn;
+    const char* pszLine;
+};
+
+const OneLineGoodsPage kOneLineGoodsPages[] = {
+    {"Sale", "ZSO", CheckSale, "M"},          {"Sale", "ZSR", CheckSaleReturn, "M"},
+    {"Purc", "ZPO", CheckPurc, "M"},          {"Purc", "ZPR", CheckPurcReturn, "M"},
+    {"InOut", "ZDO", CheckSaleOut, "M / L1"}, {"InOut", "ZRI", CheckSaleRetIn, "M / L1"},
+    {"InOut", "ZPI", CheckPurcIn, "M / L1"},  {"InOut", "ZRO", CheckPurcRetOut, "M / L1"},
+    {"InOut", "ZQS", CheckSaleQuick, "M / L1"}, {"InOut", "ZQP", CheckPurcQuick, "M / L1"},
+    {"InOut", "ZTR", CheckInOut, "M / L1"},   {"InOut", "ZGB", CheckGoodBad, "M / L1"},
+};
+
+void BuildOneLineGoodsPages(CAccountBuilder build, double dQty)
+{
+    build.SaleOrder("SR1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
         .SaleLine("SR1", "M", 1, 4)
         .PurcOrder("PR1", {.checked = 1, .typeCode = "2", .suppCode = "S1"})
         .PurcLine("PR1", "M", 1, 3)
         .SaleOrder("ZSO", {.custCode = "C1"})
-        .SaleLine("ZSO", "M", 0, 4)
+        .SaleLine("ZSO", "M", dQty, 4)
         .SaleOrder("ZSR", {.typeCode = "2", .custCode = "C1"})
-        .SaleLine("ZSR", "M", 0, 4)
+        .SaleLine("ZSR", "M", dQty, 4)
         .PurcOrder("ZPO", {.suppCode = "S1"})
-        .PurcLine("ZPO", "M", 0, 3)
+        .PurcLine("ZPO", "M", dQty, 3)
         .PurcOrder("ZPR", {.typeCode = "2", .suppCode = "S1"})
-        .PurcLine("ZPR", "M", 0, 3)
+        .PurcLine("ZPR", "M", dQty, 3)
         .StockPage("ZDO", {.typeCode = "2", .outStock = "W1"})
         .StockPage("ZRI", {.typeCode = "32", .inStock = "W1"})
         .StockPage("ZPI", {.typeCode = "1", .inStock = "W1"})
@@ -194,24 +212,14 @@ TEST_P(ReturnLimitTest, AGoodsLineWithoutQuantityIsRefusedButACountKeepsIt)
         .Row("UPDATE InOut SET PageCode='PO1' WHERE Code='ZPI'")
         .Row("UPDATE InOut SET PageCode='PR1' WHERE Code='ZRO'");
     for (const char* pszPage : {"ZDO", "ZRI", "ZPI", "ZRO", "ZQS", "ZQP", "ZTR", "ZGB", "ZSC"})
-        Build().StockLine(pszPage, "M", "L1", 0);
-    Exec("UPDATE InOutDtl SET ViceQty=0, BadQty=0, TotalQty=0 WHERE InOutCode LIKE 'Z%'");
+        build.StockLine(pszPage, "M", "L1", dQty);
+    build.Row("UPDATE InOutDtl SET ViceQty=0, BadQty=0, TotalQty=Qty WHERE InOutCode LIKE 'Z%'");
+}
 
-    const struct
-    {
-        const char* pszTable;
-        const char* pszCode;
-        CheckRoutine pfn;
-        const char* pszLine;
-    } refused[] = {
-        {"Sale", "ZSO", CheckSale, "M"},          {"Sale", "ZSR", CheckSaleReturn, "M"},
-        {"Purc", "ZPO", CheckPurc, "M"},          {"Purc", "ZPR", CheckPurcReturn, "M"},
-        {"InOut", "ZDO", CheckSaleOut, "M / L1"}, {"InOut", "ZRI", CheckSaleRetIn, "M / L1"},
-        {"InOut", "ZPI", CheckPurcIn, "M / L1"},  {"InOut", "ZRO", CheckPurcRetOut, "M / L1"},
-        {"InOut", "ZQS", CheckSaleQuick, "M / L1"}, {"InOut", "ZQP", CheckPurcQuick, "M / L1"},
-        {"InOut", "ZTR", CheckInOut, "M / L1"},   {"InOut", "ZGB", CheckGoodBad, "M / L1"},
-    };
-    for (const auto& page : refused)
+TEST_P(ReturnLimitTest, AGoodsLineWithoutQuantityIsRefusedButACountKeepsIt)
+{
+    BuildOneLineGoodsPages(Build(), 0);
+    for (const auto& page : kOneLineGoodsPages)
     {
         SCOPED_TRACE(page.pszCode);
         EXPECT_EQ(ChangesOfRefusal(page.pfn, page.pszTable, page.pszCode, 1), "");
@@ -226,6 +234,53 @@ TEST_P(ReturnLimitTest, AGoodsLineWithoutQuantityIsRefusedButACountKeepsIt)
     ASSERT_EQ(RunInTransaction(CheckSaleRetIn, "InOut", "ZRI", 1), 1);
     // A count of 0 is a counted figure.
     ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "ZSC", 1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Each goods kind says which way its goods go (a delivery out of its stock,
+// a transfer from its out-stock into its in-stock, a good/bad exchange from
+// good to bad in one column and back in the other); a line of -5 would move
+// them the other way past the tests of that way: a delivery of -5 after DO1
+// took 10 back from the customer beyond any return (on hand 50 -> 55, the
+// customer credited). Such a line is refused like a line of 0, naming it,
+// and so are the kinds that keep a line of 0 (opening stock, fixing pages).
+// A stock check's line is the difference the count found and keeps its
+// sign.
+TEST_P(ReturnLimitTest, AGoodsLineBelowZeroIsRefusedButACountsDifferenceKeepsItsSign)
+{
+    BuildOneLineGoodsPages(Build(), -5);
+    Build()
+        .StockPage("ZOS", {.typeCode = "2048", .inStock = "W1"})
+        .StockPage("ZFI", {.custCode = "C1", .inStock = "W1"})
+        .StockPage("ZFO", {.custCode = "C1", .outStock = "W1"})
+        .StockLine("ZOS", "M", "L1", 0)
+        .StockLine("ZFI", "M", "L1", 1)
+        .StockLine("ZFO", "M", "L1", 1)
+        .Row("UPDATE InOutDtl SET BadQty=-5 WHERE InOutCode IN ('ZOS','ZFI')")
+        .Row("UPDATE InOutDtl SET Qty=-5 WHERE InOutCode='ZFO'");
+    std::vector<OneLineGoodsPage> pages(std::begin(kOneLineGoodsPages),
+                                        std::end(kOneLineGoodsPages));
+    pages.push_back({"InOut", "ZOS", CheckStockInit, "M / L1"});
+    pages.push_back({"InOut", "ZFI", CheckFixIn, "M / L1"});
+    pages.push_back({"InOut", "ZFO", CheckFixOut, "M / L1"});
+    const std::string strStockBefore = Text("SELECT Qty FROM OnHand WHERE MateCode='M'");
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.pszCode);
+        EXPECT_EQ(ChangesOfRefusal(page.pfn, page.pszTable, page.pszCode, 1), "");
+        EXPECT_EQ(TakeBoxes(),
+                  std::vector<std::string>{std::string("Page ") + page.pszCode + ": the line of " +
+                                           page.pszLine +
+                                           " has a quantity below 0. Enter the quantity it "
+                                           "moves, or delete the line."});
+    }
+    EXPECT_EQ(Text("SELECT Qty FROM OnHand WHERE MateCode='M'"), strStockBefore);
+    // The count found 5 fewer than the books held; its uncheck puts them back.
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "ZSC", 1), 1);
+    EXPECT_EQ(Text("SELECT Qty FROM OnHand WHERE MateCode='M'"), "45");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "ZSC", -1), 1);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
 }

@@ -389,3 +389,39 @@ TEST_P(TakeMateCheckTest, AProductionLineWithoutQuantityIsRefused)
     EXPECT_EQ(TakeBoxes(), Texts{});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
+
+TEST_P(TakeMateCheckTest, AProductionLineBelowZeroIsRefused)
+{
+    // 10 of A issued to O. A second issue of -5 would put 5 back into S1
+    // with 25 of value that production never gave back; a return, an
+    // additional issue and a receipt of -5 would each move their goods the
+    // other way past the tests of their own way.
+    Production().Page("T1", "128", "W", "S1", "O").PageLine("T1", "A", {.lot = "L", .qty = 10});
+    Exec("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
+    ASSERT_EQ(Take(1), 1) << ::testing::PrintToString(TakeBoxes());
+    Production()
+        .Page("T2", "128", "W", "S1", "O")
+        .Page("R1", "3", "S1", "W", "O")
+        .Page("AM", "1024", "W", "S1", "O")
+        .Page("PI", "16", "S1", "W", "O");
+    for (const char* pszPage : {"T2", "R1", "AM", "PI"})
+        Production().PageLine(pszPage, "A", {.lot = "L", .qty = -5});
+    Exec("UPDATE InOutDtl SET ViceQty=0, BadQty=0 WHERE InOutCode<>'T1'");
+    const struct
+    {
+        const char* pszCode;
+        CheckRoutine pfn;
+    } pages[] = {{"T2", CheckTakeMate}, {"R1", CheckReturnMate}, {"AM", CheckAddMate},
+                 {"PI", CheckProduceIn}};
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(page.pszCode);
+        EXPECT_EQ(ChangesOfRefusal(page.pfn, "InOut", page.pszCode, 1), "");
+        EXPECT_EQ(TakeBoxes(), Texts{std::string("Page ") + page.pszCode +
+                                     ": the line of A / L has a quantity below 0. Enter the "
+                                     "quantity it moves, or delete the line."});
+    }
+    EXPECT_EQ(Cell("L"), 10);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 50, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}

@@ -7,10 +7,14 @@
 #include "platform/data/Connection.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/dlg/Dialog.h"
+#include "platform/win/dlg/DialogRun.h"
+#include "platform/win/dlg/DialogTemplate.h"
 #include "platform/win/framework/Wnd.h"
 #include "testing/fixtures/BusinessFixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace
@@ -269,6 +273,76 @@ TEST_P(RemindersTest, DefaultsRunOnlyTheNewlyCheckedWarningNowAndEveryQuarterHou
     Answer({IDYES});
     m_host.AdvanceTime(1);
     EXPECT_EQ(TakeBoxes().size(), 1u) << "the second quarter hour";
+}
+
+// The warning falls due while the user works in a modal dialog (the
+// procedure finish check, say): it waits, and comes up only after the
+// dialog has closed, never over it; a question box open at the tick holds
+// it back the same way.
+TEST_P(RemindersTest, AWarningDueWhileAModalBoxIsOpenComesUpAfterItCloses)
+{
+    Build().SaleOrder("SO1", {.checked = 1});
+    ASSERT_EQ(m_pReminders->StartCheckedTimer(), kCheckedTimerId);
+    const std::string kWarning = "Newly Checked Sales Order : SO1\n\n Next time warn you again?";
+
+    // A captioned dialog without controls, owned by the main window.
+    std::vector<BYTE> block(64, 0);
+    const DLGTEMPLATE header{WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 0, 0,
+                             10, 10, 120, 60};
+    std::memcpy(block.data(), &header, sizeof header);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATE>(block.data()), &m_wnd));
+    CDialogScript dialogs;
+    std::vector<std::string> shownWhileOpen;
+    bool bWaited = false;
+    dialogs.Push(
+        [&](CDialog* pDlg)
+        {
+            m_host.AdvanceTime(15 * kMinute);
+            m_host.AdvanceTime(10 * kModalWaitMilliseconds);
+            shownWhileOpen = TakeBoxes();
+            bWaited = m_pReminders->IsWaitingForModalBoxes() != FALSE;
+            pDlg->EndDialog(IDOK);
+        });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shownWhileOpen, std::vector<std::string>()) << "nothing over the dialog";
+    EXPECT_TRUE(bWaited);
+    Answer({IDYES});
+    m_host.AdvanceTime(kModalWaitMilliseconds);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kWarning});
+    EXPECT_FALSE(m_pReminders->IsWaitingForModalBoxes());
+    EXPECT_EQ(m_pReminders->GetCheckedTimer(), kCheckedTimerId) << "the quarter hours go on";
+
+    // A question box open when the next quarter hour falls due: the
+    // warning comes after the user has answered it.
+    ASSERT_EQ(m_pReminders->StartCheckedTimer(), kCheckedTimerId);
+    m_host.AdvanceTime(15 * kMinute - 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    Answer({IDOK, IDYES});
+    {
+        // The tick comes while the box is up; the headless box then records
+        // it and takes its answer.
+        struct CTickingPresenter : CMessageBoxPresenter
+        {
+            HeadlessHost& host;
+            explicit CTickingPresenter(HeadlessHost& h) : host(h) {}
+            int Show(const CMessageBoxRequest& request) override
+            {
+                host.AdvanceTime(1);
+                AfxSetMessageBoxPresenter(nullptr);
+                const int nAnswer = AfxShowMessageBox(request);
+                AfxSetMessageBoxPresenter(this);
+                return nAnswer;
+            }
+        } ticking(m_host);
+        CMessageBoxPresenter* pBefore = AfxSetMessageBoxPresenter(&ticking);
+        AfxMessageBox("Finish the procedure?", MB_OKCANCEL);
+        AfxSetMessageBoxPresenter(pBefore);
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Finish the procedure?"});
+    EXPECT_TRUE(m_pReminders->IsWaitingForModalBoxes());
+    m_host.AdvanceTime(kModalWaitMilliseconds);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kWarning});
 }
 
 TEST_P(RemindersTest, BothWarningsEachAtItsOwnIntervalAndRestartFollowsTheSettings)

@@ -11,6 +11,7 @@
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
+#include "platform/host/headless/TestInput.h"
 #include "posting/CheckDispatch.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
@@ -205,6 +206,70 @@ TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndThe
                        "CAST(TypeCode AS VARCHAR(10)) FROM InOut WHERE Code='K1'"),
                   "A/W/O1/" + std::to_string(k->nTypeCode));
         CloseAll();
+    }
+}
+
+// An order typed into a page's header that its lookup leaves out stops
+// the save with the state the order is in, never with "not in the list":
+// a finished order for every page, a stopped one for an issue (its returns
+// and receipts may name it), an order not checked yet for every page.
+TEST_P(ProductionPagesTest, TheSaveNamesTheStateOfAnOrderTheLookupLeavesOut)
+{
+    Build()
+        .Stock("A")
+        .Stock("W")
+        .Mate("M1")
+        .ProduceOrder("PT0001", {.checked = 2})
+        .ProduceOrder("PT0002", {.checked = -1})
+        .ProduceOrder("PT0003", {.checked = 0});
+    const char* const kFinished = "Produce Order: the order \"PT0001\" is finished, all its goods "
+                                  "have come in. Pick an order still in production.";
+    const char* const kStopped = "Produce Order: the order \"PT0002\" is stopped. Only its "
+                                 "returns and receipts may name it.";
+    const char* const kNew = "Produce Order: the order \"PT0003\" is not checked yet. Check it "
+                             "first.";
+    const struct
+    {
+        const Kind* pKind;
+        const char* pszOrder;
+        const char* pszRefusal; // null: the save goes through
+    } cases[] = {
+        {&kReturn, "PT0001", kFinished},     {&kProduceRet, "PT0001", kFinished},
+        {&kProduceIn, "PT0001", kFinished},  {&kTake, "PT0001", kFinished},
+        {&kTake, "PT0002", kStopped},        {&kAddMate, "PT0002", kStopped},
+        {&kReturn, "PT0002", nullptr},       {&kReturn, "PT0003", kNew},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pKind->pszTitle) + " " + c.pszOrder);
+        ClearPages();
+        CBasicInOutDlg* v = NewFromList(*c.pKind);
+        ASSERT_NE(v, nullptr);
+        Type(*v, 248, "K1");
+        Type(*v, 253, "A");
+        Type(*v, 254, "W");
+        CDLDBGrid* g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
+        auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(257));
+        ASSERT_NE(pOrder, nullptr);
+        ::SetFocus(pOrder->GetEditPart()->m_hWnd);
+        ::SendMessage(pOrder->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(c.pszOrder);
+        RunUntilIdle();
+        if (c.pszRefusal)
+        {
+            EXPECT_EQ(v->Save(), 0);
+            EXPECT_EQ(TakeBoxes(), Strings{c.pszRefusal});
+            EXPECT_EQ(Count("InOut"), 0);
+        }
+        else
+        {
+            EXPECT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+            EXPECT_EQ(Text("SELECT PageCode FROM InOut WHERE Code='K1'"), c.pszOrder);
+        }
+        CloseAll();
+        TakeBoxes();
     }
 }
 

@@ -44,10 +44,13 @@ TEST_P(StockLineGridTest, EachMemberDiffersOnlyByItsRow)
         const char* pszTotal;
         bool bPriceWritten;
         bool bTrailingBlank;
+        // The quantities keep a sign (a count's difference); every other
+        // member refuses a quantity below 0 in its cells.
+        bool bSigned = false;
     } members[] = {
         {RUNTIME_CLASS(CInOutDtlGrid), 26, 19, 17, "Qty", "BadQty", "SubTotal", false, false},
         {RUNTIME_CLASS(CMateInOutDtlGrid), 26, 20, 18, "Qty", "BadQty", "SubTotal", false, false},
-        {RUNTIME_CLASS(CStockCheckDtlGrid), 27, 19, 17, "Qty", "BadQty", "Qty", false, true},
+        {RUNTIME_CLASS(CStockCheckDtlGrid), 27, 19, 17, "Qty", "BadQty", "Qty", false, true, true},
         {RUNTIME_CLASS(CStockInitDtlGrid), 26, 19, 17, "Qty", "BadQty", "SubTotal", true, false},
         {RUNTIME_CLASS(CGoodBadDtlGrid), 44, 19, 17, "Good2Bad", "Bad2Good", "SubTotal", false,
          false},
@@ -65,6 +68,10 @@ TEST_P(StockLineGridTest, EachMemberDiffersOnlyByItsRow)
             EXPECT_EQ(g->GetFieldCount(), bPrice ? m.nWithPrice : m.nWithoutPrice);
             EXPECT_EQ(g->GetFieldCaption(g->GetFieldIndex("Qty")), TranslateText(m.pszQty));
             EXPECT_EQ(g->GetFieldCaption(g->GetFieldIndex("BadQty")), TranslateText(m.pszBadQty));
+            for (const char* pszQty : {"Qty", "BadQty"})
+                EXPECT_EQ(g->IsColumnNotBelowZero(g->GetFieldIndex(pszQty)) == FALSE, m.bSigned)
+                    << pszQty;
+            EXPECT_FALSE(g->IsColumnNotBelowZero(g->GetFieldIndex("MateCode")));
             ASSERT_EQ(g->TotalFieldList.GetSize(), 1);
             EXPECT_EQ(g->TotalFieldList[0], m.pszTotal);
             EXPECT_EQ(g->SQLText.Right(1) == " ", m.bTrailingBlank);

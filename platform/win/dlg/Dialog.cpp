@@ -3,6 +3,7 @@
 #include "platform/win/dlg/Dialog.h"
 
 #include "platform/base/MessageBox.h"
+#include "platform/base/ModalBoxCount.h"
 #include "platform/win/ctrl/StandardControls.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "platform/win/dlg/DialogRun.h"
@@ -154,6 +155,7 @@ INT_PTR CDialog::DoModal()
     tmpl.style &= ~(WS_CHILD | DS_CONTROL);
     tmpl.style |= WS_POPUP;
 
+    const CModalBoxScope open;
     HWND hFocusBefore = ::GetFocus();
     const bool disableOwner = hOwner && ::IsWindowEnabled(hOwner);
     if (disableOwner) ::EnableWindow(hOwner, FALSE);
