@@ -407,6 +407,45 @@ TEST_P(StationSaveTest, TheReconciliationNamesAPageWhoseLineWasWrittenAfterItsCh
     EXPECT_FALSE(AccountReconciles(Conn()));
 }
 
+// A cell write refused because the other station checked the page leaves
+// nothing of this station unsaved: closing asks no question and says
+// nothing. Notes typed in the header are still unsaved; closing asks, and
+// their save is refused with the save's message.
+TEST_P(StationSaveTest, ARefusedLineWriteLeavesNothingToSaveButTheHeaderEdits)
+{
+    const std::string strChecked = "Page D01 has been checked since it was opened; nothing was saved.";
+    Deliveries(1);
+    View();
+    Open(PageCode(1));
+    OtherStationChecks(PageCode(1), 1);
+    // The typing reaches the editor before the cell is left.
+    EditCell(Lines(), 0, 3, "10", GridRowChanged);
+    RunUntilIdle();
+    ASSERT_TRUE(m_pView->IsRecordModified());
+    EXPECT_FALSE(Lines().OnCellCommitted(0));
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strChecked});
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+    EXPECT_FALSE(m_pView->IsRecordModified());
+    EXPECT_EQ(m_pView->SaveModified(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>()) << "closing asks nothing";
+
+    OtherStationChecks(PageCode(1), -1);
+    Open(PageCode(1));
+    TypeInto(*m_pView, 256, "mine");
+    OtherStationChecks(PageCode(1), 1);
+    EXPECT_FALSE(Type(0, 3, "10", GridRowChanged));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strChecked});
+    EXPECT_TRUE(m_pView->IsRecordModified()) << "the notes are not saved";
+    m_boxes.PushAnswer(IDYES);
+    EXPECT_EQ(m_pView->SaveModified(), 0);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
+                               "The data is not saved. Save it before going on?", strChecked}));
+    EXPECT_EQ(StoredPage(PageCode(1)), "/1");
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // No on a page whose line this editor wrote and the other station checked
 // meanwhile writes nothing: the check posted the line as it stood, and its
 // uncheck takes back exactly that.
