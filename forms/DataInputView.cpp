@@ -753,10 +753,11 @@ LRESULT CDataInputView::OnFieldChanged(WPARAM, LPARAM lParam)
     {
         if (!p->SendMessage(EM_GETMODIFY)) return 0;
     }
-    // A grid's change arrives posted: a grid that dropped its edits since
-    // (a line write a page no longer open refused, the rows read again)
-    // holds nothing unsaved.
-    else if (const auto* pGrid = dynamic_cast<CDLGrid*>(p); pGrid && !pGrid->IsModified())
+    // A grid's change arrives posted: one whose line write a page no longer
+    // open refused since has dropped its edits and shows what is stored, so
+    // it holds nothing unsaved (LockRecordForLineWrite).
+    else if (const auto* pGrid = dynamic_cast<CDLDBGrid*>(p);
+             pGrid && pGrid->WasRefusedByPage() && !pGrid->IsModified())
         return 0;
     else if (!(dynamic_cast<CComboBoxMC*>(p) || dynamic_cast<CDLLookupCombo*>(p) ||
                dynamic_cast<CDateTimeMC*>(p) || dynamic_cast<CDLGrid*>(p) ||
