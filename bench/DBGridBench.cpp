@@ -209,10 +209,5 @@ BENCHMARK(BM_ScrollStep)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    DropBenches<GridBench>();
-    benchmark::Shutdown();
-    return 0;
+    return RunGridBenches<GridBench>(argc, argv);
 }

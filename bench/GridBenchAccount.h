@@ -15,6 +15,8 @@
 #include "testing/fixtures/BusinessFixture.h"
 #include "ui/UiClasses.h"
 
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <memory>
 
@@ -68,4 +70,16 @@ template <class TBench> TBench& BenchOf(TestProvider provider)
 template <class TBench> void DropBenches()
 {
     BenchStore<TBench>().clear();
+}
+
+// The bench program's main: the benchmarks asked for, then the account
+// dropped while the libraries it uses are still there.
+template <class TBench> int RunGridBenches(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    DropBenches<TBench>();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -130,10 +130,5 @@ BENCHMARK(BM_NoAfterOneChangedLine)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    DropBenches<PutBackBench>();
-    benchmark::Shutdown();
-    return 0;
+    return RunGridBenches<PutBackBench>(argc, argv);
 }
