@@ -11,22 +11,15 @@
 //   a jump ten pages on) costing no more at 100,000 rows than at 1,000
 //   rows: no pass over the rows per step, and at most one short query for
 //   the decimals of the materials a page brings.
-#include "common/app/DBWinApp.h"
 #include "grid/DLDBGrid.h"
-#include "platform/data/Connection.h"
-#include "grid/GridClasses.h"
-#include "platform/base/MessageBox.h"
-#include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/framework/AppLoop.h"
-#include "testing/fixtures/BusinessFixture.h"
-#include "ui/UiClasses.h"
 
 #include "bench/BareEngine.h"
+#include "bench/GridBenchAccount.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 #include <memory>
 
 namespace
@@ -36,19 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaterials = 10000;
 
-// One account per provider, with the tables of 1,000 and 100,000 rows, and
-// a grid window on the headless host.
-class GridBench
+// One account per provider, with the tables of 1,000 and 100,000 rows.
+class GridBench : public CGridBenchAccount
 {
 public:
-    explicit GridBench(TestProvider provider)
+    explicit GridBench(TestProvider provider) : CGridBenchAccount(provider)
     {
-        RegisterUiClasses();
-        RegisterGridClasses();
-        m_app.SetStation("BENCH");
-        m_pAccount = std::make_unique<CFreshAccount>(provider, m_app);
-        if (!m_pAccount->IsReady()) return;
-        ConnectionPtr pConn = m_app.GetConnection();
+        if (!IsReady()) return;
+        ConnectionPtr pConn = Conn();
         // The materials M10000 to M19999, their quantities with 0 to 3
         // decimals.
         CString strMates;
@@ -77,19 +65,13 @@ public:
                 strTable.GetString(), nRows, kMaterials);
             pConn->Execute(strFill);
         }
-
-        m_parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 900,
-                          600, nullptr, nullptr);
     }
-
-    bool IsReady() const { return m_pAccount->IsReady(); }
-    const CFreshAccount& Account() const { return *m_pAccount; }
 
     // A read-only grid of 20 lines over the table of nRows rows.
     std::unique_ptr<CDLDBGrid> MakeGrid(int nRows)
     {
         auto pGrid = std::make_unique<CDLDBGrid>();
-        pGrid->Create(CRect(0, 0, 880, 24 + 20 * 24), &m_parent, 100, "Bench");
+        pGrid->Create(CRect(0, 0, 880, 24 + 20 * 24), &Parent(), 100, "Bench");
         const struct
         {
             const char* name;
@@ -108,32 +90,7 @@ public:
         pGrid->OrderBy = "ID";
         return pGrid;
     }
-
-private:
-    HeadlessHost m_host{SIZE{1280, 1024}};
-    CDBWinApp m_app;
-    CMessageBoxScript m_boxes;
-    std::unique_ptr<CFreshAccount> m_pAccount;
-    CWnd m_parent;
 };
-
-// The accounts, made on first use and dropped before the program ends
-// (the libraries they use are gone by the time statics are destroyed).
-std::map<TestProvider, std::unique_ptr<GridBench>>& Benches()
-{
-    static std::map<TestProvider, std::unique_ptr<GridBench>> benches;
-    return benches;
-}
-
-// One account at a time: the grids reach theirs through the one
-// application object.
-GridBench& Bench(TestProvider provider)
-{
-    if (!Benches().contains(provider)) Benches().clear();
-    auto& p = Benches()[provider];
-    if (!p) p = std::make_unique<GridBench>(provider);
-    return *p;
-}
 
 TestProvider ProviderOf(const benchmark::State& state)
 {
@@ -143,7 +100,7 @@ TestProvider ProviderOf(const benchmark::State& state)
 // Open and first page against the bare read of the same query.
 void BM_OpenFirstPage(benchmark::State& state)
 {
-    GridBench& bench = Bench(ProviderOf(state));
+    GridBench& bench = BenchOf<GridBench>(ProviderOf(state));
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     const int nRows = static_cast<int>(state.range(1));
     auto pGrid = bench.MakeGrid(nRows);
@@ -174,7 +131,7 @@ void BM_OpenFirstPage(benchmark::State& state)
 // over from its top with nothing shown.
 void BM_ScrollStep(benchmark::State& state)
 {
-    GridBench& bench = Bench(ProviderOf(state));
+    GridBench& bench = BenchOf<GridBench>(ProviderOf(state));
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     const int nRows = static_cast<int>(state.range(1));
     auto pGrid = bench.MakeGrid(nRows);
@@ -252,10 +209,5 @@ BENCHMARK(BM_ScrollStep)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Benches().clear();
-    benchmark::Shutdown();
-    return 0;
+    return RunGridBenches<GridBench>(argc, argv);
 }

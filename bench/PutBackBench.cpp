@@ -6,37 +6,26 @@
 // the put-back that makes every line as stored again (what a grid that
 // cannot name the lines it wrote falls back to). SQLite, and PostgreSQL
 // when the test server is configured (FAB_PG_HOST ...).
-#include "common/app/DBWinApp.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
-#include "grid/GridClasses.h"
-#include "platform/base/MessageBox.h"
-#include "platform/data/Connection.h"
-#include "platform/host/headless/HeadlessHost.h"
-#include "testing/fixtures/BusinessFixture.h"
-#include "ui/UiClasses.h"
+
+#include "bench/GridBenchAccount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace
 {
 
-// One account per provider with pages P100 and P1000, and a line grid
-// window on the headless host.
-class PutBackBench
+// One account per provider with pages P100 and P1000.
+class PutBackBench : public CGridBenchAccount
 {
 public:
-    explicit PutBackBench(TestProvider provider)
+    explicit PutBackBench(TestProvider provider) : CGridBenchAccount(provider)
     {
-        RegisterUiClasses();
-        RegisterGridClasses();
-        m_app.SetStation("BENCH");
-        m_pAccount = std::make_unique<CFreshAccount>(provider, m_app);
-        if (!m_pAccount->IsReady()) return;
-        ConnectionPtr pConn = m_app.GetConnection();
+        if (!IsReady()) return;
+        ConnectionPtr pConn = Conn();
         for (int nLines : {100, 1000})
         {
             CString strFill;
@@ -51,18 +40,14 @@ public:
                            nLines);
             pConn->Execute(strPage);
         }
-        m_parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 900,
-                          600, nullptr, nullptr);
     }
-
-    bool IsReady() const { return m_pAccount->IsReady(); }
 
     // The lines of page P<nLines>: material, lot, work procedure and
     // quantity, keyed by material, with ID the unique column.
     std::unique_ptr<CDLDBGrid> MakeGrid(int nLines)
     {
         auto pGrid = std::make_unique<CDLDBGrid>();
-        pGrid->Create(CRect(0, 0, 880, 24 + 20 * 24), &m_parent, 100, "Lines");
+        pGrid->Create(CRect(0, 0, 880, 24 + 20 * 24), &Parent(), 100, "Lines");
         CDLDBGrid& g = *pGrid;
         g.AddField("MateCode", "Material", GridFieldString, 80, 0, "", 0, 1, 0, nullptr,
                    "InOutDtl");
@@ -84,35 +69,14 @@ public:
         g.SetLinkValue(0, strPage);
         return pGrid;
     }
-
-private:
-    HeadlessHost m_host{SIZE{1280, 1024}};
-    CDBWinApp m_app;
-    CMessageBoxScript m_boxes;
-    std::unique_ptr<CFreshAccount> m_pAccount;
-    CWnd m_parent;
 };
-
-std::map<TestProvider, std::unique_ptr<PutBackBench>>& Benches()
-{
-    static std::map<TestProvider, std::unique_ptr<PutBackBench>> benches;
-    return benches;
-}
-
-PutBackBench& Bench(TestProvider provider)
-{
-    if (!Benches().contains(provider)) Benches().clear();
-    auto& p = Benches()[provider];
-    if (!p) p = std::make_unique<PutBackBench>(provider);
-    return *p;
-}
 
 // Provider (0 SQLite, 1 PostgreSQL), lines, and 0 for the put-back of the
 // lines written, 1 for the put-back of every line.
 void BM_NoAfterOneChangedLine(benchmark::State& state)
 {
     PutBackBench& bench =
-        Bench(state.range(0) == 0 ? TestProvider::Sqlite : TestProvider::Postgres);
+        BenchOf<PutBackBench>(state.range(0) == 0 ? TestProvider::Sqlite : TestProvider::Postgres);
     if (!bench.IsReady()) return state.SkipWithError("no PostgreSQL test server configured");
     const int nLines = static_cast<int>(state.range(1));
     const bool bEveryLine = state.range(2) != 0;
@@ -166,10 +130,5 @@ BENCHMARK(BM_NoAfterOneChangedLine)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Benches().clear();
-    benchmark::Shutdown();
-    return 0;
+    return RunGridBenches<PutBackBench>(argc, argv);
 }

@@ -535,6 +535,17 @@ BOOL CDataInputView::LockRecordForLines()
     return LockStoredRecord();
 }
 
+BOOL CDataInputView::LockRecordForLineWrite()
+{
+    if (LockRecordForLines()) return TRUE;
+    if (m_nClosedState == 0) return FALSE;
+    for (CDbObject* pObj : m_arrDbObj)
+        if (!pObj->FieldName.IsEmpty() && IsWrittenType(pObj->FieldType) && pObj->GetModify())
+            return FALSE;
+    m_bRecordModified = FALSE;
+    return FALSE;
+}
+
 BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound)
 {
     m_nClosedState = 0;
@@ -742,6 +753,12 @@ LRESULT CDataInputView::OnFieldChanged(WPARAM, LPARAM lParam)
     {
         if (!p->SendMessage(EM_GETMODIFY)) return 0;
     }
+    // A grid's change arrives posted: one whose line write a page no longer
+    // open refused since has dropped its edits and shows what is stored, so
+    // it holds nothing unsaved (LockRecordForLineWrite).
+    else if (const auto* pGrid = dynamic_cast<CDLDBGrid*>(p);
+             pGrid && pGrid->WasRefusedByPage() && !pGrid->IsModified())
+        return 0;
     else if (!(dynamic_cast<CComboBoxMC*>(p) || dynamic_cast<CDLLookupCombo*>(p) ||
                dynamic_cast<CDateTimeMC*>(p) || dynamic_cast<CDLGrid*>(p) ||
                dynamic_cast<CDLImgCtrl*>(p) || dynamic_cast<CRelationGridCtrl*>(p) ||

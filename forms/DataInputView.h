@@ -97,6 +97,12 @@ public:
     // (LockStoredRecord, refused with its message); a new record has no row
     // yet and is never refused.
     BOOL LockRecordForLines();
+    // LockRecordForLines for a line write of a sub page. A write refused
+    // because the page is no longer open (checked, finished, stopped
+    // elsewhere) wrote nothing, and the lines show what is stored: when no
+    // field of the header holds an edit either, the record is left
+    // unmodified, so that leaving it asks no question a save would refuse.
+    BOOL LockRecordForLineWrite();
     // The state (1 checked, 2 finished, -1 stopped) for which the last
     // LockStoredRecord refused the record; 0 when it did not refuse it for
     // its state.

@@ -47,7 +47,8 @@ void CMultiMainSubView::GuardSubPage(CWnd* pWnd)
 {
     // Every line the grid writes holds the record first and is refused once
     // it is no longer open for editing.
-    if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetPageGuard([this]() { return LockRecordForLines(); });
+    if (CDLDBGrid* pGrid = AsGrid(pWnd))
+        pGrid->SetPageGuard([this]() { return LockRecordForLineWrite(); });
 }
 
 void CMultiMainSubView::AddSubPage(CWnd* pWnd)

@@ -21,6 +21,7 @@
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "ui/UiClasses.h"
 
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -377,6 +378,74 @@ TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStor
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A line write let through under a checked delivery (written here by a
+// statement of its own, where no guard stands): the reconciliation names the
+// page with its customer and its material while the page is checked, and
+// again once the other station has unchecked it from the changed line.
+TEST_P(StationSaveTest, TheReconciliationNamesAPageWhoseLineWasWrittenAfterItsCheck)
+{
+    using ::testing::Contains;
+    Deliveries(1);
+    OtherStationChecks(PageCode(1), 1);
+    ASSERT_EQ(Number("SELECT Checked FROM InOut WHERE Code='D01'"), 1);
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    Exec("UPDATE InOutDtl SET Qty=10 WHERE InOutCode='D01'");
+    Exec("UPDATE InOut SET Total=20 WHERE Code='D01'");
+    std::vector<std::string> problems = ReconciliationProblems(Conn());
+    EXPECT_THAT(problems, Contains("customer C1: stock page D01 (kind 2) is checked, its "
+                                   "RevAccTrans rows move 2.00 but the page books 20.00"));
+    EXPECT_THAT(problems, Contains("stock page D01 (kind 2), material M: its journal took out 1 "
+                                   "but its lines hold 10"));
+
+    OtherStationChecks(PageCode(1), -1);
+    ASSERT_EQ(Number("SELECT Checked FROM InOut WHERE Code='D01'"), 0);
+    problems = ReconciliationProblems(Conn());
+    EXPECT_THAT(problems, Contains("customer C1: stock page D01 (kind 2) is not checked, but its "
+                                   "RevAccTrans rows move -18.00 where they cancel out to 0.00"));
+    EXPECT_THAT(problems, Contains("stock page D01 (kind 2), material M: its journal took out -9 "
+                                   "but it is not checked"));
+    EXPECT_FALSE(AccountReconciles(Conn()));
+}
+
+// A cell write refused because the other station checked the page leaves
+// nothing of this station unsaved: closing asks no question and says
+// nothing. Notes typed in the header are still unsaved; closing asks, and
+// their save is refused with the save's message.
+TEST_P(StationSaveTest, ARefusedLineWriteLeavesNothingToSaveButTheHeaderEdits)
+{
+    const std::string strChecked = "Page D01 has been checked since it was opened; nothing was saved.";
+    Deliveries(1);
+    View();
+    Open(PageCode(1));
+    OtherStationChecks(PageCode(1), 1);
+    // The typing reaches the editor before the cell is left.
+    EditCell(Lines(), 0, 3, "10", GridRowChanged);
+    RunUntilIdle();
+    ASSERT_TRUE(m_pView->IsRecordModified());
+    EXPECT_FALSE(Lines().OnCellCommitted(0));
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strChecked});
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+    EXPECT_FALSE(m_pView->IsRecordModified());
+    EXPECT_EQ(m_pView->SaveModified(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>()) << "closing asks nothing";
+
+    OtherStationChecks(PageCode(1), -1);
+    Open(PageCode(1));
+    TypeInto(*m_pView, 256, "mine");
+    OtherStationChecks(PageCode(1), 1);
+    EXPECT_FALSE(Type(0, 3, "10", GridRowChanged));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strChecked});
+    EXPECT_TRUE(m_pView->IsRecordModified()) << "the notes are not saved";
+    m_boxes.PushAnswer(IDYES);
+    EXPECT_EQ(m_pView->SaveModified(), 0);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{
+                               "The data is not saved. Save it before going on?", strChecked}));
+    EXPECT_EQ(StoredPage(PageCode(1)), "/1");
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // No on a page whose line this editor wrote and the other station checked
 // meanwhile writes nothing: the check posted the line as it stood, and its
 // uncheck takes back exactly that.
@@ -433,6 +502,7 @@ TEST_P(StationSaveTest, NoPutsBackOnlyTheLinesThisStationWrote)
     EXPECT_EQ(StoredLines("D01"), (std::vector<std::string>{"M=1", "N=4", "P=3"}));
     EXPECT_FALSE(m_pView->IsRecordModified());
     EXPECT_EQ(Lines().GetRowCount(), 3) << "the lines as stored now";
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // A put-back whose first statement fails says so, writes nothing and keeps
@@ -460,6 +530,7 @@ TEST_P(StationSaveTest, APutBackThatFailsSaysSoAndKeepsTheEdits)
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
     EXPECT_FALSE(m_pView->IsRecordModified());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // The commit is refused (on SQLite another program still reads the file
@@ -523,6 +594,7 @@ TEST_P(StationSaveTest, ACommitThatFailsSavesNothingAndLeavesNoTransactionOpen)
     EXPECT_EQ(Level(), 0);
     EXPECT_EQ(StoredPage(PageCode(1)), "taken/5");
     EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // The transaction cannot begin (on SQLite another program holds the write
@@ -577,6 +649,7 @@ TEST_P(StationSaveTest, ASaveWhoseTransactionCannotBeginWritesNothing)
 
     EXPECT_EQ(m_pView->Save(), 1);
     EXPECT_EQ(StoredPage(PageCode(1)), "mine/5");
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // One station edits and saves each page while the other checks it, checks
@@ -665,6 +738,7 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code FROM "
                      "InOut)"),
               0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // This editor types quantities, answers No and saves while the other

@@ -18,7 +18,9 @@
 
 // Money: every partner's balance equals the sum of its journal and of its
 // open document lines less what was paid; no line is paid above its amount;
-// every checked money page's lines sum to its amount.
+// every checked money page's lines sum to its amount; every page's rows in
+// the customer and supplier journals move the partner by exactly what the
+// page books now (a checked page its amounts, any other page nothing).
 std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConnection);
 
 // Stock: every material's value equals the sum of its lots' totals; every

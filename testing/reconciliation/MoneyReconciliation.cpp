@@ -33,7 +33,15 @@
 //     a line of a checked goods page of its own partner, of a kind that owes
 //     that side and not paid in cash;
 //   - the money pages: a checked page's lines sum to its amount plus the
-//     advance it spends; an advance page has no lines.
+//     advance it spends; an advance page has no lines;
+//   - each page's rows: per page and partner, the journal rows of a page
+//     (its checks' and its unchecks') move the balance by exactly what the
+//     page books to the partner now: a checked page what the pages count
+//     above (its lines' amounts, its money lines' total, its opening
+//     amounts), a page that is not checked, or a partner the page does not
+//     book to, nothing. A line written under a checked page, or an uncheck
+//     that took back another amount than its check posted, shows here with
+//     the page and the partner.
 // Amounts are compared to the cent.
 #include "common/business/OpenAmount.h"
 #include "common/business/Statement.h"
@@ -154,6 +162,33 @@ struct CPartner
 
 using CPartners = std::map<std::string, CPartner>;
 
+// What one page's journal rows moved and what the page books now, per
+// partner (keyed as Key keys codes). Codes are looked up in every table whose
+// pages write the journal; a code two tables share counts as one page.
+struct CPageRows
+{
+    std::string strName; // "stock page SO1 (kind 2)", "Gathering G1", ...
+    bool bExists = false;
+    bool bChecked = false;
+    bool bOpening = false;
+    std::map<std::string, std::string> partnerNames; // as first spelled
+    std::map<std::string, double> moved;             // by the page's journal rows
+    std::map<std::string, double> owed;              // by the page as it stands
+    std::set<std::string> amountless; // partners with a row that carries no amount
+};
+
+using CPagesRows = std::map<std::string, CPageRows>;
+
+CPageRows& PageRows(CPagesRows& pages, const std::string& strCode)
+{
+    return pages[Key(strCode)];
+}
+
+void NotePartner(CPageRows& page, const std::string& strPartner)
+{
+    page.partnerNames.emplace(Key(strPartner), strPartner);
+}
+
 void ReadPartners(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartners& partners)
 {
     Recordset rs;
@@ -217,7 +252,8 @@ void CheckOrderPartners(const ConnectionPtr& pConnection, const CMoneySideNames&
 // Walks the journal; a row that does not follow is reported and the walk
 // goes on from the balance it carries.
 void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartners& partners,
-                 std::set<std::string>& reported, std::vector<std::string>& problems)
+                 CPagesRows& pages, std::set<std::string>& reported,
+                 std::vector<std::string>& problems)
 {
     CString strSql;
     strSql.Format("SELECT %s.ID, %s.%s AS Partner, %s.%s AS RowDate, %s.PageCode, %s.InportQty, "
@@ -232,18 +268,25 @@ void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPa
     {
         const std::string strRow =
             std::string(s.pszJournal) + " row " + Str(rs, "ID") + " of page " + Str(rs, "PageCode");
+        const double dIn = Num(rs, "InportQty");
+        const double dOut = Num(rs, "OutportQty");
+        const double dMove = Str(rs, "TypeCode") == kOemDeliveryType ? dOut : dIn - dOut;
+        if (!Str(rs, "PageCode").empty())
+        {
+            CPageRows& page = PageRows(pages, Str(rs, "PageCode"));
+            NotePartner(page, Str(rs, "Partner"));
+            page.moved[Key(Str(rs, "Partner"))] += dMove;
+            if (!Differ(dIn, 0) && !Differ(dOut, 0)) page.amountless.insert(Key(Str(rs, "Partner")));
+        }
         CPartner* pPartner =
             FindPartner(partners, s, Str(rs, "Partner"), strRow, reported, problems);
         if (!pPartner) continue;
         CPartner& partner = *pPartner;
         const double dRowBalance = Num(rs, "Balance");
-        const double dIn = Num(rs, "InportQty");
-        const double dOut = Num(rs, "OutportQty");
         if (!WholeCents(dIn) || !WholeCents(dOut))
             problems.push_back(std::string(s.pszPartnerWord) + " " + partner.strCode + ": " +
                                strRow + " moves " + Amount6(dIn - dOut) +
                                ", not a whole number of cents");
-        const double dMove = Str(rs, "TypeCode") == kOemDeliveryType ? dOut : dIn - dOut;
         const double dExpected = partner.dJournal + dMove;
         if (Differ(dExpected, dRowBalance))
             problems.push_back(std::string(s.pszPartnerWord) + " " + partner.strCode + ": " +
@@ -270,7 +313,8 @@ void WalkJournal(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPa
 }
 
 void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartners& partners,
-              std::set<std::string>& reported, std::vector<std::string>& problems)
+              CPagesRows& pages, std::set<std::string>& reported,
+              std::vector<std::string>& problems)
 {
     CString strSql;
     // What the checked opening pages changed.
@@ -283,10 +327,15 @@ void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartn
         Recordset rs;
         rs.Open(strSql, pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CPageRows& page = PageRows(pages, Str(rs, "Page"));
+            NotePartner(page, Str(rs, "Partner"));
+            page.owed[Key(Str(rs, "Partner"))] += Num(rs, "Balance");
             if (CPartner* pPartner = FindPartner(
                     partners, s, Str(rs, "Partner"),
                     std::string(s.pszOpeningTable) + " " + Str(rs, "Page"), reported, problems))
                 pPartner->dPages += Num(rs, "Balance");
+        }
     }
     // The checked stock pages that book to the partner: each line's amount
     // to the cent, as the page's total counts it.
@@ -298,10 +347,16 @@ void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartn
         Recordset rs;
         rs.Open(strSql, pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const double dAmount = OwedSign(s.side, Str(rs, "TypeCode").c_str()) *
+                                   CentAmount(Num(rs, "Qty") * Num(rs, "Price"));
+            CPageRows& page = PageRows(pages, Str(rs, "Code"));
+            NotePartner(page, Str(rs, "Partner"));
+            page.owed[Key(Str(rs, "Partner"))] += dAmount;
             if (CPartner* pPartner = FindPartner(partners, s, Str(rs, "Partner"),
                                                  "InOut " + Str(rs, "Code"), reported, problems))
-                pPartner->dPages += OwedSign(s.side, Str(rs, "TypeCode").c_str()) *
-                                    CentAmount(Num(rs, "Qty") * Num(rs, "Price"));
+                pPartner->dPages += dAmount;
+        }
     }
     // The checked money pages, which must also agree with their lines; an
     // advance page builds the advance, any other takes from it what its
@@ -321,6 +376,12 @@ void AddPages(const ConnectionPtr& pConnection, const CMoneySideNames& s, CPartn
         const std::string strPage = std::string(s.pszMoneyTable) + " " + Str(rs, "Code");
         CPartner* pPartner =
             FindPartner(partners, s, Str(rs, "Partner"), strPage, reported, problems);
+        // An advance page writes no journal row; any other takes its lines'
+        // total off the balance in one.
+        CPageRows& page = PageRows(pages, Str(rs, "Code"));
+        NotePartner(page, Str(rs, "Partner"));
+        if (!Flag(rs, "Advance"))
+            page.owed[Key(Str(rs, "Partner"))] -= CentAmount(Num(rs, "LineTotal"));
         if (Flag(rs, "Advance"))
         {
             if (Num(rs, "LineCount") != 0)
@@ -463,6 +524,66 @@ void CheckPaid(const ConnectionPtr& pConnection, std::vector<std::string>& probl
                                ", the checked money lines pay " + Money(group.dPaid));
     }
 }
+// The pages that write the side's journal, each with its state: stock
+// pages, money pages and opening pages.
+void ReadPageStates(const ConnectionPtr& pConnection, const CMoneySideNames& s,
+                    CPagesRows& pages)
+{
+    auto read = [&](const CString& strSql, const std::string& strWord, bool bOpening)
+    {
+        Recordset rs;
+        rs.Open(strSql, pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CPageRows& page = PageRows(pages, Str(rs, "Code"));
+            std::string strName = strWord + " " + Str(rs, "Code");
+            if (bOpening) page.bOpening = true;
+            if (strWord == "stock page") strName += " (kind " + Str(rs, "TypeCode") + ")";
+            page.strName += (page.strName.empty() ? "" : " and ") + strName;
+            page.bExists = true;
+            if (Num(rs, "Checked") == 1) page.bChecked = true;
+        }
+    };
+    read("SELECT Code, TypeCode, Checked FROM InOut", "stock page", false);
+    read(CString("SELECT Code, Checked FROM ") + s.pszMoneyTable, s.pszMoneyTable, false);
+    read(CString("SELECT Code, Checked FROM ") + s.pszOpeningTable, s.pszOpeningTable, true);
+}
+
+// Per page and partner, the page's journal rows cancel out to what the page
+// books now (see the head of this file). Rows of a code no page carries are
+// left to the balance checks (hand-made rows of test accounts). An opening
+// page checked when an opening set the balance wrote a row without an
+// amount (the journal walk reports that row); its partner's rows are not
+// judged here.
+void CheckPageRows(const CMoneySideNames& s, const CPagesRows& pages,
+                   std::vector<std::string>& problems)
+{
+    for (const auto& [key, page] : pages)
+    {
+        if (!page.bExists) continue;
+        for (const auto& [partnerKey, strPartner] : page.partnerNames)
+        {
+            // A page or row without a partner is reported by FindPartner.
+            if (partnerKey.empty() || (page.bOpening && page.amountless.contains(partnerKey)))
+                continue;
+            const auto itMoved = page.moved.find(partnerKey);
+            const auto itOwed = page.owed.find(partnerKey);
+            const double dMoved = itMoved == page.moved.end() ? 0 : itMoved->second;
+            const double dOwed = itOwed == page.owed.end() ? 0 : itOwed->second;
+            if (!Differ(dMoved, dOwed)) continue;
+            const std::string strWho =
+                std::string(s.pszPartnerWord) + " " + strPartner + ": " + page.strName;
+            if (page.bChecked)
+                problems.push_back(strWho + " is checked, its " + s.pszJournal + " rows move " +
+                                   Money(dMoved) + " but the page books " + Money(dOwed));
+            else
+                problems.push_back(strWho + " is not checked, but its " + s.pszJournal +
+                                   " rows move " + Money(dMoved) + " where they cancel out to " +
+                                   Money(0));
+        }
+    }
+}
+
 // The partner's statement over ranges around each day its journal has
 // rows (from the day on, up to the day, the day alone), as the program
 // computes it, against the sums of the journal's own moves by date.
@@ -532,8 +653,11 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
         CPartners partners;
         std::set<std::string> reported; // partners without a row, as reported
         ReadPartners(pConnection, s, partners);
-        WalkJournal(pConnection, s, partners, reported, problems);
-        AddPages(pConnection, s, partners, reported, problems);
+        CPagesRows pages;
+        WalkJournal(pConnection, s, partners, pages, reported, problems);
+        AddPages(pConnection, s, partners, pages, reported, problems);
+        ReadPageStates(pConnection, s, pages);
+        CheckPageRows(s, pages, problems);
         CheckOrderPartners(pConnection, s, problems);
         for (const auto& [key, partner] : partners)
         {

@@ -96,9 +96,9 @@ road_expect "SELECT Checked FROM Sale WHERE Code='SQ0001'" "1"
 road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
 road_expect "SELECT Total FROM Sale WHERE Code='SQ0001'" "$TOTAL"
 
-# Both windows closed: the first one's question about its unsaved change
-# answered No, and the put-back refused with the same message (nothing is
-# written on a checked page).
+# Both windows closed: the first one holds nothing unsaved (its refused
+# quantity wrote nothing and shows what is stored), so it closes without a
+# question and writes nothing.
 ROAD_WIN="$WIN2"
 xdotool windowactivate --sync "$WIN2"
 xdotool key alt+F4
@@ -109,9 +109,6 @@ done
 ROAD_WIN="$WIN1"
 xdotool windowactivate --sync "$WIN1"
 xdotool key alt+F4
-road_answer "the question about the unsaved quote" n
-road_shot window1-put-back-refused
-road_answer "the put-back refused on the checked quote"
 xvfb_wait_exit || { road_shot quit-not-ended 2> /dev/null; fail "the program did not end"; }
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 

@@ -92,11 +92,18 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
          {"of page DO1 carries balance 360.00, its amount makes 350.00",
           "of page RT1 carries balance 300.00, its amount makes 310.00"}},
         {"UPDATE PayAccTrans SET InportQty=45 WHERE PageCode='PI1'",
-         {"of page PI1 carries balance 40.00, its amount makes 45.00"}},
+         {"of page PI1 carries balance 40.00, its amount makes 45.00",
+          "supplier S1: stock page PI1 (kind 1) is checked, its PayAccTrans rows move 45.00 but "
+          "the page books 40.00"}},
+        // A line changed under a checked page: the page names itself.
         {"UPDATE InOutDtl SET Price=130 WHERE InOutCode='DO1'",
-         {"customer C1: balance 200.00, its checked opening, stock and money pages make 210.00"}},
+         {"customer C1: balance 200.00, its checked opening, stock and money pages make 210.00",
+          "customer C1: stock page DO1 (kind 2) is checked, its RevAccTrans rows move 250.00 but "
+          "the page books 260.00"}},
         {"UPDATE RevInitDtl SET Balance=90",
-         {"customer C1: balance 200.00, its checked opening, stock and money pages make 190.00"}},
+         {"customer C1: balance 200.00, its checked opening, stock and money pages make 190.00",
+          "customer C1: RevInit OB-C1 is checked, its RevAccTrans rows move 100.00 but the page "
+          "books 90.00"}},
         // An opening row that moves the balance without its amount.
         {"UPDATE RevAccTrans SET InportQty=0 WHERE PageCode='OB-C1'",
          {"of page OB-C1 carries balance 100.00, its amount makes 0.00"}},
@@ -117,6 +124,8 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
           "goods lines DO1/M/L1 are paid 150.00, the checked money lines pay 0.00"}},
         {"UPDATE GatheringDtl SET Amount=-40 WHERE SaleOutCode='RT1'",
          {"Gathering G1: its lines sum to 110.00, its amount and the advance spent to 100.00",
+          "customer C1: Gathering G1 is checked, its RevAccTrans rows move -100.00 but the page "
+          "books -110.00",
           "customer C1: balance 200.00, its checked opening, stock and money pages make 190.00",
           "customer C1: advance 0.00, its checked advance pages less what was spent of them make "
           "-10.00",
@@ -142,6 +151,8 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
         // A paid page unchecked.
         {"UPDATE InOut SET Checked=0 WHERE Code='PI1'",
          {"supplier S1: balance 25.00, its checked opening, stock and money pages make -15.00",
+          "supplier S1: stock page PI1 (kind 1) is not checked, but its PayAccTrans rows move "
+          "40.00 where they cancel out to 0.00",
           "(PI1/N/L1) is paid 15.00, but its page is not checked",
           "Payment P2 pays PI1/N/L1, a page that is not checked"}},
         // Journal rows, pages and money of partners without a row.
@@ -156,6 +167,8 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
         // or what the pages made from them book, goes to nobody.
         {"UPDATE InOut SET CustCode='' WHERE Code='RT1'",
          {"InOut RT1 is checked and names no customer",
+          "customer C1: stock page RT1 (kind 32) is checked, its RevAccTrans rows move -50.00 "
+          "but the page books 0.00",
           "customer C1: balance 200.00, its checked opening, stock and money pages make 250.00",
           "Gathering G1 pays RT1/M/L1, a page of customer , not of C1"}},
         {"UPDATE Payment SET SuppCode=NULL WHERE Code='P1'",
