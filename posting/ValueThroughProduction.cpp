@@ -477,7 +477,7 @@ bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
                            line.mateCode, line.lot}) ||
             !SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived,
                           dReceivedValue) ||
-            !SumItemLines(strOrderCode, line, line.wp, "'512','131072'", dReturned,
+            !SumItemLines(strOrderCode, line, line.wp, kReturnKinds, dReturned,
                           dReturnedValue))
             return false;
         dOrdered = ordered.IsEOF() ? 0 : ordered.GetDouble("Ordered");
