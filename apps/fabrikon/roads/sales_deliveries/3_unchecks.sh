@@ -113,4 +113,5 @@ road_pdf_has sale-quick 1 "$QUICK" "RS-101"
 road_pdf_has sale-quick-list 1 "Sale Quick List" "$QUICK" "25.00"
 road_pdf_has customer-list 1 "CU-101"
 road_pdf_has sale-quote-list 1 "Sale Quote List" "SQ0001"
+road_reconcile
 echo "PASS"

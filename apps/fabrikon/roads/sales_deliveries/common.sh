@@ -23,8 +23,9 @@
 #                 reverse order, from its list and its editor by turns, and
 #                 the account is back where it was before the first check.
 #
-# Every page and list is printed to PDF. The pages' codes and the state
-# before the first check pass from stage to stage in the saved folder.
+# Each stage ends with the books reconciled. Every page and list is printed
+# to PDF. The pages' codes and the state before the first check pass from
+# stage to stage in the saved folder.
 #
 # Usage: <stage>.sh <fabrikon> <fab_road_account> <work folder> <saved accounts folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -109,6 +110,7 @@ sale_line() {
 
 # The state the checks change, before the first check and at the end.
 STATE_SQL="SELECT 'onhand', StockCode, MateCode, Qty FROM OnHand WHERE MateCode LIKE 'RS-1%' AND Qty<>0
-UNION ALL SELECT 'mate', Code, OnSaleOrder, 0 FROM Mate WHERE Code LIKE 'RS-1%'
+UNION ALL SELECT 'mate', Code, OnSaleOrder, Total FROM Mate WHERE Code LIKE 'RS-1%'
+UNION ALL SELECT 'lot', MateCode, Lot, Total FROM MateLot WHERE MateCode LIKE 'RS-1%' AND Total<>0
 UNION ALL SELECT 'cust', Code, Balance, 0 FROM Cust WHERE Code='CU-101'
 ORDER BY 1, 2, 3"
