@@ -2,6 +2,8 @@
 // and the column state saved in the profile.
 #include "GridTest.h"
 
+#include "common/LanguageTable.h"
+
 #include "platform/base/WinApp.h"
 #include "platform/win/wm/Clipboard.h"
 #include "platform/base/GlobalMemory.h"
@@ -119,8 +121,11 @@ TEST_F(GridTest, ContextMenuItemsAndTheOwnersOwnMenu)
         "Add Row",           "Delete Sel Row",     "Copy", "Find", "FindNext", "-",
         "Export to Excel...", "Import from Excel..."};
     ASSERT_EQ(m_parent.m_menuItems.size(), items.size());
+    // The menu shows each item in the language loaded, whichever an earlier
+    // test of the run left.
     for (size_t i = 0; i < items.size(); ++i)
-        EXPECT_STREQ(m_parent.m_menuItems[i], items[i]);
+        EXPECT_STREQ(m_parent.m_menuItems[i],
+                     items[i] == "-" ? items[i] : GetLangTable().GetString(items[i]));
     const std::vector<BOOL> readOnly = {FALSE, FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE};
     EXPECT_EQ(m_parent.m_menuEnabled, readOnly);
     EXPECT_EQ(m_parent.Of(static_cast<UINT>(NM_RCLICK)).size(), 1u);
