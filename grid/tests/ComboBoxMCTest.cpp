@@ -18,7 +18,7 @@
 namespace
 {
 
-constexpr UINT kComboId = 300;
+constexpr UINT kMcComboId = 300;
 
 // Every payment style twice, so one code stands in two rows.
 class CTwiceCombo : public CComboBoxMC
@@ -43,7 +43,7 @@ protected:
     template <typename T> T& Make(std::unique_ptr<T> p)
     {
         EXPECT_TRUE(p->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP,
-                              CRect(10, 10, 210, 200), &m_parent, kComboId,
+                              CRect(10, 10, 210, 200), &m_parent, kMcComboId,
                               p->GetExtraItemCount() >= 3));
         T& combo = *p;
         m_pCombo = std::move(p);
@@ -73,7 +73,7 @@ protected:
             ++i;
         ASSERT_LT(i, ItemCount()) << "no item with data " << nData;
         m_pCombo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(i));
-        m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(kComboId, CBN_SELENDOK),
+        m_parent.SendMessage(WM_COMMAND, MAKEWPARAM(kMcComboId, CBN_SELENDOK),
                              reinterpret_cast<LPARAM>(m_pCombo->m_hWnd));
         Pump();
     }

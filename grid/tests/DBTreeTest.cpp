@@ -20,7 +20,7 @@ namespace
 
 // A parent that reflects notifications to the tree first, as the program's
 // windows do, and records the codes that reach it.
-class CTreeParentWnd : public CWnd
+class CDBTreeParentWnd : public CWnd
 {
 public:
     std::vector<UINT> m_codes;
@@ -113,7 +113,7 @@ protected:
     }
 
     std::unique_ptr<CDLDBTreeCtrl> m_pTree;
-    CTreeParentWnd m_treeParent;
+    CDBTreeParentWnd m_treeParent;
     CDialogScript m_dialogs;
 };
 

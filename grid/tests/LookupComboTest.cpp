@@ -21,7 +21,7 @@
 namespace
 {
 
-constexpr UINT kComboId = 400;
+constexpr UINT kLookupComboId = 400;
 
 // A material list with the name shown after the code.
 class CTestMateLookup : public CDLLookupCombo
@@ -66,7 +66,7 @@ protected:
     {
         auto p = std::make_unique<T>();
         EXPECT_TRUE(p->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 20, 220, 40), &m_parent,
-                              kComboId));
+                              kLookupComboId));
         T& combo = *p;
         m_pCombo = std::move(p);
         Pump();

@@ -13,7 +13,7 @@
 namespace
 {
 
-constexpr UINT kComboId = 500;
+constexpr UINT kCombosId = 500;
 
 struct SetupCase
 {
@@ -135,7 +135,7 @@ protected:
         m_pCombo.reset(static_cast<CDLLookupCombo*>(pClass->CreateObject()));
         if (before) before(*m_pCombo);
         EXPECT_TRUE(m_pCombo->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 20, 220, 40),
-                                     &m_parent, kComboId));
+                                     &m_parent, kCombosId));
         Pump();
         return *m_pCombo;
     }
