@@ -8,6 +8,7 @@
 #include "common/SqlText.h"
 #include "common/business/OpenAmount.h"
 #include "common/business/RecordCopy.h"
+#include "common/db/SqlForm.h"
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLTreeListWnd.h"
@@ -17,6 +18,7 @@ IMPLEMENT_SERIAL(CCustCombo, CDLLookupCombo, 1)
 IMPLEMENT_SERIAL(CCustTypeCombo, CDLLookupCombo, 1)
 IMPLEMENT_SERIAL(CDepartmentCombo, CDLLookupCombo, 1)
 IMPLEMENT_SERIAL(CExtProduceCombo, CDLLookupCombo, 1)
+IMPLEMENT_SERIAL(CExtProduceOrStoppedCombo, CExtProduceCombo, 1)
 IMPLEMENT_SERIAL(CInOutCombo, CDLLookupCombo, 1)
 IMPLEMENT_SERIAL(CFixInCombo, CInOutCombo, 1)
 IMPLEMENT_SERIAL(CLotCombo, CDLLookupCombo, 1)
@@ -56,6 +58,7 @@ void RegisterLookupComboClasses()
     AfxRegisterClass(RUNTIME_CLASS(CCustTypeCombo));
     AfxRegisterClass(RUNTIME_CLASS(CDepartmentCombo));
     AfxRegisterClass(RUNTIME_CLASS(CExtProduceCombo));
+    AfxRegisterClass(RUNTIME_CLASS(CExtProduceOrStoppedCombo));
     AfxRegisterClass(RUNTIME_CLASS(CFixInCombo));
     AfxRegisterClass(RUNTIME_CLASS(CInOutCombo));
     AfxRegisterClass(RUNTIME_CLASS(CLotCombo));
@@ -285,14 +288,40 @@ CDLTreeListWnd* CExtProduceCombo::CreateDropDown()
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
     CDLDBGrid& grid = *pWnd->GetListGrid();
     CString strSql;
-    // The orders an outsourced page's check accepts: checked or finished.
-    strSql.Format("%s(ProduceOrder.Checked=%d OR ProduceOrder.Checked=%d) ", kProduceOrderSql, 1,
-                  2);
+    // The orders the check of the page accepts.
+    strSql.Format("%s(ProduceOrder.Checked IN (%s)) ", kProduceOrderSql, OfferedStates());
     SetupList(grid, "ExtProduct List", strSql, "ProduceOrder", "", "CExtProduceDlg");
     pWnd->AddTypeCode(1, FALSE);
     AddProduceOrderColumns(grid);
     SetKeyAndName(grid, 0, 0);
     return pWnd;
+}
+
+CString CExtProduceCombo::NotInListReason(const CString& strTyped) const
+{
+    return OrderNotOfferedReason(strTyped, "1", OfferedStates());
+}
+
+CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes, const char* pszOffered)
+{
+    if (strTyped.IsEmpty()) return CString();
+    // The kinds and states are the code's own lists of numbers: one form
+    // text per list.
+    CString strForm;
+    strForm.Format("SELECT Checked FROM ProduceOrder WHERE Code=%%s AND TypeCode IN (%s) AND "
+                   "Checked NOT IN (%s)",
+                   pszTypes, pszOffered);
+    CFormRow order;
+    if (!order.Open(strForm.GetString(), {strTyped}, FALSE) || order.IsEOF()) return CString();
+    const int nState = static_cast<int>(order.GetDouble("Checked", FALSE));
+    const char* pszText = nState == 2    ? "%s: the order \"%s\" is finished, all its goods have "
+                                           "come in. Pick an order still in production."
+                          : nState == -1 ? "%s: the order \"%s\" is stopped. Only its returns "
+                                           "and receipts may name it."
+                          : nState == 0  ? "%s: the order \"%s\" is not checked yet. Check it "
+                                           "first."
+                                         : nullptr;
+    return pszText ? TranslateText(pszText) : CString();
 }
 
 CDLTreeListWnd* COEMProduceCombo::CreateDropDown()

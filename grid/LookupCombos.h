@@ -47,12 +47,38 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Checked and finished produce orders given out (type code 1).
+// Why a produce or outsourcing order typed into a lookup is not on its
+// list: finished, stopped or not checked, said in those words with the
+// field's caption for the first %s and the code for the second. pszTypes
+// and pszOffered: the order kinds (ProduceOrder.TypeCode) and states the
+// list offers, as SQL lists of numbers. Empty when the code names no
+// order of those kinds, or one in an offered state.
+CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes,
+                              const char* pszOffered);
+
+// The outsourcing orders (type code 1) a page may name: the checked ones,
+// which the outsourcing issue's check accepts.
 class CExtProduceCombo : public CDLLookupCombo
 {
     DECLARE_SERIAL(CExtProduceCombo)
 public:
     CDLTreeListWnd* CreateDropDown() override;
+    CString NotInListReason(const CString& strTyped) const override;
+
+protected:
+    // The order states the list offers, as an SQL list of numbers.
+    virtual const char* OfferedStates() const { return "1"; }
+};
+
+// The lookup of the outsourced receipt and the outsourced return: their
+// checks accept a finished and a stopped order as well as a checked one
+// (a stopped order's goods already made still come in).
+class CExtProduceOrStoppedCombo : public CExtProduceCombo
+{
+    DECLARE_SERIAL(CExtProduceOrStoppedCombo)
+
+protected:
+    const char* OfferedStates() const override { return "1,2,-1"; }
 };
 
 // Checked stock pages of the type codes its owner adds before creation;

@@ -78,6 +78,45 @@ bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
     return true;
 }
 
+// A stopped outsourcing order is sent nothing more: its receipts may bring
+// in the goods its outsourcer already made, no more of an order line than
+// the line ordered (its goods still need the material sent, as every
+// receipt's do). This page's lines of the item count together. Returns 1
+// when the line may go on.
+int TestStoppedReceipt(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CGoodsLine& line)
+{
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty() ||
+        GetCheckedState("ProduceOrder", strOrderCode) != -1)
+        return 1;
+    double dOrdered = 0, dReceived = 0, dOnPage = 0;
+    {
+        CScopedSet row(OpenForm(OrderLineFormsOf(line).pszSelect,
+                                {line.mateCode, line.lot, line.wp, strOrderCode, line.saleCode,
+                                 line.topProdCode, line.parentMateCode}));
+        if (!row) return frame.FailAlone();
+        for (; !row.Get()->IsEOF(); row.Get()->MoveNext())
+            dOrdered += GetFieldDouble(row.Get(), "Qty");
+    }
+    CFormRow page;
+    if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
+        !page.Open("SELECT SUM(Qty) AS OnPage FROM InOutDtl WHERE InOutCode=%s AND SaleCode=%s "
+                   "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP=%s",
+                   {frame.Code(), line.saleCode, line.topProdCode, line.parentMateCode,
+                    line.mateCode, line.lot, line.wp}))
+        return frame.FailAlone();
+    dOnPage = page.IsEOF() ? line.qty : page.GetDouble("OnPage");
+    if (!QtyExceeds(dReceived + dOnPage, dOrdered)) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the outsourcing order %s is stopped. Of the %s it "
+                                 "ordered, %s have come in; %s more cannot.")
+                       .GetString(),
+                   frame.Code().GetString(), strOrderCode.GetString(),
+                   QtyText(dOrdered).GetString(), QtyText(dReceived).GetString(),
+                   QtyText(dOnPage).GetString());
+    return frame.Refuse(strText);
+}
+
 // Finished goods advance the plan of the order and the sale's product
 // request. Returns false when a step failed (shown); the routine goes on
 // with the page and refuses the marking.
@@ -124,7 +163,9 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     // The check refuses goods whose materials the outsourcer has not yet
     // been sent: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.
-    if (!TestReceiptNotReturned(frame, strOrderCode, line)) return 0;
+    if (!TestReceiptNotReturned(frame, strOrderCode, line) ||
+        !TestStoppedReceipt(frame, strOrderCode, line))
+        return 0;
     CReceiptNeed need;
     if (d == 1 && !strOrderCode.IsEmpty())
     {
@@ -198,8 +239,11 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !TestStocks(frame)) return 0;
+    // A stopped order's goods already made still come in
+    // (TestStoppedReceipt).
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce"))
+    if (!strOrderCode.IsEmpty() &&
+        !TestSourceOrderState(frame, strOrderCode, "ExtProduce", StoppedOrder::Accepted))
         return 0;
     // The supplier is the page's OutStock.
     if (!frame.LockLineMaterials(pLines) ||
@@ -228,8 +272,8 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     CCheckFrame frame(lpszTable, strPageCode, nDirection);
     if (!frame.InPeriod("InOutDate") || !frame.LoadAndTestState(CheckStateForm::Plain)) return 0;
     const CString strOrderCode = frame.HeaderString("PageCode");
-    if (!strOrderCode.IsEmpty() && !TestSourceOrderState(frame, strOrderCode, "ExtProduce",
-                                                            StoppedOrder::Accepted))
+    if (!strOrderCode.IsEmpty() &&
+        !TestSourceOrderState(frame, strOrderCode, "ExtProduce", StoppedOrder::Accepted))
         return 0;
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(strPageCode).GetString());

@@ -150,6 +150,22 @@ bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
     return true;
 }
 
+bool ReadOutsourcedStillOut(const CString& strOrderCode, double& dValue, double& dNotIn)
+{
+    if (!ReadOrderValueLeft(strOrderCode, CString(), dValue)) return false;
+    CFormRow open;
+    // Virtual materials are no goods: nothing of them comes in.
+    if (!open.Open("SELECT SUM(CASE WHEN ProduceOrderDtl.Qty>ProduceOrderDtl.InFactQty THEN "
+                   "ProduceOrderDtl.Qty-ProduceOrderDtl.InFactQty ELSE 0 END) AS NotIn FROM "
+                   "ProduceOrderDtl LEFT JOIN Mate ON ProduceOrderDtl.MateCode=Mate.Code WHERE "
+                   "ProduceOrderDtl.ProduceOrderCode=%s AND (Mate.IsVirtualMate IS NULL OR "
+                   "Mate.IsVirtualMate=0)",
+                   {strOrderCode}))
+        return false;
+    dNotIn = open.IsEOF() ? 0 : open.GetDouble("NotIn");
+    return true;
+}
+
 bool ReadLatestReceipt(const CString& strOrderCode, const CGoodsLine* pItem, const CString& strWP,
                        CString& strCode)
 {
@@ -444,7 +460,32 @@ bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
         !ReadOrderFinished(strOrderCode, bFinished))
         return false;
     dLeft = std::max(0.0, dLeft - dPageValue);
-    if ((bFinished && line.wp.CompareNoCase("AllWP") == 0) || dValue > dLeft) dValue = dLeft;
+    if (bFinished && line.wp.CompareNoCase("AllWP") == 0)
+    {
+        // The goods a produce return gave back and no receipt brought in
+        // again wait in production with their value: the receipts beyond
+        // the quantity ordered are theirs. The rest is swept into the goods.
+        double dOrdered = 0, dReceived = 0, dReceivedValue = 0, dReturned = 0,
+               dReturnedValue = 0;
+        CFormRow ordered;
+        if (!ordered.Open("SELECT SUM(Qty) AS Ordered FROM ProduceOrderDtl WHERE "
+                          "ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
+                          "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP IN ('AllWP', '')",
+                          {strOrderCode, line.saleCode, line.topProdCode, line.parentMateCode,
+                           line.mateCode, line.lot}) ||
+            !SumItemLines(strOrderCode, line, line.wp, kReceiptKinds, dReceived,
+                          dReceivedValue) ||
+            !SumItemLines(strOrderCode, line, line.wp, "'512','131072'", dReturned,
+                          dReturnedValue))
+            return false;
+        dOrdered = ordered.IsEOF() ? 0 : ordered.GetDouble("Ordered");
+        const double dWaiting =
+            std::max(0.0, dReturned - std::max(0.0, dReceived + line.qty - dOrdered));
+        const double dHeld = dReturned > 0 ? dWaiting * dReturnedValue / dReturned : 0;
+        dValue = std::max(0.0, dLeft - dHeld);
+    }
+    else if (dValue > dLeft)
+        dValue = dLeft;
     return true;
 }
 

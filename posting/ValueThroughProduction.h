@@ -60,6 +60,12 @@ bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPa
 bool ReadOrderStillInProduction(const CString& strOrderCode, double& dValue,
                                 double& dFinishedNotIn);
 
+// What an outsourcing order still has out: the material value its takes
+// sent the outsourcer that no receipt brought back (ReadOrderValueLeft),
+// and the goods its lines ordered that have not come in. False when a row
+// cannot be read.
+bool ReadOutsourcedStillOut(const CString& strOrderCode, double& dValue, double& dNotIn);
+
 // The code of the order's latest checked receipt (own or outsourced), of the
 // item at the work procedure when pItem is given (empty when there is
 // none). False when it cannot be read.

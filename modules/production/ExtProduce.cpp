@@ -25,6 +25,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/win/framework/CmdUI.h"
 #include "platform/win/res/Menu.h"
+#include "posting/ValueThroughProduction.h"
 #include "transmit/ProductionCommand.h"
 #include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintButton.h"
@@ -283,6 +284,8 @@ void CExtProduceView::BuildContextMenu(CMenu* pMenu)
                       TranslateText("Generate ExtTakeMate"));
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_TO_PRODUCE_IN,
                       TranslateText("->Transmit to ExtProduceIn"));
+    // The stop cannot be undone: apart from the everyday commands.
+    pMenu->AppendMenu(MF_SEPARATOR);
     pMenu->AppendMenu(MF_STRING | nState, ID_EXT_PRODUCE_STOP_EXECUTE,
                       TranslateText("Stop Execute"));
     pMenu->AppendMenu(MF_SEPARATOR);
@@ -331,8 +334,24 @@ void CExtProduceView::OnTransmitToProduceIn()
     RunPageListTransmit(*this, OrderDtlToProduceInCommand(), m_pMadePageOpener);
 }
 
+namespace
+{
+// The material value the outsourcer holds and the goods not come in.
+int AskAndStopExtProduce(const CString& strOrderCode)
+{
+    double dValue = 0, dNotIn = 0;
+    if (!ReadOutsourcedStillOut(strOrderCode, dValue, dNotIn)) return 0;
+    return AskAndStopOrder(strOrderCode,
+                           "Stop the outsourcing order %s? Its outsourcer still holds %s of "
+                           "material value, and %s of the goods ordered have not come in. A "
+                           "stopped order cannot be started again: return its material and "
+                           "receive the goods already made after the stop.",
+                           dValue, dNotIn, StopExtProduce);
+}
+} // namespace
+
 void CExtProduceView::OnStopExecute()
 {
     if (!MayChange()) return;
-    RunPageListStop(*this, "ProduceOrder", StopExtProduce);
+    RunPageListStop(*this, "ProduceOrder", AskAndStopExtProduce);
 }

@@ -308,27 +308,31 @@ void CProduceOrderView::OnUpdateCommand(CCmdUI* pCmdUI)
     pCmdUI->Enable(MayEditKind(ProduceOrderKind()) ? TRUE : FALSE);
 }
 
+int AskAndStopOrder(const CString& strOrderCode, const char* pszQuestion, double dValue,
+                    double dQty, int (*pfnStop)(const CString&))
+{
+    CString strValue;
+    strValue.Format("%.2f", dValue);
+    CString strText;
+    strText.Format(TranslateText(pszQuestion).GetString(), strOrderCode.GetString(),
+                   strValue.GetString(), QtyText(dQty).GetString());
+    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    return pfnStop(strOrderCode);
+}
+
 namespace
 {
-// A stop cannot be undone, and what the order still holds stays in
-// production until its returns and receipts bring it out: the user is told
-// what that is and asked first. No: the order is left as it is.
+// The value still in production and the finished goods not received.
 int AskAndStopProduceOrder(const CString& strOrderCode)
 {
     double dValue = 0, dFinished = 0;
     if (!ReadOrderStillInProduction(strOrderCode, dValue, dFinished)) return 0;
-    CString strValue;
-    strValue.Format("%.2f", dValue);
-    CString strText;
-    strText.Format(TranslateText("Stop the order %s? It still has %s of value in production and "
-                                 "%s finished goods not received. A stopped order cannot be "
-                                 "started again: return its material and receive its finished "
-                                 "goods after the stop.")
-                       .GetString(),
-                   strOrderCode.GetString(), strValue.GetString(),
-                   QtyText(dFinished).GetString());
-    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
-    return StopExecuteProduceOrder(strOrderCode);
+    return AskAndStopOrder(strOrderCode,
+                           "Stop the order %s? It still has %s of value in production and %s "
+                           "finished goods not received. A stopped order cannot be started "
+                           "again: return its material and receive its finished goods after the "
+                           "stop.",
+                           dValue, dFinished, StopExecuteProduceOrder);
 }
 } // namespace
 

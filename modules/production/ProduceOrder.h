@@ -75,6 +75,14 @@ void SetupProduceOrderList(CBasicPageViewEx& v, const PageKind& kind);
 // The row's title and type filter on v; returns the row's editor.
 const CRuntimeClass* FilterProduceOrderKind(CBasicPageViewEx& v, const PageKind& kind);
 
+// A stop cannot be undone, and what an order still holds stays with it
+// until its returns and receipts bring it out: the user is told what that
+// is and asked first. pszQuestion (translated here) takes the order's code,
+// the value (to the cent) and the quantity, in that order. Yes runs
+// pfnStop; No leaves the order as it is and returns 0.
+int AskAndStopOrder(const CString& strOrderCode, const char* pszQuestion, double dValue,
+                    double dQty, int (*pfnStop)(const CString&));
+
 class CProduceOrderView : public CBasicPageViewEx
 {
     DECLARE_DYNCREATE(CProduceOrderView)

@@ -5,6 +5,7 @@
 #include "common/db/SqlForm.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLTreeListWnd.h"
+#include "grid/LookupCombos.h"
 #include "lists/ListColumns.h"
 
 namespace
@@ -52,7 +53,8 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
         OfferedStates());
     g.TableName = "ProduceOrder";
     pWnd->m_sTypeField = "ProduceOrder.TypeCode";
-    pWnd->AddTypeCode(0, FALSE);
+    for (const int nType : OfferedTypeList())
+        pWnd->AddTypeCode(nType, FALSE);
     g.EditorClass = ProduceOrderEditor();
     static const ListColumnSpec columns[] = {
         {"Code", "", "PageCode", GridFieldString, kWidth, kLeft},
@@ -72,24 +74,11 @@ CDLTreeListWnd* CProduceOrderCombo::CreateDropDown()
 
 CString CProduceOrderCombo::NotInListReason(const CString& strTyped) const
 {
-    CFormRow order;
-    if (strTyped.IsEmpty() ||
-        !order.Open("SELECT Checked FROM ProduceOrder WHERE Code=%s AND TypeCode=0",
-                    {strTyped}, FALSE) ||
-        order.IsEOF())
-        return CString();
-    const int nState = static_cast<int>(order.GetDouble("Checked", FALSE));
-    const char* pszText = nState == 2    ? "%s: the order \"%s\" is finished, all its goods have "
-                                           "come in. Pick an order still in production."
-                          : nState == -1 ? "%s: the order \"%s\" is stopped. Only its returns "
-                                           "and receipts may name it."
-                          : nState == 0  ? "%s: the order \"%s\" is not checked yet. Check it "
-                                           "first."
-                                         : nullptr;
-    return pszText ? TranslateText(pszText) : CString();
+    return OrderNotOfferedReason(strTyped, OfferedTypes(), OfferedStates());
 }
 
 IMPLEMENT_SERIAL(CProduceOrderOrStoppedCombo, CProduceOrderCombo, 1)
+IMPLEMENT_SERIAL(CReturnMateOrderCombo, CProduceOrderOrStoppedCombo, 1)
 
 // ----------------------------------------------------- produce order line
 

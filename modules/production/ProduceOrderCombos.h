@@ -11,6 +11,8 @@
 
 #include "grid/DLLookupCombo.h"
 
+#include <vector>
+
 class CProduceOrderCombo : public CDLLookupCombo
 {
     DECLARE_SERIAL(CProduceOrderCombo)
@@ -23,6 +25,10 @@ public:
 protected:
     // The order states the list offers, as an SQL list of numbers.
     virtual const char* OfferedStates() const { return "1"; }
+    // The order kinds (ProduceOrder.TypeCode) the list offers: produce
+    // orders; as an SQL list and as the list's type codes.
+    virtual const char* OfferedTypes() const { return "0"; }
+    virtual std::vector<int> OfferedTypeList() const { return {0}; }
 };
 
 // The lookup of the pages that give back to an order or receive from it
@@ -34,6 +40,18 @@ class CProduceOrderOrStoppedCombo : public CProduceOrderCombo
 
 protected:
     const char* OfferedStates() const override { return "1,-1"; }
+};
+
+// The lookup of the material return: the unused material of an
+// outsourcing order comes back from the outsourcer through it as well, so
+// it offers outsourcing orders beside produce orders, checked or stopped.
+class CReturnMateOrderCombo : public CProduceOrderOrStoppedCombo
+{
+    DECLARE_SERIAL(CReturnMateOrderCombo)
+
+protected:
+    const char* OfferedTypes() const override { return "0,1"; }
+    std::vector<int> OfferedTypeList() const override { return {0, 1}; }
 };
 
 class CProduceOrderDtlCombo : public CDLLookupCombo

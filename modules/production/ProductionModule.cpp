@@ -28,6 +28,7 @@ void RegisterProductionModule()
                                                    RUNTIME_CLASS(CProduceRetDtlGrid),
                                                    RUNTIME_CLASS(CProduceOrderCombo),
                                                    RUNTIME_CLASS(CProduceOrderOrStoppedCombo),
+                                                   RUNTIME_CLASS(CReturnMateOrderCombo),
                                                    RUNTIME_CLASS(CProduceOrderDtlCombo),
                                                    RUNTIME_CLASS(CProdWPCombo),
                                                    RUNTIME_CLASS(CWPListDtlGrid),

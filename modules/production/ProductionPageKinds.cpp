@@ -17,7 +17,7 @@ constexpr PageKindHeadCtrl kTakeHead[] = {{253, "Out Stock", "OutStock", "CStkNa
 constexpr PageKindHeadCtrl kReturnHead[] = {
     {254, "In Stock", "InStock", "CStkNameCombo"},
     {253, "Workroom", "OutStock", "CStkNameCombo"},
-    {257, "Produce Order", "PageCode", "CProduceOrderOrStoppedCombo"}};
+    {257, "Produce Order", "PageCode", "CReturnMateOrderCombo"}};
 constexpr PageKindHeadCtrl kProduceRetHead[] = {
     {257, "Produce Order", "PageCode", "CProduceOrderOrStoppedCombo"},
     {253, "Out Stock", "OutStock", "CStkNameCombo"},
@@ -138,11 +138,11 @@ constexpr PageKindHeadCtrl kExtTakeHead[] = {{253, "Out Stock", "OutStock", "CSt
                                              {257, "ExtProduce", "PageCode", "CExtProduceCombo"}};
 constexpr PageKindHeadCtrl kExtProduceInHead[] = {
     {253, "Out Stock", "OutStock", "CStkNameCombo"},
-    {257, "ExtProduceIn", "PageCode", "CExtProduceCombo"},
+    {257, "ExtProduceIn", "PageCode", "CExtProduceOrStoppedCombo"},
     {254, "In Stock", "InStock", "CStkNameCombo"}};
 constexpr PageKindHeadCtrl kExtProduceRetHead[] = {
     {253, "Out Stock", "OutStock", "CStkNameCombo"},
-    {257, "Produce Order", "PageCode", "CExtProduceCombo"},
+    {257, "Produce Order", "PageCode", "CExtProduceOrStoppedCombo"},
     {254, "In Stock", "InStock", "CStkNameCombo"}};
 
 // The outsourcing lists' state columns are 60 px wide, so that "To Check"

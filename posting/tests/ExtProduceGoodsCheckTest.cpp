@@ -3,6 +3,9 @@
 // progress, the refusals, and the round-trip and rollback properties.
 #include "posting/ExtProduceGoodsCheck.h"
 #include "posting/MaterialIssueCheck.h"
+#include "posting/TakeMateCheck.h"
+#include "posting/ValueThroughProduction.h"
+#include "common/business/StopExecute.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
@@ -280,6 +283,81 @@ TEST_P(ExtBatchTest, AnOutsourcedProductWithARoutingCarriesEveryStepsMaterial)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// One of the first 5 P goes back to X (worth 8 with its charge) before the
+// last 5 come in: the receipt that finishes K carries what is left less
+// the returned unit's value, which waits in production for that unit, so
+// that the first receipt's uncheck (the last one covers the returned unit)
+// leaves the lot worth its goods on hand.
+TEST_P(ExtBatchTest, TheFinishingReceiptLeavesTheReturnedGoodsValueInProduction)
+{
+    Production().Page("B1", "131072", "X", "S1", "K").PageLine("B1", "P", {.lot = "LP", .qty = 1});
+    for (const char* pszCode : {"I1", "I2", "G1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "B1", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("G2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT MateValue FROM InOutDtl WHERE InOutCode='G2'"), 30, 1e-6);
+    EXPECT_NEAR(LotValue("P"), 72, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run("G1", -1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("P"), 32, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// K is stopped with all 20 A sent and 5 P received: the outsourcer's goods
+// already made still come in, no more than the 10 ordered; the unused
+// material comes back through a material return naming K, never more than
+// K still holds; no more material goes out to K; each refusal says the
+// order is stopped, and the receipt and the return still uncheck.
+TEST_P(ExtBatchTest, AStoppedOrderReceivesWhatWasMadeAndGivesTheRestBack)
+{
+    Production()
+        .Page("RM", "256", "S1", "X", "K")
+        .PageLine("RM", "A", {.lot = "LA", .qty = 4})
+        .Page("RM2", "256", "S1", "X", "K")
+        .PageLine("RM2", "A", {.lot = "LA", .qty = 1})
+        .Page("I3", "32768", "X", "S1", "K")
+        .PageLine("I3", "A", {.lot = "LA", .qty = 1});
+    for (const char* pszCode : {"I1", "I2", "G1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    double dValue = 0, dNotIn = 0;
+    ASSERT_TRUE(ReadOutsourcedStillOut("K", dValue, dNotIn));
+    EXPECT_NEAR(dValue, 30, 1e-6);
+    EXPECT_NEAR(dNotIn, 5, 1e-6);
+    ASSERT_EQ(StopExtProduce("K"), 1);
+    const auto returnMate = [](const char* pszCode, int nDirection)
+    { return RunInTransaction(CheckReturnMate, "InOut", pszCode, nDirection); };
+
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='G2'");
+    EXPECT_EQ(Run("G2", 1), 0);
+    Exec("UPDATE InOutDtl SET Qty=3 WHERE InOutCode='G2'");
+    ASSERT_EQ(Run("G2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("P"), 40 + 24, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(returnMate("RM", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("A"), 60 + 12, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    EXPECT_EQ(returnMate("RM2", 1), 0);
+    EXPECT_EQ(Run("I3", 1), 0);
+    EXPECT_EQ(Run("I1", -1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(G2): the outsourcing order K is stopped. Of the 10 it ordered, 5 have "
+                     "come in; 6 more cannot.",
+                     "Page(RM2): the finished-goods receipt G2 has brought the value of these "
+                     "goods in. Uncheck it first.",
+                     "Page(I3): the order K is stopped; this page cannot name it.",
+                     "Page(I1): the order K is stopped; this page cannot name it."}));
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='K'"), -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    ASSERT_EQ(returnMate("RM", -1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("G2", -1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run("G1", -1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("P"), 0, 1e-6);
+    EXPECT_NEAR(LotValue("A"), 60, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 FAB_BUSINESS_PROVIDERS(ExtBatchTest);
 
 TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
@@ -321,13 +399,14 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptRefusals)
     Exec("UPDATE InOut SET InStock='S1'");
     EXPECT_EQ(In(1), 0);
     Exec("UPDATE InOut SET OutStock='X'");
-    Exec("UPDATE ProduceOrder SET Checked=-1");
+    Exec("UPDATE ProduceOrder SET Checked=0");
     EXPECT_EQ(In(1), 0);
     Exec("UPDATE ProduceOrder SET Checked=2");
     EXPECT_EQ(In(1), 0);
     EXPECT_EQ(TakeBoxes(), (Texts{"Check failed!\nThe warehouse of document G1 must not be empty.",
                                   "Check failed!\nThe workshop of document G1 must not be empty.",
-                                  "Page(G1): the order E is stopped; this page cannot name it.",
+                                  "Correspending ExtProduce(E)'s state is NOT CHECKED! You can't "
+                                  "CHECK this page.",
                                   "The lot in the lines of document G1 must not be empty."}));
     EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_EQ(Count("OnHand"), 0);

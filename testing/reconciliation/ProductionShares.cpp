@@ -52,22 +52,167 @@ std::vector<std::string> ItemSteps(const ConnectionPtr& pConnection, const CRece
     };
     {
         Recordset rs;
-        rs.Open(CString(("SELECT WP FROM ProduceFinishDtl WHERE ProduceOrderCode=" + Quoted(goods.order) +
-                    " AND SaleCode=" + Quoted(goods.sale) + " AND TopProdCode=" +
-                    Quoted(goods.top) + " AND ParentMateCode=" + Quoted(goods.parent) +
-                    " AND MateCode=" + Quoted(goods.mate) + " AND Lot=" + Quoted(goods.lot) +
-                    " ORDER BY ID").c_str()),
+        rs.Open(CString(("SELECT WP FROM ProduceFinishDtl WHERE ProduceOrderCode=" +
+                         Quoted(goods.order) + " AND SaleCode=" + Quoted(goods.sale) +
+                         " AND TopProdCode=" + Quoted(goods.top) + " AND ParentMateCode=" +
+                         Quoted(goods.parent) + " AND MateCode=" + Quoted(goods.mate) +
+                         " AND Lot=" + Quoted(goods.lot) + " ORDER BY ID")
+                            .c_str()),
                 pConnection);
         read(rs);
     }
     if (!steps.empty()) return steps;
     Recordset rs;
-    rs.Open(CString(("SELECT WP FROM WPListDtl WHERE MateCode=" + Quoted(goods.mate) +
-                     " ORDER BY ID")
-                        .c_str()),
-            pConnection);
+    rs.Open(
+        CString(("SELECT WP FROM WPListDtl WHERE MateCode=" + Quoted(goods.mate) + " ORDER BY ID")
+                    .c_str()),
+        pConnection);
     read(rs);
     return steps;
+}
+
+// What an order's goods need of one material: with the bill's waste and
+// without it.
+struct CMaterialNeed
+{
+    std::string mate; // as the bill spells it
+    double dBare = 0;
+    double dWithWaste = 0;
+};
+
+using CNeeds = std::map<std::pair<std::string, std::string>, CMaterialNeed>;
+
+// Adds what the goods (received at their work procedure, net of produce
+// returns) need of their bill's materials, as the receipt's check counts
+// it: the lines of their own step for every unit (the finished product's:
+// the last step's and those naming no step; without a routing, or at a
+// procedure the routing does not know, the lines naming it), and the
+// earlier steps' lines for the units no transfer took into the step (a
+// receipt typed by hand, goods made outside).
+template <typename KeyOf>
+void AddMaterialNeed(const CReceivedGoods& goods, const std::vector<CBomLine>& bom,
+                     const std::vector<std::string>& steps, int nStep,
+                     const std::map<std::string, std::pair<double, double>>& takenOn,
+                     const KeyOf& goodsKey, CNeeds& needs)
+{
+    if (goods.dQty <= kQtyTolerance) return;
+    const bool bFinished = CodeKey(goods.wp) == CodeKey("AllWP");
+    const bool bLastStep = nStep == static_cast<int>(steps.size()) - 1;
+    double dTransferred = 0;
+    if (nStep > 0)
+        if (const auto it = takenOn.find(goodsKey(goods.order, goods.sale, goods.top, goods.parent,
+                                                  goods.mate, goods.lot, steps[nStep - 1]));
+            it != takenOn.end())
+            dTransferred = std::max(0.0, it->second.first);
+    const double dUntransferred = std::max(0.0, goods.dQty - dTransferred);
+    for (const CBomLine& line : bom)
+    {
+        int nLineStep = -1;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] == line.wp) nLineStep = static_cast<int>(i);
+        const bool bOwn = nStep < 0 ? bFinished || line.wp == goods.wp
+                                    : nLineStep == nStep || (bLastStep && nLineStep < 0);
+        const bool bEarlier = !bOwn && nStep > 0 && nLineStep >= 0 && nLineStep < nStep;
+        const double dUnits = bOwn ? goods.dQty : bEarlier ? dUntransferred : 0;
+        if (dUnits <= 0) continue;
+        CMaterialNeed& need = needs[{CodeKey(goods.order), CodeKey(line.mate)}];
+        need.mate = line.mate;
+        need.dBare += dUnits * line.dQty;
+        need.dWithWaste += dUnits * line.dQty * (1 + line.dWaste / 100);
+    }
+}
+
+// The goods of every order carry material its takes carried in: per
+// material, what its received goods need of it (without the bill's waste)
+// is no more than its issues less its material returns. Goods let in
+// before their material was issued show here, valued at nothing.
+//
+// A finished or stopped order's remainder is named: what is still in
+// production for it (its takes less its receipts) may stay only where a
+// page can still bring it out. A stopped order keeps, lawfully, the
+// material its goods do not need (a material return brings it back) and
+// the goods its steps took on that have not come in (its receipts bring
+// them in); value left in it beyond those is stranded and named with the
+// order and each material its takes carried in. A finished order's is
+// weighed by the value check (only what produce returns gave back may
+// stay).
+void CheckMaterialNeeds(
+    const ConnectionPtr& pConnection,
+    const std::map<std::pair<std::string, std::string>, std::pair<double, double>>& issued,
+    const CNeeds& needs, std::vector<std::string>& problems)
+{
+    for (const auto& [key, need] : needs)
+    {
+        const auto it = issued.find(key);
+        const double dIssued = it == issued.end() ? 0 : it->second.first;
+        if (need.dBare > dIssued + kQtyTolerance + 1e-6 * need.dBare)
+            problems.push_back("produce order " + key.first + ": its goods need " +
+                               Figure(need.dBare) + " of " + need.mate +
+                               ", its takes carried in only " + Figure(dIssued));
+    }
+    // The stopped orders' value still in production and what lawfully
+    // stands behind it.
+    struct CStopped
+    {
+        std::string code;
+        double dLeft = 0;
+        double dBacked = 0;  // material its goods do not need, at what its takes carried
+        double dWaiting = 0; // goods taken on into a step, not come in
+        std::string materials;
+    };
+    std::map<std::string, CStopped> stopped;
+    {
+        Recordset rs;
+        rs.Open(
+            "SELECT InOut.PageCode AS OrderCode, SUM(CASE WHEN InOut.TypeCode IN "
+            "('128','32768','1024','512','131072') THEN InOutDtl.Qty*InOutDtl.Price WHEN "
+            "InOut.TypeCode='65536' THEN -InOutDtl.MateValue ELSE -InOutDtl.Qty*InOutDtl.Price "
+            "END) AS ValueLeft FROM (InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) "
+            "INNER JOIN ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE "
+            "InOut.Checked=1 AND ProduceOrder.Checked=-1 AND InOut.TypeCode IN "
+            "('128','32768','1024','512','131072','256','16','65536') GROUP BY InOut.PageCode",
+            pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CStopped& order = stopped[CodeKey(Text(rs, "OrderCode"))];
+            order.code = Text(rs, "OrderCode");
+            order.dLeft = Number(rs, "ValueLeft");
+        }
+    }
+    if (stopped.empty()) return;
+    for (const auto& [key, taken] : issued)
+    {
+        const auto order = stopped.find(key.first);
+        if (order == stopped.end() || taken.first <= kQtyTolerance) continue;
+        const auto need = needs.find(key);
+        const double dNeeded = need == needs.end() ? 0 : need->second.dBare;
+        order->second.dBacked +=
+            std::max(0.0, taken.first - dNeeded) * (taken.second / taken.first);
+        order->second.materials += (order->second.materials.empty() ? "" : ", ") + key.second;
+    }
+    {
+        // Goods a step's transfer took on and no receipt of the next step
+        // brought in: a step's goods taken less the next step's received.
+        Recordset rs;
+        rs.Open("SELECT InOut.PageCode AS OrderCode, SUM(CASE WHEN InOut.TypeCode IN "
+                "('128','32768') AND InOutDtl.WP<>'AllWP' THEN InOutDtl.Qty*InOutDtl.Price ELSE 0 "
+                "END) AS TakenOn FROM (InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) "
+                "INNER JOIN ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE "
+                "InOut.Checked=1 AND ProduceOrder.Checked=-1 GROUP BY InOut.PageCode",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            if (const auto order = stopped.find(CodeKey(Text(rs, "OrderCode")));
+                order != stopped.end())
+                order->second.dWaiting += Number(rs, "TakenOn");
+    }
+    for (const auto& [key, order] : stopped)
+        if (order.dLeft > order.dBacked + order.dWaiting + 0.01)
+            problems.push_back(
+                "produce order " + order.code + " is stopped and holds " + Figure(order.dLeft) +
+                " in production, but only " + Figure(order.dBacked + order.dWaiting) +
+                " of it can still come out (material not needed by its goods, "
+                "goods taken on into a step); its takes carried in " +
+                (order.materials.empty() ? std::string("nothing") : order.materials));
 }
 } // namespace
 
@@ -114,7 +259,11 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                 "SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
                 "-InOutDtl.Qty END) AS Qty, SUM(CASE WHEN InOut.TypeCode='16' THEN "
                 "InOutDtl.Qty*InOutDtl.Price WHEN InOut.TypeCode='65536' THEN InOutDtl.MateValue "
-                "ELSE -InOutDtl.Qty*InOutDtl.Price END) AS Amount FROM InOutDtl INNER JOIN InOut "
+                "ELSE -InOutDtl.Qty*InOutDtl.Price END) AS Amount, SUM(CASE WHEN "
+                "InOut.TypeCode='65536' THEN InOutDtl.Qty ELSE 0 END) AS OutsourcedIn, SUM(CASE "
+                "WHEN InOut.TypeCode='65536' THEN InOutDtl.Qty*InOutDtl.Price ELSE 0 END) AS "
+                "Charge, SUM(CASE WHEN InOut.TypeCode='131072' THEN InOutDtl.Qty ELSE 0 END) AS "
+                "OutsourcedBack FROM InOutDtl INNER JOIN InOut "
                 "ON InOutDtl.InOutCode=InOut.Code INNER JOIN ProduceOrder ON "
                 "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
                 "('16','65536','512','131072') GROUP BY InOut.PageCode, InOutDtl.SaleCode, "
@@ -122,10 +271,21 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                 "InOutDtl.WP ORDER BY InOut.PageCode, InOutDtl.MateCode, InOutDtl.WP",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            // Outsourced goods given back to the outsourcer leave at their
+            // lot's cost, the outsourcer's charge with it: the goods that
+            // stay lose only the material part, the returned units' value
+            // less the charge each received unit carried.
+            const double dOutsourcedIn = Number(rs, "OutsourcedIn");
+            const double dChargeBack =
+                dOutsourcedIn > kQtyTolerance
+                    ? Number(rs, "OutsourcedBack") * Number(rs, "Charge") / dOutsourcedIn
+                    : 0;
             received.push_back({Text(rs, "OrderCode"), Text(rs, "SaleCode"),
                                 Text(rs, "TopProdCode"), Text(rs, "ParentMateCode"),
                                 Text(rs, "MateCode"), Text(rs, "Lot"), Text(rs, "WP"),
-                                Number(rs, "Qty"), Number(rs, "Amount")});
+                                Number(rs, "Qty"), Number(rs, "Amount") + dChargeBack});
+        }
     }
     // What the order's takes carried on of each item's step goods (their
     // quantity and value): those goods left the step's stock for the next.
@@ -154,6 +314,8 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                              Text(rs, "ParentMateCode"), Text(rs, "MateCode"), Text(rs, "Lot"),
                              Text(rs, "WP"))] = {Number(rs, "Qty"), Number(rs, "Amount")};
     }
+    // What each order's goods need of each material (AddMaterialNeed).
+    CNeeds needs;
     // Per item and lot (its goods at every step together: a transfer taken
     // before its step's receipt moves value between the steps, not out of
     // the item): the value its goods still hold, and their bill's share.
@@ -189,11 +351,12 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         };
         const bool bFinished = CodeKey(goods.wp) == CodeKey("AllWP");
         const int nStep = bFinished ? static_cast<int>(steps.size()) - 1 : stepOf(goods.wp);
+        AddMaterialNeed(goods, bom, steps, nStep, takenOn, goodsKey, needs);
         double dLow = 0, dHigh = 0;
         for (const CBomLine& line : bom)
         {
             const int nLineStep = stepOf(line.wp);
-            const bool bUsed = bFinished ? true
+            const bool bUsed = bFinished   ? true
                                : nStep < 0 ? line.wp == goods.wp
                                            : nLineStep >= 0 && nLineStep <= nStep;
             if (!bUsed) continue;
@@ -223,18 +386,18 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         item.dHigh += dHigh * dShare;
         item.dQty += std::fabs(goods.dQty);
     }
+    CheckMaterialNeeds(pConnection, issued, needs, problems);
     for (const auto& [strKey, item] : items)
     {
         const double dTolerance = 0.01 + 0.005 * item.dQty;
         const int nState = orderStates[CodeKey(item.order)];
         if (item.dValue < std::min(item.dLow, item.dHigh) - dTolerance)
-            problems.push_back(item.name + ": its goods hold " + Figure(item.dValue) +
-                               " of material, their bill's share of the order's takes is " +
-                               Figure(item.dLow) +
-                               (nState == 2 || nState == -1
-                                    ? std::string(" (the order is ") +
-                                          (nState == 2 ? "finished" : "stopped") + ")"
-                                    : std::string()));
+            problems.push_back(
+                item.name + ": its goods hold " + Figure(item.dValue) +
+                " of material, their bill's share of the order's takes is " + Figure(item.dLow) +
+                (nState == 2 || nState == -1
+                     ? std::string(" (the order is ") + (nState == 2 ? "finished" : "stopped") + ")"
+                     : std::string()));
         else if (nState != 2 && item.dValue > std::max(item.dLow, item.dHigh) + dTolerance)
             problems.push_back(item.name + ": its goods hold " + Figure(item.dValue) +
                                " of material, more than their bill's share of the order's "
@@ -249,28 +412,19 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
 // unit its journal moved.
 void CheckProducedLots(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
-    Recordset rs;
-    rs.Open("SELECT MateLot.MateCode AS MateCode, MateLot.Lot AS Lot, MateLot.Total AS Total, "
-            "(SELECT SUM(OnHand.Qty)+SUM(OnHand.OnHandBad) FROM OnHand WHERE "
-            "OnHand.MateCode=MateLot.MateCode AND OnHand.Lot=MateLot.Lot) AS OnHandQty, (SELECT "
-            "SUM(ABS(StockInOutTrans.InportQty))+SUM(ABS(StockInOutTrans.OutportQty)) FROM "
-            "StockInOutTrans WHERE StockInOutTrans.MateCode=MateLot.MateCode AND "
-            "StockInOutTrans.Lot=MateLot.Lot) AS Moved FROM MateLot WHERE EXISTS (SELECT "
-            "InOutDtl.InOutCode FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
-            "WHERE InOut.Checked=1 AND InOut.TypeCode IN ('16','65536') AND "
-            "InOutDtl.MateCode=MateLot.MateCode AND InOutDtl.Lot=MateLot.Lot) ORDER BY "
-            "MateLot.MateCode, MateLot.Lot",
-            pConnection);
-    for (; !rs.IsEOF(); rs.MoveNext())
+    for (const CLotHolding& lot : ReadLotHoldings(
+             pConnection,
+             "EXISTS (SELECT InOutDtl.InOutCode FROM InOutDtl INNER JOIN InOut ON "
+             "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+             "('16','65536') AND InOutDtl.MateCode=MateLot.MateCode AND "
+             "InOutDtl.Lot=MateLot.Lot)"))
     {
-        const double dMoved = Number(rs, "Moved");
-        const double dTotal = Number(rs, "Total");
-        if (std::fabs(Number(rs, "OnHandQty")) > kQtyTolerance) continue;
-        if (std::fabs(dTotal) > 0.005 + 0.005 * dMoved)
-            problems.push_back("material " + Text(rs, "MateCode") + ", lot " + Text(rs, "Lot") +
+        if (std::fabs(lot.dOnHand) > kQtyTolerance) continue;
+        if (std::fabs(lot.dTotal) > 0.005 + 0.005 * lot.dMoved)
+            problems.push_back("material " + lot.mate + ", lot " + lot.lot +
                                ": production brought its goods in, none are on hand, but its "
                                "value is " +
-                               Figure(dTotal));
+                               Figure(lot.dTotal));
     }
 }
 } // namespace stock_reconciliation

@@ -87,4 +87,25 @@ std::map<CCellKey, CCellJournal> ReadCellJournals(const ConnectionPtr& pConnecti
     }
     return journal;
 }
+std::vector<CLotHolding> ReadLotHoldings(const ConnectionPtr& pConnection, const char* pszWhich)
+{
+    std::vector<CLotHolding> lots;
+    Recordset rs;
+    rs.Open(CString((std::string(
+                         "SELECT MateLot.MateCode AS MateCode, MateLot.Lot AS Lot, "
+                         "MateLot.Total AS Total, (SELECT SUM(OnHand.Qty)+SUM(OnHand.OnHandBad) "
+                         "FROM OnHand WHERE OnHand.MateCode=MateLot.MateCode AND "
+                         "OnHand.Lot=MateLot.Lot) AS OnHandQty, (SELECT "
+                         "SUM(ABS(StockInOutTrans.InportQty))+SUM(ABS(StockInOutTrans."
+                         "OutportQty)) FROM StockInOutTrans WHERE "
+                         "StockInOutTrans.MateCode=MateLot.MateCode AND "
+                         "StockInOutTrans.Lot=MateLot.Lot) AS Moved FROM MateLot WHERE ") +
+                     pszWhich + " ORDER BY MateLot.MateCode, MateLot.Lot")
+                        .c_str()),
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        lots.push_back({Text(rs, "MateCode"), Text(rs, "Lot"), Number(rs, "Total"),
+                        Number(rs, "OnHandQty"), Number(rs, "Moved")});
+    return lots;
+}
 } // namespace stock_reconciliation

@@ -66,6 +66,21 @@ struct CCellJournal
 // Every cell the journal wrote, read in journal order.
 std::map<CCellKey, CCellJournal> ReadCellJournals(const ConnectionPtr& pConnection);
 
+// One lot with what it is worth, what its cells hold (good and bad) and
+// how much its journal moved either way.
+struct CLotHolding
+{
+    std::string mate;
+    std::string lot;
+    double dTotal = 0;
+    double dOnHand = 0;
+    double dMoved = 0;
+};
+
+// The lots pszWhich selects (a condition on MateLot), in material and lot
+// order.
+std::vector<CLotHolding> ReadLotHoldings(const ConnectionPtr& pConnection, const char* pszWhich);
+
 // Every lot's value equals what the pages that moved its goods brought in
 // and took out, replayed from the stock journal (LotValueReplay.cpp).
 // pJudged, when given, receives the lots (material, lot; keyed as CodeKey

@@ -39,28 +39,18 @@ void CheckMaterialValues(const ConnectionPtr& pConnection, std::vector<std::stri
 // weighs).
 void CheckEmptyLots(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
-    Recordset rs;
-    rs.Open("SELECT MateLot.MateCode AS MateCode, MateLot.Lot AS Lot, MateLot.Total AS Total, "
-            "(SELECT SUM(OnHand.Qty)+SUM(OnHand.OnHandBad) FROM OnHand WHERE "
-            "OnHand.MateCode=MateLot.MateCode AND OnHand.Lot=MateLot.Lot) AS OnHandQty, (SELECT "
-            "SUM(ABS(StockInOutTrans.InportQty))+SUM(ABS(StockInOutTrans.OutportQty)) FROM "
-            "StockInOutTrans WHERE StockInOutTrans.MateCode=MateLot.MateCode AND "
-            "StockInOutTrans.Lot=MateLot.Lot) AS Moved FROM MateLot WHERE NOT EXISTS (SELECT "
-            "StockInOutTrans.ID FROM StockInOutTrans WHERE StockInOutTrans.MateCode=MateLot.MateCode "
-            "AND StockInOutTrans.Lot=MateLot.Lot AND (StockInOutTrans.WP<>'AllWP' OR EXISTS (SELECT "
-            "InOut.Code FROM InOut WHERE InOut.Code=StockInOutTrans.InOutCode AND InOut.TypeCode "
-            "NOT IN ('1','2','4','8','32','64','2048','4096','8192','16384')))) ORDER BY "
-            "MateLot.MateCode, MateLot.Lot",
-            pConnection);
-    for (; !rs.IsEOF(); rs.MoveNext())
+    for (const CLotHolding& lot : ReadLotHoldings(
+             pConnection,
+             "NOT EXISTS (SELECT StockInOutTrans.ID FROM StockInOutTrans WHERE "
+             "StockInOutTrans.MateCode=MateLot.MateCode AND StockInOutTrans.Lot=MateLot.Lot AND "
+             "(StockInOutTrans.WP<>'AllWP' OR EXISTS (SELECT InOut.Code FROM InOut WHERE "
+             "InOut.Code=StockInOutTrans.InOutCode AND InOut.TypeCode NOT IN "
+             "('1','2','4','8','32','64','2048','4096','8192','16384'))))"))
     {
-        const double dMoved = Number(rs, "Moved");
-        const double dTotal = Number(rs, "Total");
-        const double dOnHand = Number(rs, "OnHandQty");
-        if (dMoved <= kQtyTolerance || std::fabs(dOnHand) > kQtyTolerance) continue;
-        if (std::fabs(dTotal) > 0.005 + 0.005 * dMoved)
-            problems.push_back("material " + Text(rs, "MateCode") + ", lot " + Text(rs, "Lot") +
-                               ": no goods on hand but its value is " + Figure(dTotal));
+        if (lot.dMoved <= kQtyTolerance || std::fabs(lot.dOnHand) > kQtyTolerance) continue;
+        if (std::fabs(lot.dTotal) > 0.005 + 0.005 * lot.dMoved)
+            problems.push_back("material " + lot.mate + ", lot " + lot.lot +
+                               ": no goods on hand but its value is " + Figure(lot.dTotal));
     }
 }
 

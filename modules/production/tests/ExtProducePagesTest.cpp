@@ -90,8 +90,8 @@ const std::map<std::string, Strings> kStoredRows = {
       "248|PageCode|CPrintEdit|2|Code|11.3208% 12.4780% 42 18|20.2582% 11.7750% 169 24||0 0",
       "255|Employee|CEmployeeCombo|2|EmplCode|55.6107% 13.0053% 50 16|64.8461% 11.7750% 169 "
       "24||650 300",
-      "257|ExtProduce|CExtProduceCombo|2|PageCode|11.3208% 19.5079% 78 18|20.2582% 18.9807% "
-      "169 24||650 300",
+      "257|ExtProduce|CExtProduceOrStoppedCombo|2|PageCode|11.3208% 19.5079% 78 18|20.2582% "
+      "18.9807% 169 24||650 300",
       "252|Date|CDateTimeMC|3|InOutDate|55.6107% 20.7381% 68 16|64.9454% 18.9807% 169 24||0 0",
       "253|ExtSupp|CSuppCombo|2|OutStock|11.3208% 27.4165% 66 18|20.2582% 26.1863% 169 24||650 "
       "300",
@@ -106,8 +106,8 @@ const std::map<std::string, Strings> kStoredRows = {
       "248|PageCode|CPrintEdit|2|Code|11.3208% 12.4780% 42 18|20.2582% 11.7750% 169 24||0 0",
       "255|Employee|CEmployeeCombo|2|EmplCode|55.6107% 13.0053% 50 16|64.8461% 11.7750% 169 "
       "24||650 300",
-      "257|Produce Order|CExtProduceCombo|2|PageCode|11.3208% 19.5079% 84 18|20.2582% 18.9807% "
-      "169 24||650 300",
+      "257|Produce Order|CExtProduceOrStoppedCombo|2|PageCode|11.3208% 19.5079% 84 18|20.2582% "
+      "18.9807% 169 24||650 300",
       "252|Date|CDateTimeMC|3|InOutDate|55.6107% 20.7381% 68 16|64.9454% 18.9807% 169 24||0 0",
       "253|OutStock|CStkNameCombo|2|OutStock|11.3208% 28.6467% 68 16|20.2582% 27.4165% 169 "
       "24||650 300",
@@ -234,7 +234,10 @@ TEST_P(ExtProducePagesTest, TheIssueOffersOutsideFirmsAndWithoutItsLayoutAWorkro
             EXPECT_EQ(p->Caption, pszCaption);
             EXPECT_EQ(p->FieldName, pszField);
             EXPECT_EQ(p->ExtWidth, 650);
-            EXPECT_EQ(p->GetClassName(), nID == 257 ? "CExtProduceCombo" : "CStkNameCombo");
+            // The receipt and the return accept a stopped order too.
+            EXPECT_EQ(p->GetClassName(), nID != 257     ? "CStkNameCombo"
+                                         : k == &kIssue ? "CExtProduceCombo"
+                                                        : "CExtProduceOrStoppedCombo");
         }
         // The workroom is a stock lookup with no supplier type.
         EXPECT_EQ(dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(254)), nullptr);

@@ -527,15 +527,41 @@ TEST_P(ExtProduceListTest, StopExecuteStopsOnlyTheCheckedOrderAndGivesBackItsOpe
         .ProduceOrder("X4", {.checked = 1, .typeCode = "1"})
         .ProduceOrderLine("X4", "P2", 3, 3);
     Exec("UPDATE Mate SET OnProduceQty=20");
+    // The stop asks first, naming the material value the outsourcer holds
+    // (12 of M1 sent at 2.50) and the goods ordered that have not come in
+    // (the virtual V is none); No leaves the order checked.
+    Exec("INSERT INTO InOut(Code, TypeCode, PageCode, InStock, OutStock, Checked) VALUES('T1', "
+         "'32768', 'X1', 'S', 'A', 1)");
+    Exec("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) VALUES('T1', 'M1', "
+         "'L', 'AllWP', 12, 2.5)");
+    const auto ask = [](const char* pszOrder, const char* pszValue, const char* pszNotIn)
+    {
+        return std::string("Stop the outsourcing order ") + pszOrder +
+               "? Its outsourcer still holds " + pszValue + " of material value, and " +
+               pszNotIn +
+               " of the goods ordered have not come in. A stopped order cannot be started "
+               "again: return its material and receive the goods already made after the stop.";
+    };
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
-    SelectCodes(*pList->GetGrid(), {"X1", "X0", "X2", "X3", "X4"});
+    SelectCodes(*pList->GetGrid(), {"X1"});
     TakeBoxes();
+    m_boxes.PushAnswer(IDNO);
+    pList->SendMessage(WM_COMMAND, ID_EXT_PRODUCE_STOP_EXECUTE);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), Strings{ask("X1", "30.00", "6")});
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='X1'"), 1);
+
+    SelectCodes(*pList->GetGrid(), {"X1", "X0", "X2", "X3", "X4"});
+    m_boxes.PushAnswer(IDYES);
+    m_boxes.PushAnswer(IDYES);
     pList->SendMessage(WM_COMMAND, ID_EXT_PRODUCE_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), (Strings{"Page X0 is not checked, so it can't be stopped.",
+                                    ask("X1", "30.00", "6"),
                                     "Page X2 is stopped already and can't be stopped again!",
-                                    "Page X3 is finished, so it can't be stopped."}));
+                                    "Page X3 is finished, so it can't be stopped.",
+                                    ask("X4", "0.00", "0")}));
     EXPECT_EQ(Column("SELECT Code || ':' || CAST(Checked AS VARCHAR(4)) FROM ProduceOrder ORDER "
                      "BY Code"),
               (Strings{"X0:0", "X1:-1", "X2:-1", "X3:2", "X4:-1"}));

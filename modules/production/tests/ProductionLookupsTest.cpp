@@ -11,6 +11,7 @@
 #include "modules/production/ProduceOrderCombos.h"
 #include "platform/host/headless/TestInput.h"
 #include "posting/ExtProduceGoodsCheck.h"
+#include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceOrderCheck.h"
 #include "posting/TakeMateCheck.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -215,17 +216,32 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
              Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
          },
          CheckReturnMate, "InOut", "R", false, true},
-        {"outsourcing orders of an outsourced receipt", [] { return new CExtProduceCombo; },
+        {"outsourcing orders of a material return", [] { return new CReturnMateOrderCombo; },
+         [&, this](const Source& src)
+         {
+             order(src, "1");
+             Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
+         },
+         CheckReturnMate, "InOut", "R", false, true},
+        {"outsourcing orders of an outsourced receipt",
+         [] { return new CExtProduceOrStoppedCombo; },
          [&, this](const Source& src)
          {
              order(src, "1");
              Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='G'");
          },
-         CheckExtProduceIn, "InOut", "G"},
+         CheckExtProduceIn, "InOut", "G", true, true},
+        {"outsourcing orders of an outsourcing issue", [] { return new CExtProduceCombo; },
+         [&, this](const Source& src)
+         {
+             order(src, "1");
+             Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='T'");
+         },
+         CheckExtTakeMate, "InOut", "T", false},
     };
     // The pages that name the sources: an outsourcing order and a produce
-    // order naming a plan, a material return and an outsourced receipt
-    // naming an order.
+    // order naming a plan, a material return, an outsourced receipt and an
+    // outsourcing issue naming an order.
     Build()
         .ProduceOrder("E", {.typeCode = "1", .suppCode = "X"})
         .ProduceOrderLine("E", "M", 1, 0, 0, "L")
@@ -234,7 +250,9 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
         .StockPage("R", {.typeCode = "256", .inStock = "S1", .outStock = "W"})
         .StockLine("R", "M", "L", 1)
         .StockPage("G", {.typeCode = "65536", .inStock = "S1", .outStock = "X"})
-        .StockLine("G", "M", "L", 1);
+        .StockLine("G", "M", "L", 1)
+        .StockPage("T", {.typeCode = "32768", .inStock = "X", .outStock = "W"})
+        .StockLine("T", "M", "L", 1);
     Exec("UPDATE InOutDtl SET WP='AllWP', BadQty=0");
 
     for (const Lookup& l : lookups)

@@ -129,7 +129,14 @@ TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
         EXPECT_EQ(v->GetTypeCodeValue(), std::to_string(k->nTypeCode).c_str());
         EXPECT_GE(v->GetDbObjectCount(), 9);
         ASSERT_NE(v->FindDbObjectByID(257), nullptr);
-        EXPECT_EQ(v->FindDbObjectByID(257)->GetClassName(), "CProduceOrderCombo");
+        // The order lookup offers what the page's check accepts: the pages
+        // that give back to an order or receive from it offer stopped
+        // orders too, the material return outsourcing orders as well.
+        const CString strOrderLookup = k == &kReturn       ? "CReturnMateOrderCombo"
+                                       : k == &kProduceRet ? "CProduceOrderOrStoppedCombo"
+                                       : k == &kProduceIn  ? "CProduceOrderOrStoppedCombo"
+                                                           : "CProduceOrderCombo";
+        EXPECT_EQ(v->FindDbObjectByID(257)->GetClassName(), strOrderLookup);
         EXPECT_EQ(v->FindDbObjectByID(257)->FieldName, "PageCode");
         CloseAll();
 
@@ -153,12 +160,8 @@ TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
             CDbObject* p = v->FindDbObjectByID(nID);
             EXPECT_EQ(p->Caption, pszCaption);
             EXPECT_EQ(p->ExtWidth, 650);
-            // The pages that give back to an order or receive from it offer
-            // stopped orders too.
             if (nID == 257)
-                EXPECT_TRUE(p->GetClassName() == "CProduceOrderCombo" ||
-                            p->GetClassName() == "CProduceOrderOrStoppedCombo")
-                    << p->GetClassName();
+                EXPECT_EQ(p->GetClassName(), strOrderLookup);
             else
                 EXPECT_EQ(p->GetClassName(), "CStkNameCombo");
         }

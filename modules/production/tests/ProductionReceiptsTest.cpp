@@ -37,8 +37,8 @@ TEST_P(ProductionReceiptsTest, TheStoredLayoutsOfBothFormsAreTheNewAccountRows)
           "248|PageCode|CPrintEdit|2|Code|12.6117%,12.4780%,40,16|20.2582%,11.7750%,169,24||0,0",
           "255|Employee|CEmployeeCombo|2|EmplCode|55.6107%,13.0053%,50,16|64.8461%,11.7750%,169,"
           "24||650,300",
-          "257|Produce Order|CProduceOrderCombo|2|PageCode|12.6117%,20.0352%,82,16|20.2582%,18."
-          "9807%,169,24||650,300",
+          "257|Produce Order|CProduceOrderOrStoppedCombo|2|PageCode|12.6117%,20.0352%,82,16|"
+          "20.2582%,18.9807%,169,24||650,300",
           "252|Date|CDateTimeMC|3|InOutDate|55.6107%,20.7381%,68,16|64.9454%,18.9807%,169,24||0,"
           "0",
           "253|ProduceDepart|CDepartmentCombo|2|OutStock|12.4131%,28.6467%,68,16|20.2582%,27."
@@ -139,7 +139,8 @@ TEST_P(ProductionReceiptsTest, TheRelationLookupIsControl257WhenItIsALookup)
     CDLLookupCombo* pCombo = v->GetRelationCombo();
     ASSERT_NE(pCombo, nullptr);
     EXPECT_EQ(pCombo, v->GetDlgItem(257));
-    EXPECT_STREQ(pCombo->GetRuntimeClass()->m_lpszClassName, "CProduceOrderCombo");
+    // A stopped order's finished goods still come in: the lookup offers it.
+    EXPECT_STREQ(pCombo->GetRuntimeClass()->m_lpszClassName, "CProduceOrderOrStoppedCombo");
     CloseAll();
 
     // Control 257 as a plain field, and no control 257.

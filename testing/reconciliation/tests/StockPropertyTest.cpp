@@ -1,6 +1,8 @@
 // Checking and unchecking the stock page kinds in a random order keeps the
 // books reconciled after every step, and a move inside the factory leaves
 // the total stock value as it was.
+#include "common/business/PageState.h"
+#include "common/business/StopExecute.h"
 #include "common/business/SysPeriod.h"
 #include "posting/ExtProduceGoodsCheck.h"
 #include "posting/GoodBadCheck.h"
@@ -116,12 +118,12 @@ protected:
 };
 
 const CPageUnderTest kStockPages[] = {
-    {"OS", CheckStockInit, false},     {"PI", CheckPurcIn, false},
-    {"SD", CheckSaleOut, false},       {"RI", CheckSaleRetIn, false},
-    {"TR", CheckInOut, true},          {"CT", CheckStockCheck, false},
-    {"GB", CheckGoodBad, true},        {"TM", CheckTakeMate, false},
-    {"RM", CheckReturnMate, false},    {"FG", CheckProduceIn, false},
-    {"EI", CheckExtTakeMate, false},   {"ER", CheckExtProduceIn, false},
+    {"OS", CheckStockInit, false},   {"PI", CheckPurcIn, false},
+    {"SD", CheckSaleOut, false},     {"RI", CheckSaleRetIn, false},
+    {"TR", CheckInOut, true},        {"CT", CheckStockCheck, false},
+    {"GB", CheckGoodBad, true},      {"TM", CheckTakeMate, false},
+    {"RM", CheckReturnMate, false},  {"FG", CheckProduceIn, false},
+    {"EI", CheckExtTakeMate, false}, {"ER", CheckExtProduceIn, false},
 };
 
 // Fixed seeds, each from the same account; a failure names its seed and step.
@@ -142,8 +144,8 @@ TEST_P(StockPropertyTest, RandomChecksAndUnchecksKeepTheBooks)
         {
             const CPageUnderTest& page = kStockPages[pick(random)];
             const int nDirection = checked[page.pszCode] ? -1 : 1;
-            SCOPED_TRACE(::testing::Message() << "step " << nStep << ": " << page.pszCode << " "
-                                              << nDirection);
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
             const double dValueBefore = TotalStockValue(Conn());
             const int nResult =
                 RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
@@ -262,8 +264,8 @@ TEST_P(StockPropertyTest, OpeningPagesStartsAndMonthEndsKeepTheBooks)
             ASSERT_TRUE(AccountReconciles(Conn()))
                 << "seed " << nSeed << ", step " << nStep << ": " << strStep;
         }
-        std::cout << "seed " << nSeed << ": " << nStarts << " starts, " << nUnstarts
-                  << " undone, " << nMonthEnds << " months ended\n";
+        std::cout << "seed " << nSeed << ": " << nStarts << " starts, " << nUnstarts << " undone, "
+                  << nMonthEnds << " months ended\n";
         Conn()->RollbackTrans();
     }
 }
@@ -284,7 +286,13 @@ struct CRoutingPage
 // issued and returned, one more added); Z of 2 R1 at Z1, nothing at Z2 and
 // R2 at Z3 (order O3, 3 of them); Y of 2 R1 by supplier S for a charge of
 // 1 a unit (outsourcing order O4, 4 of them, sent and received in two
-// batches each). Workroom W, stock A; negative on-hand allowed.
+// batches each). V of 1 R2 and U of 2 R2 share the R2 of order O5 (2 V and
+// 1 U; one R2 too many taken and returned; the order may be stopped, its
+// return and receipts going on); XO of 2 R1 at ST1 and 1 R2 at ST2, both
+// steps outsourced to S for a charge of 1 (order O6, 2 of them in two
+// receipts, one given back to S); ZH routed as Z is, its one unit received
+// by hand with no step received (order O7). Workroom W, stock A; negative
+// on-hand allowed.
 class RoutingPropertyTest : public PostingTest
 {
 protected:
@@ -308,6 +316,14 @@ protected:
             .Lot("Q", "L1", 0, 0)
             .Lot("Z", "L1", 0, 0)
             .Lot("Y", "L1", 0, 0)
+            .Mate("V", {.price = 0})
+            .Mate("U", {.price = 0})
+            .Mate("XO", {.price = 0})
+            .Mate("ZH", {.price = 0})
+            .Lot("V", "L1", 0, 0)
+            .Lot("U", "L1", 0, 0)
+            .Lot("XO", "L1", 0, 0)
+            .Lot("ZH", "L1", 0, 0)
             .OnHand("A", "R1", "L1", 100)
             .OnHand("A", "R2", "L1", 100);
         Bom("Q", "R1", 1, "K1");
@@ -337,12 +353,45 @@ protected:
         Page("F4", "32768", "S", "A", "O4", {{"R1", "AllWP", 4}});
         Page("G4", "65536", "A", "S", "O4", {{"Y", "AllWP", 2}});
         Page("H4", "65536", "A", "S", "O4", {{"Y", "AllWP", 2}});
+
+        Bom("V", "R2", 1, "");
+        Bom("U", "R2", 2, "");
+        Order("O5", "V", 2, {}, {{"R2", 5}});
+        Build()
+            .ProduceOrderLine("O5", "U", 1)
+            .Row("UPDATE ProduceOrderDtl SET Lot='L1' WHERE ProduceOrderCode='O5'");
+        Page("I5", "128", "W", "A", "O5", {{"R2", "AllWP", 3}});
+        Page("J5", "128", "W", "A", "O5", {{"R2", "AllWP", 2}});
+        Page("M5", "256", "A", "W", "O5", {{"R2", "AllWP", 1}});
+        Page("D5", "16", "A", "W", "O5", {{"V", "AllWP", 2}});
+        Page("E5", "16", "A", "W", "O5", {{"U", "AllWP", 1}});
+
+        Bom("XO", "R1", 2, "ST1");
+        Bom("XO", "R2", 1, "ST2");
+        for (const char* pszStep : {"ST1", "ST2"})
+            Build().Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) "
+                        "VALUES('XO', ?, 1, '', 'S')",
+                        {_variant_t(pszStep)});
+        Order("O6", "XO", 2, {}, {{"R1", 4}, {"R2", 2}});
+        Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O6'");
+        Exec("UPDATE ProduceOrderDtl SET Price=1 WHERE ProduceOrderCode='O6'");
+        Page("E6", "32768", "S", "A", "O6", {{"R1", "AllWP", 4}});
+        Page("F6", "32768", "S", "A", "O6", {{"R2", "AllWP", 2}});
+        Page("G6", "65536", "A", "S", "O6", {{"XO", "AllWP", 1}});
+        Page("H6", "65536", "A", "S", "O6", {{"XO", "AllWP", 1}});
+        Page("R6", "131072", "S", "A", "O6", {{"XO", "AllWP", 1}});
+
+        Bom("ZH", "R1", 2, "Z1");
+        Bom("ZH", "R2", 1, "Z3");
+        Order("O7", "ZH", 1, {"Z1", "Z2", "Z3"}, {{"R1", 2}, {"R2", 1}});
+        Page("I7", "128", "W", "A", "O7", {{"R1", "AllWP", 2}, {"R2", "AllWP", 1}});
+        Page("H7", "16", "A", "W", "O7", {{"ZH", "AllWP", 1}});
     }
     void Bom(const char* pszProd, const char* pszMate, double dQty, const char* pszWP)
     {
-        Build().Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, 0, ?)",
-                    {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty),
-                     _variant_t(pszWP)});
+        Build().Row(
+            "INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, 0, ?)",
+            {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty), _variant_t(pszWP)});
     }
     void Order(const char* pszCode, const char* pszProd, double dQty,
                const std::vector<const char*>& steps,
@@ -354,13 +403,14 @@ protected:
             .Row("UPDATE ProduceOrderDtl SET Lot='L1' WHERE ProduceOrderCode=?",
                  {_variant_t(pszCode)});
         for (const char* pszStep : steps)
-            Build().Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, "
-                        "ToProduceQty) VALUES(?, ?, 'L1', ?, ?)",
-                        {_variant_t(pszCode), _variant_t(pszProd), _variant_t(pszStep),
-                         _variant_t(dQty)});
+            Build().Row(
+                "INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, "
+                "ToProduceQty) VALUES(?, ?, 'L1', ?, ?)",
+                {_variant_t(pszCode), _variant_t(pszProd), _variant_t(pszStep), _variant_t(dQty)});
         for (const auto& [pszMate, dRation] : rations)
-            Build().Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES(?, ?, ?)",
-                        {_variant_t(pszCode), _variant_t(pszMate), _variant_t(dRation)});
+            Build().Row(
+                "INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES(?, ?, ?)",
+                {_variant_t(pszCode), _variant_t(pszMate), _variant_t(dRation)});
     }
     struct CLine
     {
@@ -383,22 +433,54 @@ protected:
     }
 };
 
+// The stop of a produce order as a step of the walk: it cannot be undone,
+// and an order no longer checked is not stopped (the list says why, in
+// its own message).
+int StopOrderStep(LPCTSTR, const CString& strOrder, int nDirection)
+{
+    if (nDirection != 1 || GetCheckedState("ProduceOrder", strOrder) != 1) return 0;
+    return StopExecuteProduceOrder(strOrder);
+}
+
 const std::vector<CRoutingPage> kRoutingPages = {
-    {"I2", CheckTakeMate},    {"M2", CheckReturnMate},  {"X2", CheckAddMate},
-    {"A2", CheckProduceIn},   {"T2", CheckTakeMate, "A2"}, {"B2", CheckProduceIn},
-    {"P2", CheckProduceRet, "B2"}, {"I3", CheckTakeMate}, {"A3", CheckProduceIn},
-    {"T3", CheckTakeMate, "A3"}, {"C3", CheckProduceIn}, {"U3", CheckTakeMate, "C3"},
-    {"B3", CheckProduceIn},   {"E4", CheckExtTakeMate}, {"F4", CheckExtTakeMate},
-    {"G4", CheckExtProduceIn}, {"H4", CheckExtProduceIn},
+    {"I2", CheckTakeMate},         {"M2", CheckReturnMate},
+    {"X2", CheckAddMate},          {"A2", CheckProduceIn},
+    {"T2", CheckTakeMate, "A2"},   {"B2", CheckProduceIn},
+    {"P2", CheckProduceRet, "B2"}, {"I3", CheckTakeMate},
+    {"A3", CheckProduceIn},        {"T3", CheckTakeMate, "A3"},
+    {"C3", CheckProduceIn},        {"U3", CheckTakeMate, "C3"},
+    {"B3", CheckProduceIn},        {"E4", CheckExtTakeMate},
+    {"F4", CheckExtTakeMate},      {"G4", CheckExtProduceIn},
+    {"H4", CheckExtProduceIn},     {"I5", CheckTakeMate},
+    {"J5", CheckTakeMate},         {"M5", CheckReturnMate},
+    {"D5", CheckProduceIn},        {"E5", CheckProduceIn},
+    {"O5", StopOrderStep},         {"E6", CheckExtTakeMate},
+    {"F6", CheckExtTakeMate},      {"G6", CheckExtProduceIn},
+    {"H6", CheckExtProduceIn},     {"R6", CheckExtProduceRet, "G6"},
+    {"I7", CheckTakeMate},         {"H7", CheckProduceIn},
 };
 
-// Every page of the three orders checked and unchecked in random order:
-// receipts before their issues, returns and additional issues after the
-// receipts, outsourcing in batches; a transfer waits for the receipt of
-// the goods it takes on. A step may be refused (with one message), never
-// fail; the books reconcile after every step and after every uncheck
-// that follows; made and received in the plain order, the goods are worth
-// what went into them.
+bool IsStop(const CRoutingPage& page)
+{
+    return page.pfnRoutine == StopOrderStep;
+}
+
+// A produce return (own or outsourced) that gave the page's goods back.
+bool IsReturn(const CRoutingPage& page)
+{
+    return page.pfnRoutine == CheckProduceRet || page.pfnRoutine == CheckExtProduceRet;
+}
+
+// Every page of the orders checked and unchecked in random order: receipts
+// before their issues, returns and additional issues after the receipts,
+// outsourcing in batches, a receipt typed by hand, two products taking
+// their shares of one material, an order stopped and given back; a
+// transfer waits for the receipt of the goods it takes on, and a receipt
+// whose goods a produce return gave back is tried unchecked under it. A
+// step may be refused (with one message), never fail; the books reconcile
+// after every step and after every uncheck that follows; made and received
+// in the plain order, the goods are worth what went into them. Each seed
+// prints what it did; a failure names its seed and step.
 TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
 {
     ASSERT_TRUE(AccountReconciles(Conn()));
@@ -411,29 +493,35 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
         std::mt19937 random(nSeed);
         std::uniform_int_distribution<size_t> pick(0, kRoutingPages.size() - 1);
         std::map<std::string, bool> checked;
-        // A page another checked page takes goods from waits for it.
-        auto heldByOther = [&](const CRoutingPage& page)
+        // A page another checked page takes goods from waits for it; a
+        // produce return's (bReturnsToo) is tried all the same.
+        auto heldByOther = [&](const CRoutingPage& page, bool bReturnsToo = true)
         {
             return std::any_of(kRoutingPages.begin(), kRoutingPages.end(),
                                [&](const CRoutingPage& other)
                                {
                                    return other.pszNeeds && checked[other.pszCode] &&
+                                          (bReturnsToo || !IsReturn(other)) &&
                                           std::string(other.pszNeeds) == page.pszCode;
                                });
         };
+        int nStops = 0, nRefused = 0, nUnderReturn = 0;
         bool bRandomPart = true;
         auto step = [&](const CRoutingPage& page, int nDirection)
         {
-            const int nResult = RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
             const std::vector<std::string> boxes = TakeBoxes();
             if (nResult == 1)
             {
                 checked[page.pszCode] = nDirection == 1;
                 if (bRandomPart) ++posted[page.pszCode];
+                if (IsStop(page)) ++nStops;
             }
-            else
+            else if (!IsStop(page))
             {
                 EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+                ++nRefused;
             }
             return nResult;
         };
@@ -442,26 +530,30 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
             const CRoutingPage& page = kRoutingPages[pick(random)];
             const int nDirection = checked[page.pszCode] ? -1 : 1;
             if (nDirection == 1 && page.pszNeeds && !checked[page.pszNeeds]) continue;
-            if (nDirection == -1 && heldByOther(page)) continue;
-            SCOPED_TRACE(::testing::Message() << "step " << nStep << ": " << page.pszCode << " "
-                                              << nDirection);
+            if (nDirection == -1 && (IsStop(page) || heldByOther(page, false))) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            if (nDirection == -1 && heldByOther(page)) ++nUnderReturn;
             step(page, nDirection);
             ASSERT_TRUE(AccountReconciles(Conn()));
         }
+        std::cout << "seed " << nSeed << ": " << nStops << " stop, " << nRefused << " refused, "
+                  << nUnderReturn << " receipt unchecks under a return" << std::endl;
         // Pages taken back, as many rounds as the guards ask for, the books
         // reconciling after each; once none is left checked, the stock is
         // worth what it was.
         bRandomPart = false;
         for (int nRound = 0; nRound < 20; ++nRound)
             for (const CRoutingPage& page : kRoutingPages)
-                if (checked[page.pszCode] && !heldByOther(page))
+                if (checked[page.pszCode] && !IsStop(page) && !heldByOther(page))
                 {
                     SCOPED_TRACE(::testing::Message() << "back: " << page.pszCode);
                     step(page, -1);
                     ASSERT_TRUE(AccountReconciles(Conn()));
                 }
         if (std::none_of(kRoutingPages.begin(), kRoutingPages.end(),
-                         [&](const CRoutingPage& page) { return checked[page.pszCode]; }))
+                         [&](const CRoutingPage& page)
+                         { return !IsStop(page) && checked[page.pszCode]; }))
         {
             EXPECT_NEAR(TotalStockValue(Conn()), dStart, 0.005);
         }
@@ -471,17 +563,22 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
     ASSERT_GE(Conn()->BeginTrans(), 1);
     for (const CRoutingPage& page : kRoutingPages)
     {
-        if (std::string(page.pszCode) == "P2") continue;
+        if (IsReturn(page) || IsStop(page)) continue;
         SCOPED_TRACE(page.pszCode);
         ASSERT_EQ(RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, 1), 1)
             << ::testing::PrintToString(TakeBoxes());
     }
     // 4 Q of 3 + 4.5 and the one R1 added; 3 Z of 2 x 3 + 4.5; 4 Y of 2 x 3
-    // and the charge of 1.
-    EXPECT_NEAR(TotalStockValue(Conn()), dStart + 4, 0.005);
+    // and the charge of 1; 2 V of 4.5 and 1 U of 2 x 4.5; 2 XO of 2 x 3 +
+    // 4.5 and the charge of 1; 1 ZH as a Z.
+    EXPECT_NEAR(TotalStockValue(Conn()), dStart + 6, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Q'"), 33, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Z'"), 31.5, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Y'"), 28, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='V'"), 9, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='U'"), 9, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XO'"), 23, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='ZH'"), 10.5, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
     Conn()->RollbackTrans();
     // Every page was posted in the random part too, not only refused.

@@ -106,12 +106,7 @@ road_print_pdf produce-order
 
 # The issue: Generate 'Take Material' from the order list's right-click
 # menu, the page opened and checked.
-produce_order_list
-road_open_popup 88 111 3
-xdotool mousemove 192 386 click 1
-road_answer "with the count of take-material pages"
-road_answer "to open the take-material page"
-road_wait_title "^Take Material - "
+generate_take_material
 road_wait_query "SELECT d.MateCode, d.Qty FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code
   WHERE i.TypeCode=128 ORDER BY d.MateCode" "BOARD|100
 SCREW|400"

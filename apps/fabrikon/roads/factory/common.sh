@@ -24,6 +24,10 @@
 #   9_month_end   (from 8_stock) their lists printed, End Month, Alt+F4
 #                 over an unsaved customer, every row as typed
 #   lists_sale    (from 3_sale) the master-data and sale lists printed
+#   production_stop (from 5_plan) a produce order stopped with its
+#                 material out, the material returned to stock
+#   outsourcing_steps (from 7_outsourcing) an outsourced product with a
+#                 two-step routing received in two batches
 #   lists_goods   (from 7_outsourcing) the purchase, production and
 #                 outsourcing lists, suppliers and materials printed
 #
@@ -146,6 +150,7 @@ MENU_GEN_PURC=4
 PRODUCE_ORDER_ITEM="790 62"
 TAKE_MATERIAL_ITEM="786 155"
 ADD_MATERIAL_ITEM="786 183"
+RETURN_MATERIAL_ITEM="786 211"
 PRODUCE_IN_ITEM="778 267"
 # The Produce menu's outsourcing items are clicked at their places on the
 # screen.
@@ -173,6 +178,26 @@ produce_order_list() {
   road_menu_at d $PRODUCE_ORDER_ITEM
   road_wait_title "^Produce Order List - "
   road_click 88 111
+}
+# The produce order list's right-click menu (screen places): Generate
+# 'Take Material', and Stop Execute below its own separator.
+ITEM_TAKE_MATERIAL="192 386"
+ITEM_STOP="132 419"
+# produce_order_command <item x> <item y>: the produce order list, its first
+# row's right-click menu, the item.
+produce_order_command() {
+  produce_order_list
+  road_open_popup 88 111 3
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+}
+# generate_take_material: Generate 'Take Material' for the first order, the
+# count told, Yes to open the page made.
+generate_take_material() {
+  produce_order_command $ITEM_TAKE_MATERIAL
+  road_answer "with the count of take-material pages"
+  road_answer "to open the take-material page"
+  road_wait_title "^Take Material - "
 }
 # ext_order_command <item x> <item y>: the outsourcing order list from the
 # Produce menu, its first row's right-click menu, the item.
