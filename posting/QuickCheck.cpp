@@ -75,9 +75,12 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
             return frame.Refuse(
                 FormatWith(TranslateText("%s号单细项中的批次不能为空"), strPageCode));
 
+        // Both kinds register the lot before its goods move: a quick sale
+        // of a lot without a row would move no value while its uncheck,
+        // after a later page registered the lot, would give value back.
+        if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
         if (bPurchase)
         {
-            if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
             if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
             if (!AddLotTotal(strMate, strLot, d * q * p, &frame.Decimals())) return 0;
         }

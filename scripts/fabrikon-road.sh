@@ -9,6 +9,7 @@
 #   road_require                            # exit 77 (skipped) without the tools
 #   road_start "$PROGRAM" "$TOOL" "$OUT" masterdata   # row sets after the work folder
 #   road_start_saved "$PROGRAM" "$TOOL" "$OUT" "$SAVED/x.edb" pw  # an account a road saved
+#   road_login "$WIN2" pw                   # a second program window logged in
 #   road_menu b 5                           # F10, B, five times Down, Enter
 #   road_wait_title "^Stock List - "        # the page the command opened
 #   road_shot stock-list
@@ -17,13 +18,24 @@
 #   road_open_popup 264 407 3               # a click that opens a drop-down or menu
 #   road_new_record 5 "Stock List" "Stock" StockWorkroom ST-NEW "North Depot" stock-page
 #   road_wait_query "SELECT ..." "rows"     # a save reached the account
+#   road_new_page s 2 "Sale Quote"          # a page's list from the menu, New
+#   road_sale_line 473 RS-101 4             # a line of a sale page
 #   road_check Sale SO0001                  # the open page checked from the tool bar
+#   road_uncheck Sale SO0001                # the same, unchecked
 #   road_answer "after 4810"                # Enter on the program's question box
 #   road_print_pdf stock-list               # Print into $OUT/stock-list.pdf
 #   road_pdf_has stock-list 1 "Stock List" "North Depot"
 #   road_quit                               # Alt+F4, exit code 0
 #   road_query "SELECT Code FROM StockWorkroom"
 #   road_reconcile                          # the account's books agree
+#
+# A road in stages (roads/<road>/<stage>.sh) passes its accounts from stage
+# to stage in a saved folder:
+#
+#   road_stage_init "$@"                    # the stage's arguments, the tools
+#   road_stage_forget 2_goods               # what this stage saved before
+#   road_stage_start 1_account Factory.edb pw   # the account that stage saved
+#   road_stage_save 2_goods [VARIABLE...]   # Alt+F4, the account kept
 #
 # The account is a fresh copy of the build's sample account in the work
 # folder, given to the program on its command line; the user folder is a
@@ -88,6 +100,17 @@ road_launch() {
   "$program" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon.out" 2>&1 &
   APP_PID=$!
   ROAD_WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
+  road_login "$ROAD_WIN" "$password"
+}
+
+# road_login <window> <password>: a program window that has just opened on
+# $ROAD_ACCOUNT, past the tip of the day, logged in as admin with the
+# password; waits up to 60 s until the window's title names the account
+# and the user.
+road_login() {
+  local win="$1" password="$2" i title=""
+  local logged_in
+  logged_in="$(basename "$ROAD_ACCOUNT" | sed 's/\./\\./g') - admin - Mirolan\$"
   xvfb_wait_window 60 '^Tip of the Day$' > /dev/null || fail "no tip of the day"
   sleep 0.5
   xdotool key Escape
@@ -101,8 +124,12 @@ road_launch() {
   xdotool key Tab
   [ -z "$password" ] || xdotool type "$password"
   xdotool key Return
-  xvfb_wait_window 60 "$(basename "$ROAD_ACCOUNT" | sed 's/\./\\./g') - admin - Mirolan\$" > /dev/null ||
-    fail "not logged in on the account copy"
+  for ((i = 0; i < 300; i++)); do
+    title=$(xdotool getwindowname "$win" 2> /dev/null)
+    [[ "$title" =~ $logged_in ]] && break
+    sleep 0.2
+  done
+  [[ "$title" =~ $logged_in ]] || fail "not logged in on the account copy (the window reads \"$title\")"
   sleep 0.5
 }
 
@@ -268,12 +295,42 @@ road_answer() {
 }
 
 # road_check <table> <code> [state]: the tool bar's Check on the page open
-# in its editor, Yes to the question; the page's Checked becomes the state
-# (1 unless told).
+# in its editor (or selected in its list), Yes to the question; the page's
+# Checked becomes the state (1 unless told).
 road_check() {
   xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
   road_answer "after Check on $2"
   road_wait_query "SELECT Checked FROM $1 WHERE Code='$2'" "${3:-1}"
+}
+
+# road_uncheck <table> <code>: the tool bar's Uncheck on the page open in
+# its editor (or selected in its list), Yes to the question; the page's
+# Checked becomes 0.
+road_uncheck() {
+  xdotool mousemove --window "$ROAD_WIN" 522 46 click 1
+  road_answer "after Uncheck on $2"
+  road_wait_query "SELECT Checked FROM $1 WHERE Code='$2'" "0"
+}
+
+# road_new_page <menu letter> <downs> <title>: a page's list from the menu
+# (the item that many down from its first), New; the page titled so opens.
+road_new_page() {
+  road_menu "$1" "$2"
+  road_wait_title "^$3 List - "
+  road_tool new
+  road_wait_title "^$3 - "
+}
+
+# road_sale_line <row y> <material> <qty>: a line of a sale page (quote,
+# order, return): the material typed into its lookup and taken with Enter
+# (the sale price follows), then the quantity.
+road_sale_line() {
+  road_click 75 "$1"
+  road_type "$2"
+  road_keys Return
+  road_click 380 "$1"
+  road_type "$3"
+  road_keys Return
 }
 
 # road_menu_at <letter> <x> <y>: the menu bar's menu opened from the
@@ -380,4 +437,48 @@ road_expect() {
   local got
   got=$(road_query "$1") || fail "the query failed: $1"
   [ "$got" = "$2" ] || fail "$1 gave \"$got\", not \"$2\""
+}
+
+# road_stage_init <fabrikon> <fab_road_account> <work folder> <saved
+# accounts folder>: a stage's arguments as PROGRAM, TOOL, OUT and SAVED;
+# exit 77 (skipped) without the tools.
+road_stage_init() {
+  PROGRAM="$1"
+  TOOL="$2"
+  OUT="$3"
+  SAVED="$4"
+  road_require
+}
+
+# road_stage_forget <stage>: what the stage saved in an earlier run is gone
+# before it starts, so a later stage never starts from a stale account.
+road_stage_forget() {
+  rm -rf "${SAVED:?}/$1"
+}
+
+# road_stage_start <stage> <account file> <password>: the program on a copy
+# of the account the stage saved, logged in as admin; the variables it
+# kept, if any, are set again.
+road_stage_start() {
+  road_start_saved "$PROGRAM" "$TOOL" "$OUT" "$SAVED/$1/$2" "$3"
+  [ ! -e "$SAVED/$1/codes.sh" ] || source "$SAVED/$1/codes.sh" ||
+    fail "the codes $1 noted cannot be read"
+}
+
+# road_stage_save <stage> [variable...]: the program ended with Alt+F4
+# (status 0); the account, under its own file name, and the variables kept
+# for the stages after it.
+road_stage_save() {
+  local stage="$1" name file
+  shift
+  road_quit
+  mkdir -p "$SAVED/$stage"
+  if [ $# -gt 0 ]; then
+    for name in "$@"; do
+      printf '%s=%q\n' "$name" "${!name}"
+    done > "$SAVED/$stage/codes.sh"
+  fi
+  file="$(basename "$ROAD_ACCOUNT")"
+  cp "$ROAD_ACCOUNT" "$SAVED/$stage/$file.part" || fail "the account was not saved for the stages after $stage"
+  mv "$SAVED/$stage/$file.part" "$SAVED/$stage/$file"
 }

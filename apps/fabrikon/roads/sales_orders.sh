@@ -37,44 +37,20 @@ MENU_ORDER=3
 MENU_STOCKUP=4
 MENU_RETURN=5
 
-# check_from_tool_bar <code>: the tool bar's Check, Yes, and the page is
-# checked.
-check_from_tool_bar() {
-  xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-  sleep 1
-  road_keys Return
-  road_wait_query "SELECT Checked FROM Sale WHERE Code='$1'" "1"
-  sleep 0.5
-}
-
-# sale_line <row y> <material> <qty>: the material typed into its lookup
-# and taken with Enter (the sale price follows), then the quantity.
-sale_line() {
-  road_click 75 "$1"
-  road_type "$2"
-  road_keys Return
-  road_click 380 "$1"
-  road_type "$3"
-  road_keys Return
-}
-
 # A quote with two lines, the customer picked in its lookup (its address
 # follows), saved and checked from its editor.
-road_menu s "$MENU_QUOTE"
-road_wait_title "^Sale Quote List - "
-road_tool new
-road_wait_title "^Sale Quote - "
+road_new_page s "$MENU_QUOTE" "Sale Quote"
 road_click 765 189
 road_type "CU-101"
 road_keys Return
-sale_line 473 RS-101 4
-sale_line 497 RS-102 3
+road_sale_line 473 RS-101 4
+road_sale_line 497 RS-102 3
 road_shot quote-lines
 road_tool save
 road_wait_query "SELECT MateCode, Qty, Price FROM SaleDtl WHERE SaleCode='SQ0001' ORDER BY MateCode" \
   "RS-101|4|12.5
 RS-102|3|30"
-check_from_tool_bar SQ0001
+road_check Sale SQ0001
 road_shot quote-checked
 road_print_pdf sale-quote
 
@@ -98,8 +74,8 @@ road_print_pdf sale-order
 road_click 422 705
 road_wait_title "^Sale Order List - "
 road_click 130 109
-check_from_tool_bar "$ORDER1"
-road_keys Return
+road_check Sale "$ORDER1"
+road_answer "the count of checked pages"
 road_shot order-list-checked
 
 # The customer page's sale history lists the quote's and the order's lines.
@@ -113,17 +89,14 @@ road_shot customer-sale-history
 
 # A second quote of one line, checked from its editor, then 4800 from the
 # quote list's popup on its row.
-road_menu s "$MENU_QUOTE"
-road_wait_title "^Sale Quote List - "
-road_tool new
-road_wait_title "^Sale Quote - "
+road_new_page s "$MENU_QUOTE" "Sale Quote"
 road_click 765 189
 road_type "CU-101"
 road_keys Return
-sale_line 473 RS-101 6
+road_sale_line 473 RS-101 6
 road_tool save
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0002'" "RS-101|6"
-check_from_tool_bar SQ0002
+road_check Sale SQ0002
 road_menu s "$MENU_QUOTE"
 road_wait_title "^Sale Quote List - "
 road_click 200 135
@@ -177,7 +150,7 @@ road_wait_title "^Sale Order List - "
 road_click 200 135
 road_tool edit
 road_wait_title "^Sale Order - "
-check_from_tool_bar "$ORDER2"
+road_check Sale "$ORDER2"
 road_menu s "$MENU_ORDER"
 road_wait_title "^Sale Order List - "
 road_click 200 135
@@ -190,10 +163,7 @@ road_shot order-list-stopped
 road_print_pdf sale-order-list
 
 # A stock-up order of one line, checked from its editor.
-road_menu s "$MENU_STOCKUP"
-road_wait_title "^Stock-up Order List - "
-road_tool new
-road_wait_title "^Stock-up Order - "
+road_new_page s "$MENU_STOCKUP" "Stock-up Order"
 road_click 85 287
 road_type "RS-102"
 road_keys Return
@@ -202,7 +172,7 @@ road_type "10"
 road_keys Return
 road_tool save
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SUO0001'" "RS-102|10"
-check_from_tool_bar SUO0001
+road_check Sale SUO0001
 road_shot stockup-checked
 road_print_pdf stock-up-order
 road_menu s "$MENU_STOCKUP"
@@ -210,14 +180,11 @@ road_wait_title "^Stock-up Order List - "
 road_print_pdf stock-up-order-list
 
 # A sale return of one line, checked from its editor.
-road_menu s "$MENU_RETURN"
-road_wait_title "^Sale Return List - "
-road_tool new
-road_wait_title "^Sale Return - "
+road_new_page s "$MENU_RETURN" "Sale Return"
 road_click 383 375
 road_type "CU-101"
 road_keys Return
-sale_line 473 RS-101 1
+road_sale_line 473 RS-101 1
 road_tool save
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SR0001'" "RS-101|1"
 # CU-101 has had nothing delivered in this account, so the check asks

@@ -28,19 +28,11 @@ WIN1="$ROAD_WIN"
 
 # The quote in the first window: the customer picked in its lookup, one
 # line of 2 RS-101, saved; the editor stays open.
-road_menu s "$MENU_QUOTE"
-road_wait_title "^Sale Quote List - "
-road_tool new
-road_wait_title "^Sale Quote - "
+road_new_page s "$MENU_QUOTE" "Sale Quote"
 road_click 765 189
 road_type "CU-101"
 road_keys Return
-road_click 75 473
-road_type RS-101
-road_keys Return
-road_click 380 473
-road_type 2
-road_keys Return
+road_sale_line 473 RS-101 2
 road_tool save
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
 TOTAL=$(road_query "SELECT Total FROM Sale WHERE Code='SQ0001'")
@@ -56,16 +48,7 @@ for ((i = 0; i < 300; i++)); do
   sleep 0.2
 done
 [ -n "$WIN2" ] || fail "no second program window"
-xvfb_wait_window 60 '^Tip of the Day$' > /dev/null || fail "no tip of the day in the second window"
-sleep 0.5
-xdotool key Escape
-xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog in the second window"
-sleep 0.5
-xdotool key shift+Tab
-sleep 0.3
-xdotool type admin
-xdotool key Tab Return
-sleep 2
+road_login "$WIN2" ""
 ROAD_WIN="$WIN2"
 xdotool windowactivate --sync "$WIN2"
 sleep 0.5

@@ -39,14 +39,10 @@
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
 set -uo pipefail
 
-PROGRAM="$1"
-TOOL="$2"
-OUT="$3"
-SAVED="$4"
 FACTORY_HERE="$(dirname "${BASH_SOURCE[0]}")"
 source "$FACTORY_HERE/../../../../scripts/xvfb-test.sh"
 source "$FACTORY_HERE/../../../../scripts/fabrikon-road.sh"
-road_require
+road_stage_init "$@"
 
 # The account's admin password, typed when the first stage created it.
 FACTORY_PASSWORD="road-1"
@@ -54,22 +50,16 @@ FACTORY_PASSWORD="road-1"
 # factory_start <stage>: the program on a copy of the account the stage
 # saved, logged in as admin.
 factory_start() {
-  road_start_saved "$PROGRAM" "$TOOL" "$OUT" "$SAVED/$1/Factory.edb" "$FACTORY_PASSWORD"
+  road_stage_start "$1" Factory.edb "$FACTORY_PASSWORD"
 }
 
-# factory_forget <stage>: what this stage saved in an earlier run is gone
-# before it starts, so a later stage never starts from a stale account.
+# factory_forget <stage>, factory_save <stage>: see road_stage_forget and
+# road_stage_save.
 factory_forget() {
-  rm -rf "${SAVED:?}/$1"
+  road_stage_forget "$1"
 }
-
-# factory_save <stage>: the program ended with Alt+F4 (status 0), and the
-# account as this stage left it kept for the stages after it.
 factory_save() {
-  road_quit
-  mkdir -p "$SAVED/$1"
-  cp "$ROAD_ACCOUNT" "$SAVED/$1/Factory.edb.part" || fail "the account was not saved for the stages after $1"
-  mv "$SAVED/$1/Factory.edb.part" "$SAVED/$1/Factory.edb"
+  road_stage_save "$1"
 }
 
 # Menu Basic, counted from its first item: 5 Setup Stock, 6 Setup
@@ -121,12 +111,9 @@ click_item() {
   road_click "$3" "$4"
 }
 
-# new_page <menu letter> <downs> <title>: a page's list from the menu, New.
+# new_page <menu letter> <downs> <title>: see road_new_page.
 new_page() {
-  road_menu "$1" "$2"
-  road_wait_title "^$3 List - "
-  road_tool new
-  road_wait_title "^$3 - "
+  road_new_page "$@"
 }
 
 # transmit_from_list <menu letter> <downs> <list title> <page title> [row]

@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # The sales road from quote to return-in, stage 1_deliveries (the stages: common.sh).
 source "$(dirname "$0")/common.sh"
-sales_forget 1_deliveries
+road_stage_forget 1_deliveries
 road_start "$PROGRAM" "$TOOL" "$OUT" sales
 
 # A quote with two lines, the customer picked in its lookup, saved and
 # checked from its editor; 4800 from its popup makes the order, Yes opens
 # it.
-road_menu s "$MENU_QUOTE"
-road_wait_title "^Sale Quote List - "
-road_tool new
-road_wait_title "^Sale Quote - "
+road_new_page s "$MENU_QUOTE" "Sale Quote"
 road_click 765 189
 road_type "CU-101"
 road_keys Return
-sale_line 473 RS-101 4
-sale_line 497 RS-102 3
+road_sale_line 473 RS-101 4
+road_sale_line 497 RS-102 3
 road_tool save
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001' ORDER BY MateCode" \
   "RS-101|4
@@ -23,7 +20,7 @@ RS-102|3"
 BEFORE=$(road_query "$STATE_SQL")
 echo "before the checks:"
 echo "$BEFORE"
-check_tool Sale SQ0001
+road_check Sale SQ0001
 road_print_pdf sale-quote
 road_open_popup 950 300 3
 road_click 935 328
@@ -39,8 +36,8 @@ echo "the order is $ORDER"
 road_click 422 705
 road_wait_title "^Sale Order List - "
 road_click 130 109
-check_tool Sale "$ORDER"
-road_keys Return
+road_check Sale "$ORDER"
+road_answer "the count of checked pages"
 road_shot order-checked
 
 # 4810 from the order list's popup: the delivery pages, one per stock.
@@ -65,14 +62,14 @@ road_type "2"
 road_keys Return
 road_tool save
 road_wait_query "SELECT Qty FROM InOutDtl WHERE InOutCode='$LAST'" "2"
-check_tool InOut "$LAST"
+road_check InOut "$LAST"
 road_shot delivery-checked
 # The other from the delivery list (its tab, its row).
 road_click 649 705
 road_wait_title "^Sale Out List - "
 road_click 130 111
-check_tool InOut "$FIRST"
-road_keys Return
+road_check InOut "$FIRST"
+road_answer "the count of checked pages"
 road_wait_query "SELECT Checked FROM Sale WHERE Code='$ORDER'" "1"
 road_wait_query "SELECT MateCode, Qty - PostedQty FROM SaleDtl WHERE SaleCode='$ORDER' ORDER BY MateCode" \
   "RS-101|0
@@ -97,7 +94,7 @@ road_wait_title "^Sale Out - "
 REST=$(road_query "SELECT MAX(Code) FROM InOut WHERE TypeCode='2'")
 echo "the rest is delivered by $REST"
 road_shot rest-opened
-check_tool InOut "$REST"
+road_check InOut "$REST"
 road_wait_query "SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='$ORDER' AND PostedQty<>Qty" "0"
 road_wait_query "SELECT Checked FROM Sale WHERE Code='$ORDER'" "2"
 road_print_pdf sale-out
@@ -115,5 +112,5 @@ road_pdf_has sale-out 1 "$REST" "$ORDER" "RS-102"
 road_pdf_has sale-out-list 1 "Sale Out List" "$FIRST" "$LAST" "$REST" "Road Customer"
 road_pdf_has sale-order-list 1 "Sale Order List" "$ORDER"
 road_reconcile
-sales_save 1_deliveries BEFORE ORDER FIRST LAST REST STOCK
+road_stage_save 1_deliveries BEFORE ORDER FIRST LAST REST STOCK
 echo "PASS"

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # The sales road from quote to return-in, stage 3_unchecks (the stages: common.sh).
 source "$(dirname "$0")/common.sh"
-sales_start 2_returns
+road_stage_start 2_returns "$SALES_ACCOUNT" ""
 
 # A quick sale of two gears at 12.5 from the first stock.
-road_menu i "$MENU_SALE_QUICK"
-road_wait_title "^Sale Quick List - "
-road_tool new
-road_wait_title "^Sale Quick - "
+road_new_page i "$MENU_SALE_QUICK" "Sale Quick"
 road_shot quick-new
 road_click 290 227
 road_type "CU-101"
@@ -28,7 +25,7 @@ road_tool save
 QUICK=$(road_query "SELECT Code FROM InOut WHERE TypeCode='4096'")
 [ -n "$QUICK" ] || fail "the quick sale was not saved"
 road_wait_query "SELECT MateCode, Qty, Price FROM InOutDtl WHERE InOutCode='$QUICK'" "RS-101|2|12.5"
-check_tool InOut "$QUICK"
+road_check InOut "$QUICK"
 road_shot quick-checked
 road_print_pdf sale-quick
 road_menu i "$MENU_SALE_QUICK"
@@ -56,15 +53,15 @@ list_row() {
 # uncheck_in_list <table> <code>: the selected page unchecked from its
 # list (the count told in a box).
 uncheck_in_list() {
-  uncheck_tool "$1" "$2"
-  road_keys Return
+  road_uncheck "$1" "$2"
+  road_answer "the count of unchecked pages"
 }
 # uncheck_in_editor <title> <table> <code>: the selected page opened in
 # its editor and unchecked there.
 uncheck_in_editor() {
   road_tool edit
   road_wait_title "^$1 - "
-  uncheck_tool "$2" "$3"
+  road_uncheck "$2" "$3"
 }
 
 # Every page unchecked in reverse order, by the editor and the list in turn.
@@ -113,4 +110,5 @@ road_pdf_has sale-quick 1 "$QUICK" "RS-101"
 road_pdf_has sale-quick-list 1 "Sale Quick List" "$QUICK" "25.00"
 road_pdf_has customer-list 1 "CU-101"
 road_pdf_has sale-quote-list 1 "Sale Quote List" "SQ0001"
+road_reconcile
 echo "PASS"
