@@ -11,6 +11,7 @@
 #include "platform/win/image/Icon.h"
 #include "platform/win/image/ImageCodec.h"
 
+#include <filesystem>
 #include <cairo.h>
 
 #include <cstdio>
@@ -21,10 +22,15 @@
 namespace
 {
 
+// The shard's user folder, made here: no earlier test of the run need have
+// written into it.
 std::string OutputPath(const char* name)
 {
     const char* dir = std::getenv("FABRIKON_USER_DIR");
-    return (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
+    if (!dir || !*dir) return ::testing::TempDir() + name;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    return std::string(dir) + "/" + name;
 }
 
 COLORREF PixelAt(HWND hWnd, CPoint pt)
