@@ -108,9 +108,9 @@ road_launch() {
 # password; waits up to 60 s until the window's title names the account
 # and the user.
 road_login() {
-  local win="$1" password="$2" i title=""
-  local logged_in
-  logged_in="$(basename "$ROAD_ACCOUNT" | sed 's/\./\\./g') - admin - Mirolan\$"
+  local win="$1" password="$2"
+  local logged_in="${ROAD_ACCOUNT##*/}"
+  logged_in="${logged_in//./\\.} - admin - Mirolan\$"
   xvfb_wait_window 60 '^Tip of the Day$' > /dev/null || fail "no tip of the day"
   sleep 0.5
   xdotool key Escape
@@ -124,13 +124,16 @@ road_login() {
   xdotool key Tab
   [ -z "$password" ] || xdotool type "$password"
   xdotool key Return
-  for ((i = 0; i < 300; i++)); do
-    title=$(xdotool getwindowname "$win" 2> /dev/null)
-    [[ "$title" =~ $logged_in ]] && break
-    sleep 0.2
-  done
-  [[ "$title" =~ $logged_in ]] || fail "not logged in on the account copy (the window reads \"$title\")"
+  xvfb_poll 60 road_title_is "$win" "$logged_in" ||
+    fail "not logged in on the account copy (the window reads \"$ROAD_TITLE\")"
   sleep 0.5
+}
+
+# road_title_is <window> <pattern>: the window's title, in ROAD_TITLE,
+# matches the extended regular expression.
+road_title_is() {
+  ROAD_TITLE=$(xdotool getwindowname "$1" 2> /dev/null)
+  [[ "$ROAD_TITLE" =~ $2 ]]
 }
 
 # road_menu <menu letter> <downs>: F10 to the menu bar, the menu's letter,
@@ -171,18 +174,25 @@ road_click() {
   sleep 0.5
 }
 
-# road_visible_windows: how many windows the program shows (a search that
-# meets a closing window fails and is tried again).
-road_visible_windows() {
+# road_count_windows: how many windows the program shows, in ROAD_WINDOWS
+# (a search that meets a closing window fails and is tried again).
+road_count_windows() {
   local ids i
   for ((i = 0; i < 10; i++)); do
     if ids=$(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null); then
-      echo "$ids" | grep -c .
+      ids=($ids)
+      ROAD_WINDOWS=${#ids[@]}
       return 0
     fi
     sleep 0.1
   done
-  echo 0
+  ROAD_WINDOWS=0
+}
+
+# road_more_windows <count>: the program shows more windows than that.
+road_more_windows() {
+  road_count_windows
+  [ "$ROAD_WINDOWS" -gt "$1" ]
 }
 
 # road_open_popup <x> <y> [button]: a click that drops a list or a tree down
@@ -190,17 +200,11 @@ road_visible_windows() {
 # so the next click lands on it and not on what lay beneath it (on a busy
 # machine the program may take its time).
 road_open_popup() {
-  local before i
-  before=$(road_visible_windows)
+  road_count_windows
+  local before="$ROAD_WINDOWS"
   xdotool mousemove --window "$ROAD_WIN" "$1" "$2" click "${3:-1}"
-  for ((i = 0; i < 150; i++)); do
-    if [ "$(road_visible_windows)" -gt "$before" ]; then
-      sleep 0.3
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "nothing opened after the click at $1,$2"
+  xvfb_poll 30 road_more_windows "$before" || fail "nothing opened after the click at $1,$2"
+  sleep 0.3
 }
 
 # road_new_record <menu downs> <list title> <page title> <table> <code>
@@ -257,7 +261,7 @@ road_review_shot() {
 # with the PDF printer writing $ROAD_OUT/<name>.pdf: the PDF printer is the
 # one chosen; a click puts the caret in its file name.
 road_print_pdf() {
-  local name="$1" dialog i
+  local name="$1" dialog
   local pdf="$ROAD_OUT/$name.pdf"
   road_tool print
   dialog=$(xvfb_wait_window 30 '^Print$') || fail "no print dialog for $name"
@@ -268,12 +272,14 @@ road_print_pdf() {
   road_type "$pdf"
   road_shot "$name-dialog"
   xdotool key Return
-  for ((i = 0; i < 150; i++)); do
-    [ -s "$pdf" ] && ! xdotool search --name '^Print$' > /dev/null 2>&1 && break
-    sleep 0.2
-  done
+  xvfb_poll 30 road_printed "$pdf"
   [ -s "$pdf" ] || fail "$name was not printed to $pdf"
   echo "printed $pdf"
+}
+
+# road_printed <pdf>: the file is written and the print dialog has closed.
+road_printed() {
+  [ -s "$1" ] && ! xdotool search --name '^Print$' > /dev/null 2>&1
 }
 
 # road_answer <what> [key]: waits up to 30 s for the program's message box
@@ -281,17 +287,20 @@ road_print_pdf() {
 # its default button, unless told: y for Yes where No is the default), and
 # waits until it has closed.
 road_answer() {
-  local box i
-  box=$(xvfb_wait_window 30 --onlyvisible '^Fabrikon$') || fail "no message box $1"
+  xvfb_poll 30 xvfb_find_window --onlyvisible '^Fabrikon$' || fail "no message box $1"
+  local box="$XVFB_WINDOW"
   sleep 0.3
   road_review_shot "box $1"
   xdotool key "${2:-Return}"
   # The box answered has closed (another may open at once).
-  for ((i = 0; i < 150; i++)); do
-    xdotool search --onlyvisible --name '^Fabrikon$' 2> /dev/null | grep -qx "$box" || return 0
-    sleep 0.2
-  done
-  fail "the message box $1 is still open"
+  xvfb_poll 30 road_box_closed "$box" || fail "the message box $1 is still open"
+}
+
+# road_box_closed <window>: no shown message box is that window.
+road_box_closed() {
+  local ids
+  ids=$'\n'$(xdotool search --onlyvisible --name '^Fabrikon$' 2> /dev/null)$'\n'
+  [[ "$ids" != *$'\n'"$1"$'\n'* ]]
 }
 
 # road_check <table> <code> [state]: the tool bar's Check on the page open
@@ -361,39 +370,33 @@ road_start_system() {
 # road_wait_title <pattern>: waits up to 30 s until the main window's title
 # (the active page's name first) matches the extended regular expression.
 road_wait_title() {
-  local i title=""
-  for ((i = 0; i < 150; i++)); do
-    title=$(xdotool getwindowname "$ROAD_WIN" 2> /dev/null)
-    if [[ "$title" =~ $1 ]]; then
-      road_review_shot "$title"
-      return 0
-    fi
-    sleep 0.2
-  done
-  fail "the main window reads \"$title\", not $1"
+  xvfb_poll 30 road_title_is "$ROAD_WIN" "$1" ||
+    fail "the main window reads \"$ROAD_TITLE\", not $1"
+  road_review_shot "$ROAD_TITLE"
 }
 
 # road_wait_gone <pattern>: waits up to 30 s until no shown window's name
 # matches (a dialog has closed).
 road_wait_gone() {
-  local i
-  for ((i = 0; i < 150; i++)); do
-    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  fail "the window $1 is still open"
+  xvfb_poll 30 road_none_named "$1" || fail "the window $1 is still open"
 }
 
-# road_wait_query <sql> <expected rows>: waits up to 30 s until the
+# road_none_named <pattern>: no shown window's name matches.
+road_none_named() {
+  ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1
+}
+
+# road_wait_query <sql> <expected rows>: waits up to 60 s until the
 # account answers the query with these rows (a save has reached it).
 road_wait_query() {
-  local i got=""
-  for ((i = 0; i < 100; i++)); do
-    got=$(road_query "$1" 2> /dev/null)
-    [ "$got" = "$2" ] && return 0
-    sleep 0.2
-  done
-  fail "$1 gave \"$got\", not \"$2\""
+  xvfb_poll 60 road_query_gives "$1" "$2" || fail "$1 gave \"$ROAD_GOT\", not \"$2\""
+}
+
+# road_query_gives <sql> <expected rows>: the account answers the query
+# with these rows; what it answered in ROAD_GOT.
+road_query_gives() {
+  ROAD_GOT=$(road_query "$1" 2> /dev/null)
+  [ "$ROAD_GOT" = "$2" ]
 }
 
 # road_pdf_has <name> <pages> <words...>: the PDF has that many pages and
@@ -402,12 +405,14 @@ road_pdf_has() {
   local name="$1" pages="$2" word
   local pdf="$ROAD_OUT/$name.pdf"
   shift 2
-  local count
-  count=$(pdfinfo "$pdf" 2> /dev/null | awk '/^Pages:/ {print $2}')
+  local info count="" text
+  info=$(pdfinfo "$pdf" 2> /dev/null)
+  [[ "$info" =~ (^|$'\n')Pages:[[:space:]]*([0-9]+) ]] && count="${BASH_REMATCH[2]}"
   [ "$count" = "$pages" ] || fail "$name.pdf has ${count:-no} pages, not $pages"
   pdftotext -layout "$pdf" "$ROAD_OUT/$name.txt" || fail "no text in $name.pdf"
+  IFS= read -rd '' text < "$ROAD_OUT/$name.txt"
   for word in "$@"; do
-    grep -qF -- "$word" "$ROAD_OUT/$name.txt" || fail "$name.pdf does not read \"$word\""
+    [[ "$text" == *"$word"* ]] || fail "$name.pdf does not read \"$word\""
   done
 }
 

@@ -10,6 +10,7 @@
 #   APP_PID=$!
 #   ...
 #   xvfb_wait_exit || fail "..."       # waits up to 30 s; the exit code in APP_CODE
+#   xvfb_poll 30 some_check args       # tries the check until it holds, up to 30 s
 #
 # On exit the program and the display are stopped.
 
@@ -18,6 +19,36 @@ XVFB_PID=""
 WM_PID=""
 APP_CODE=""
 FAIL_LOGS=()
+
+# sleep <seconds>: a pause that starts no process: a read with a time limit
+# on a pipe that nobody writes to. A test pauses hundreds of times, and on a
+# busy machine starting /usr/bin/sleep for each pause costs more than the
+# pause itself.
+exec {XVFB_PAUSE_FD}<> <(:)
+sleep() {
+  read -rt "$1" -u "$XVFB_PAUSE_FD"
+  return 0
+}
+
+# xvfb_poll <seconds> <command...>: runs the command (a shell function or
+# a program) until it succeeds, for at least the seconds of wall time: the
+# last try starts after they have passed. FALSE when it never succeeded.
+# The first pause is 0.1 s, since what a test waits for mostly comes at
+# once; each next one 0.05 s longer, up to 0.5 s, so that a long wait does
+# not keep the machine busy starting the command.
+xvfb_poll() {
+  local limit=$(($1 * 1000000)) start at pause=100 seconds
+  shift
+  start=${EPOCHREALTIME//[!0-9]/}
+  while true; do
+    at=${EPOCHREALTIME//[!0-9]/}
+    "$@" && return 0
+    ((at - start < limit)) || return 1
+    printf -v seconds '0.%03d' "$pause"
+    sleep "$seconds"
+    ((pause < 500)) && pause=$((pause + 50))
+  done
+}
 
 xvfb_cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
@@ -54,18 +85,14 @@ xvfb_require() {
 # DISPLAY, and gives the program a fresh user folder $1/user. Leaks of the
 # desktop libraries at exit are not the program's.
 xvfb_start() {
-  local out="$1" i
+  local out="$1"
   mkdir -p "$out/user"
   exec 3<> <(:)
   local display_file="$out/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$display_file" \
     > "$out/xvfb.out" 2>&1 &
   XVFB_PID=$!
-  for ((i = 0; i < 300; i++)); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
-  [ -s "$display_file" ] || fail "the virtual display did not start"
+  xvfb_poll 30 test -s "$display_file" || fail "the virtual display did not start"
   export DISPLAY=":$(head -n1 "$display_file" | tr -d '[:space:]')"
   echo "display $DISPLAY"
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -80,15 +107,20 @@ xvfb_start() {
 # until the next dialog opens.
 # Call after xvfb_start; the log is $1/wm.out.
 xvfb_start_wm() {
-  local out="$1" i
+  local out="$1"
   openbox --sm-disable > "$out/wm.out" 2>&1 &
   WM_PID=$!
-  for ((i = 0; i < 100; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
-    kill -0 "$WM_PID" 2> /dev/null || break
-    sleep 0.1
-  done
-  fail "the window manager did not start"
+  xvfb_poll 10 xvfb_wm_ready || fail "the window manager did not start"
+}
+
+# xvfb_wm_ready: the window manager has taken the screen; fails the test
+# when the window manager has ended.
+xvfb_wm_ready() {
+  local root
+  root=$(xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null)
+  [[ "$root" == *'window id'* ]] && return 0
+  kill -0 "$WM_PID" 2> /dev/null || fail "the window manager did not start"
+  return 1
 }
 
 # Prints the id of the first window whose name matches the pattern (extra
@@ -98,30 +130,31 @@ xvfb_start_wm() {
 # is simply tried again.
 # Usage: xvfb_wait_window <seconds> [search options…] <name pattern>
 xvfb_wait_window() {
-  local seconds="$1" id i
+  local seconds="$1"
   shift
-  for ((i = 0; i < seconds * 5; i++)); do
-    id=$(xdotool search --limit 1 "${@:1:$#-1}" --name "${@: -1}" 2> /dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
+  xvfb_poll "$seconds" xvfb_find_window "$@" || return 1
+  echo "$XVFB_WINDOW"
+}
+
+# xvfb_find_window [search options…] <name pattern>: the id of the first
+# window whose name matches, in XVFB_WINDOW; FALSE when there is none.
+xvfb_find_window() {
+  XVFB_WINDOW=$(xdotool search --limit 1 "${@:1:$#-1}" --name "${@: -1}" 2> /dev/null)
+  XVFB_WINDOW=${XVFB_WINDOW%%$'\n'*}
+  [ -n "$XVFB_WINDOW" ]
 }
 
 # Waits up to 30 s for the program to end; APP_CODE is its exit code.
 # FALSE when it is still running.
 xvfb_wait_exit() {
-  local i
-  for ((i = 0; i < 300; i++)); do
-    kill -0 "$APP_PID" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$APP_PID" 2> /dev/null && return 1
+  xvfb_poll 30 xvfb_app_ended || return 1
   wait "$APP_PID"
   APP_CODE=$?
   APP_PID=""
   return 0
+}
+
+# xvfb_app_ended: the program has ended.
+xvfb_app_ended() {
+  ! kill -0 "$APP_PID" 2> /dev/null
 }
