@@ -259,6 +259,9 @@ protected:
 
     CFont m_fontCaption;
     CFont m_fontField;
+    // The off-screen bitmap OnDraw paints through, kept between paints: a
+    // new one each paint mapped fresh memory every time.
+    CBitmap m_bmpDraw;
     CDLLookupCombo* m_pLinkCombo = nullptr;
     BOOL m_bAddNew = FALSE;
     BOOL m_bReadOnly = FALSE;

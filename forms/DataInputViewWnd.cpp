@@ -663,7 +663,7 @@ void CDataInputView::OnDraw(CDC* pDC)
 {
     CRect rcClient;
     GetClientRect(&rcClient);
-    CMemoryDC dc(pDC->GetSafeHdc(), rcClient);
+    CMemoryDC dc(pDC->GetSafeHdc(), rcClient, m_bmpDraw);
     // A plain page under the fields: the language folder's tiled page
     // picture made a checkerboard behind the labels.
     dc.FillSolidRect(&rcClient, ::GetSysColor(COLOR_WINDOW));

@@ -554,6 +554,9 @@ protected:
     int m_nRowNumberBase = 0;
     int m_nFirstCol = 0;
     BOOL m_bOffscreen = TRUE;
+    // The off-screen bitmap, kept between paints: a new one each paint
+    // mapped fresh memory every time.
+    CBitmap m_bmpOffscreen;
     int m_nRowNumWidth = 16;
     std::unique_ptr<CGridInPlaceEdit> m_pEdit;
     CFont m_fontNormal;

@@ -262,7 +262,7 @@ void CDLGrid::OnPaint()
     CPaintDC paint(this);
     if (m_bOffscreen)
     {
-        CMemoryDC dc(paint.GetSafeHdc(), CRect(0, 0, 0, 0));
+        CMemoryDC dc(paint.GetSafeHdc(), CRect(0, 0, 0, 0), m_bmpOffscreen);
         DrawGrid(&dc);
     }
     else

@@ -17,6 +17,7 @@
 #include "platform/win/gdi/DC.h"
 #include "report/model/Report.h"
 #include "resources/framework/AfxRes.h"
+#include "ui/graphics/MemoryDC.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -471,15 +472,13 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
     LogicalToDevice(rcClip, R);
 
     CDC dcMem;
-    CBitmap bitmap;
-    CBitmap* pOldBitmap = nullptr;
+    HBITMAP hOldBitmap = nullptr;
     CDC* pDraw = pDC;
     if (!pDC->IsPrinting() && R.Width() > 0 && R.Height() > 0 && dcMem.CreateCompatibleDC(pDC) &&
-        bitmap.CreateCompatibleBitmap(pDC, R.Width(), R.Height()))
+        (hOldBitmap = SelectKeptBitmap(dcMem, pDC, m_bmpPaper, R.Width(), R.Height())) != nullptr)
     {
         OnPrepareDC(&dcMem, nullptr);
         dcMem.OffsetViewportOrg(-R.left, -R.top);
-        pOldBitmap = dcMem.SelectObject(&bitmap);
         // Remainders with the dividend's sign, as the pattern origin wants.
         dcMem.SetBrushOrg(R.left % 8, R.top % 8);
         dcMem.IntersectClipRect(&rcClip);
@@ -573,9 +572,8 @@ void CExtScrollView::DrawPaper(CDC* pDC, CPrintInfo* pInfo, int nContentHeight)
         dcMem.SetWindowOrg(0, 0);
         dcMem.SetMapMode(MM_TEXT);
         pDC->BitBlt(R.left, R.top, R.Width(), R.Height(), &dcMem, 0, 0, SRCCOPY);
-        dcMem.SelectObject(pOldBitmap);
+        ::SelectObject(dcMem.GetSafeHdc(), hOldBitmap);
     }
-    bitmap.DeleteObject();
 }
 
 // ---------------------------------------------------------------------------

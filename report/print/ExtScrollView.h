@@ -182,6 +182,9 @@ protected:
     int m_bVertBorder = 0;
     CPen m_penShadow;
     CPen m_penDotted;
+    // The off-screen bitmap DrawPaper paints through, kept between paints:
+    // a new one each paint mapped fresh memory every time.
+    CBitmap m_bmpPaper;
     int m_nZoom = 100;
     int m_nZoomMode = ZoomPercent;
     int m_nViewMapMode = MM_TWIPS;

@@ -19,8 +19,11 @@
 #include "platform/win/wm/WindowManager.h"
 #include "platform/win/wm/WindowPainter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <utility>
 
 using namespace gdi;
 
@@ -33,17 +36,28 @@ struct SurfaceTable
     {
         for (auto& entry : map)
             cairo_surface_destroy(entry.second);
+        if (spare) cairo_surface_destroy(spare);
     }
     std::map<HWND, cairo_surface_t*> map;
+    // The surface of the last window that went away, for the next new
+    // window of its size: windows of one size come and go all the time
+    // (a frame, a dialog), and a surface made anew maps fresh memory.
+    cairo_surface_t* spare = nullptr;
 };
+
+SurfaceTable& Table()
+{
+    static SurfaceTable table;
+    return table;
+}
 
 std::map<HWND, cairo_surface_t*>& Surfaces()
 {
-    static SurfaceTable table;
-    return table.map;
+    return Table().map;
 }
 
-// Forgets the surfaces of windows that are gone (handles are never reused).
+// Forgets the surfaces of windows that are gone (handles are never reused);
+// the last one is kept as the spare.
 void Prune()
 {
     auto& s = Surfaces();
@@ -51,7 +65,8 @@ void Prune()
     {
         if (!IsWindow(it->first))
         {
-            cairo_surface_destroy(it->second);
+            if (Table().spare) cairo_surface_destroy(Table().spare);
+            Table().spare = it->second;
             it = s.erase(it);
         }
         else
@@ -59,6 +74,28 @@ void Prune()
             ++it;
         }
     }
+}
+
+// The spare surface for a new window of the size, painted white as a new
+// surface starts; null when there is none of that size or something (a
+// device context) still holds it.
+cairo_surface_t* TakeSpare(int w, int h)
+{
+    cairo_surface_t*& spare = Table().spare;
+    if (!spare || cairo_surface_get_reference_count(spare) != 1 ||
+        cairo_image_surface_get_width(spare) != w || cairo_image_surface_get_height(spare) != h)
+        return nullptr;
+    cairo_surface_t* surface = std::exchange(spare, nullptr);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        std::fill(row, row + w, 0xFFFFFFFFu);
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
 }
 
 HWND TopLevelOf(HWND hWnd)
@@ -316,11 +353,15 @@ _cairo_surface* GetWindowSurface(HWND hTopLevel)
         s.erase(it);
     }
     Prune();
-    // A new window surface starts white.
-    auto bmp = NewBitmap(w, h, 32, 0xFFFFFFFFu);
-    if (!bmp) return nullptr;
-    // The surface outlives the bitmap record that made it.
-    cairo_surface_t* surface = cairo_surface_reference(bmp->surface);
+    cairo_surface_t* surface = TakeSpare(w, h);
+    if (!surface)
+    {
+        // A new window surface starts white.
+        auto bmp = NewBitmap(w, h, 32, 0xFFFFFFFFu);
+        if (!bmp) return nullptr;
+        // The surface outlives the bitmap record that made it.
+        surface = cairo_surface_reference(bmp->surface);
+    }
     s[hTopLevel] = surface;
     return surface;
 }

@@ -82,4 +82,36 @@ TEST_F(MemoryDCTest, EmptyRectangleTakesTheTargetsClipBox)
     EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(target, 39, 29));
 }
 
+// A kept bitmap serves the next paint that fits it, cleared as a new one
+// is, and grows only when an area reaches beyond it.
+TEST_F(MemoryDCTest, AKeptBitmapStartsEachPaintAsANewOneAndGrowsOnlyWhenTooSmall)
+{
+    HDC target = MakeTarget(200, 100);
+    CBitmap kept;
+    {
+        CMemoryDC mem(target, CRect(0, 0, 100, 50), kept);
+        CBrush red(RGB(255, 0, 0));
+        CRect all(0, 0, 100, 50);
+        mem.FillRect(&all, &red);
+    }
+    const HGDIOBJ first = kept.GetSafeHandle();
+    ASSERT_NE(nullptr, first);
+    {
+        CMemoryDC mem(target, CRect(10, 10, 60, 40), kept);
+        EXPECT_EQ(first, kept.GetSafeHandle());
+        EXPECT_EQ(RGB(0, 0, 0), mem.GetPixel(30, 20));
+        EXPECT_EQ(RGB(0, 0, 0), mem.GetPixel(99, 49));
+    }
+    EXPECT_EQ(RGB(0, 0, 0), ::GetPixel(target, 30, 20));
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(target, 70, 20));
+    {
+        CMemoryDC mem(target, CRect(0, 0, 150, 30), kept);
+        EXPECT_EQ(RGB(0, 0, 0), mem.GetPixel(149, 29));
+    }
+    BITMAP bm{};
+    kept.GetBitmap(&bm);
+    EXPECT_EQ(150, bm.bmWidth);
+    EXPECT_EQ(50, bm.bmHeight);
+}
+
 } // namespace

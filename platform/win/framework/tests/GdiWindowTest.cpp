@@ -183,4 +183,46 @@ TEST_F(WindowDrawing, ClassLibraryContextsPaintAndReleaseTheirWindow)
     wnd.m_hWnd = nullptr;
 }
 
+// A new window may take the surface of one that went away, but starts white
+// as a new surface does, and never takes one a device context still holds.
+TEST_F(WindowDrawing, ANewWindowStartsWhiteOnTheSurfaceOfOneThatWentAway)
+{
+    auto popup = []
+    {
+        HWND h = CreateWindowEx(0, "GdiPlain", "", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr,
+                                nullptr, nullptr, nullptr);
+        EXPECT_NE(nullptr, h);
+        return h;
+    };
+    auto paintRed = [](HWND h)
+    {
+        HDC hdc = GetDC(h);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT all{0, 0, 120, 80};
+        FillRect(hdc, &all, red);
+        DeleteObject(red);
+        return hdc;
+    };
+    HWND first = popup();
+    ReleaseDC(first, paintRed(first));
+    const cairo_surface_t* firstSurface = GetWindowSurface(first);
+    ASSERT_EQ(RGB(255, 0, 0), SurfaceAt(first, 60, 40));
+    DestroyWindow(first);
+
+    HWND second = popup();
+    EXPECT_EQ(firstSurface, GetWindowSurface(second));
+    for (const POINT p : {POINT{0, 0}, POINT{60, 40}, POINT{119, 79}})
+        EXPECT_EQ(RGB(255, 255, 255), SurfaceAt(second, p.x, p.y)) << p.x << "," << p.y;
+
+    // A context left open on a window that goes away keeps its surface.
+    HDC open = paintRed(second);
+    const cairo_surface_t* secondSurface = GetWindowSurface(second);
+    DestroyWindow(second);
+    HWND third = popup();
+    EXPECT_NE(secondSurface, GetWindowSurface(third));
+    EXPECT_EQ(RGB(255, 255, 255), SurfaceAt(third, 60, 40));
+    DeleteDC(open);
+    DestroyWindow(third);
+}
+
 } // namespace
