@@ -72,10 +72,13 @@ function(fab_compile_alone target)
 endfunction()
 
 # Test executables that add print queues to the one private CUPS scheduler of
-# the run and read its default printer: their shards never run at the same
-# time, so no test sees another's queue as "the default".
+# the run or read its default printer: their shards never run at the same
+# time, so no test sees another's queue as "the default" (the designer's
+# print preview takes the default printer, which a print test's queue can be
+# for a moment and be gone the next).
 set(FAB_PRINT_SCHEDULER_TESTS
-  fab_win_print_tests fab_win_dlg_tests fab_win_docview_tests fab_report_print_tests)
+  fab_win_print_tests fab_win_dlg_tests fab_win_docview_tests fab_report_print_tests
+  fab_designer_tests)
 
 function(fab_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
