@@ -389,6 +389,7 @@ road_none_named() {
 # road_wait_query <sql> <expected rows>: waits up to 60 s until the
 # account answers the query with these rows (a save has reached it).
 road_wait_query() {
+  road_account_serve
   xvfb_poll 60 road_query_gives "$1" "$2" || fail "$1 gave \"$ROAD_GOT\", not \"$2\""
 }
 
@@ -425,7 +426,58 @@ road_quit() {
 
 # road_query <sql>: the rows of a query on the account copy, a line each.
 road_query() {
-  "$ROAD_TOOL" "$ROAD_ACCOUNT" --query "$1"
+  road_account_ask Q "$1"
+}
+
+# road_account_serve: the account tool answers this road's queries from one
+# process (fab_road_account --serve) on $ROAD_ACCOUNT: it is started when
+# none runs for that account. Call it from the road's own shell, not from
+# a $(...): a process started there ends with it.
+road_account_serve() {
+  if [ -n "${ROAD_SERVE_PID:-}" ] && [ "$ROAD_SERVE_ACCOUNT" = "$ROAD_ACCOUNT" ] &&
+    kill -0 "$ROAD_SERVE_PID" 2> /dev/null; then
+    return 0
+  fi
+  road_account_close
+  coproc ROAD_SERVE { exec "$ROAD_TOOL" "$ROAD_ACCOUNT" --serve; }
+  ROAD_SERVE_ACCOUNT="$ROAD_ACCOUNT"
+}
+
+# road_account_close: the serving account tool, if any, has ended.
+road_account_close() {
+  [ -n "${ROAD_SERVE_PID:-}" ] || return 0
+  local pid="$ROAD_SERVE_PID"
+  [ -z "${ROAD_SERVE[1]:-}" ] || exec {ROAD_SERVE[1]}>&-
+  wait "$pid" 2> /dev/null
+  ROAD_SERVE_PID=""
+}
+
+# road_account_ask <Q|R> [sql]: a query (Q) or the reconciliation (R) of
+# the account copy: its lines on standard output, its messages on standard
+# error and its exit code, as the one-off call of the account tool gives
+# them. Asked of the serving tool when it runs for this account, else of a
+# tool started for the one request.
+road_account_ask() {
+  if [ -z "${ROAD_SERVE_PID:-}" ] || [ "$ROAD_SERVE_ACCOUNT" != "$ROAD_ACCOUNT" ] ||
+    ! kill -0 "$ROAD_SERVE_PID" 2> /dev/null; then
+    if [ "$1" = Q ]; then
+      "$ROAD_TOOL" "$ROAD_ACCOUNT" --query "$2"
+    else
+      "$ROAD_TOOL" "$ROAD_ACCOUNT" --reconcile
+    fi
+    return
+  fi
+  local line
+  printf '%s%s\0' "$1" "${2:-}" >&"${ROAD_SERVE[1]}"
+  while IFS= read -r line <&"${ROAD_SERVE[0]}"; do
+    case "$line" in
+      $'\x1e'*) return "${line:1}" ;;
+      $'\x1f'*) printf '%s\n' "${line:1}" >&2 ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+  echo "fab_road_account: the serving account tool ended" >&2
+  return 1
 }
 
 # road_reconcile: the account's books agree with each other (partners'
@@ -433,13 +485,15 @@ road_query() {
 # lots, on-hand with its journal, page totals with their lines).
 road_reconcile() {
   local got
-  got=$("$ROAD_TOOL" "$ROAD_ACCOUNT" --reconcile) || fail "the account does not reconcile:
+  road_account_serve
+  got=$(road_account_ask R) || fail "the account does not reconcile:
 $got"
 }
 
 # road_expect <sql> <expected rows>: the query's rows are exactly these.
 road_expect() {
   local got
+  road_account_serve
   got=$(road_query "$1") || fail "the query failed: $1"
   [ "$got" = "$2" ] || fail "$1 gave \"$got\", not \"$2\""
 }

@@ -9,6 +9,19 @@
 //   fab_road_account <account> --reconcile   checks the account's books
 //                                            against each other; prints each
 //                                            disagreement and exits 1 if any
+//   fab_road_account <account> --serve       answers queries and reconciles
+//                                            one after another (below)
+//
+// A road asks the account hundreds of times, mostly while it waits for a
+// save to arrive; with --serve one process answers them all instead of a
+// process (and a sanitizer start-up) each. Each request on standard input
+// ends with a NUL byte: "Q" and the SQL for a query, "R" to reconcile. The
+// answer is the same lines the one-off call prints on standard output, the
+// lines it would print on standard error each after a 0x1F byte, and a last
+// line of a 0x1E byte and the exit code the one-off call would have. The
+// account is opened afresh for the first request and whenever another file
+// has taken its path, and each request reads it in a transaction of its own,
+// so an answer sees everything saved before the request.
 //
 // Row sets are named after the module road that needs them; each fills in
 // what the sample account lacks.
@@ -22,10 +35,13 @@
 #include "testing/fixtures/BusinessFixture.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -654,8 +670,105 @@ int Usage()
 {
     std::fprintf(stderr, "usage: fab_road_account <account> <row set>\n"
                          "       fab_road_account <account> --query <sql>\n"
-                         "       fab_road_account <account> --reconcile\n");
+                         "       fab_road_account <account> --reconcile\n"
+                         "       fab_road_account <account> --serve\n");
     return 2;
+}
+
+ConnectionPtr OpenAccount(const char* pszPath)
+{
+    auto pConnection = std::make_shared<Connection>();
+    pConnection->Open(CString("Provider=SQLite;Data Source=") + pszPath + ";");
+    return pConnection;
+}
+
+// The account's problems, a line each; exit code 1 if any.
+int PrintReconciliation(const ConnectionPtr& pConnection)
+{
+    const std::vector<std::string> problems = ReconciliationProblems(pConnection);
+    for (const std::string& problem : problems)
+        std::printf("%s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
+// The account of --serve: open on the file that has the path now.
+class CServedAccount
+{
+public:
+    explicit CServedAccount(const char* pszPath) : m_pszPath(pszPath) {}
+
+    const ConnectionPtr& Current()
+    {
+        struct stat file = {};
+        const bool bExists = ::stat(m_pszPath, &file) == 0;
+        if (m_pConnection && (!bExists || file.st_dev != m_file.st_dev || file.st_ino != m_file.st_ino))
+            m_pConnection.reset();
+        if (!m_pConnection)
+        {
+            m_pConnection = OpenAccount(m_pszPath);
+            m_file = file;
+        }
+        return m_pConnection;
+    }
+
+private:
+    const char* m_pszPath;
+    ConnectionPtr m_pConnection;
+    struct stat m_file = {};
+};
+
+// A message of --serve for standard error, each of its lines marked.
+void PrintError(const std::string& strMessage)
+{
+    std::string strLine;
+    for (const char c : "fab_road_account: " + strMessage + "\n")
+    {
+        if (c != '\n')
+        {
+            strLine += c;
+            continue;
+        }
+        std::printf("\x1f%s\n", strLine.c_str());
+        strLine.clear();
+    }
+}
+
+// One request of --serve answered; the exit code the one-off call gives.
+int Answer(CServedAccount& account, const std::string& strRequest)
+{
+    try
+    {
+        if (strRequest.size() > 1 && strRequest[0] == 'Q')
+        {
+            PrintRows(account.Current(), strRequest.c_str() + 1);
+            return 0;
+        }
+        if (strRequest == "R") return PrintReconciliation(account.Current());
+        PrintError("no request \"" + strRequest.substr(0, 40) + "\"");
+        return 2;
+    }
+    catch (const _com_error& e)
+    {
+        PrintError(e.Description().GetString());
+    }
+    catch (const std::exception& e)
+    {
+        PrintError(e.what());
+    }
+    return 1;
+}
+
+int Serve(const char* pszPath)
+{
+    CServedAccount account(pszPath);
+    std::string strRequest;
+    while (std::getline(std::cin, strRequest, '\0'))
+    {
+        const int nCode = Answer(account, strRequest);
+        std::printf("\x1e%d\n", nCode);
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 } // namespace
@@ -667,22 +780,16 @@ int main(int argc, char** argv)
     const bool bReconcile = std::strcmp(argv[2], "--reconcile") == 0;
     if (bQuery && argc != 4) return Usage();
     if (!bQuery && argc != 3) return Usage();
+    if (std::strcmp(argv[2], "--serve") == 0) return Serve(argv[1]);
     try
     {
-        auto pConnection = std::make_shared<Connection>();
-        pConnection->Open(CString("Provider=SQLite;Data Source=") + argv[1] + ";");
+        const ConnectionPtr pConnection = OpenAccount(argv[1]);
         if (bQuery)
         {
             PrintRows(pConnection, argv[3]);
             return 0;
         }
-        if (bReconcile)
-        {
-            const std::vector<std::string> problems = ReconciliationProblems(pConnection);
-            for (const std::string& problem : problems)
-                std::printf("%s\n", problem.c_str());
-            return problems.empty() ? 0 : 1;
-        }
+        if (bReconcile) return PrintReconciliation(pConnection);
         const auto it = RowSets().find(argv[2]);
         if (it == RowSets().end())
         {
