@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr const char* kSheet = "Materials";
+constexpr const char* kLayoutSheet = "Materials";
 
 class GridLayoutTest : public BusinessTest
 {
@@ -38,7 +38,7 @@ protected:
         RegisterGridClasses();
         RegisterUiResources();
         BusinessTest::SetUp();
-        m_grid.SetTitle(kSheet);
+        m_grid.SetTitle(kLayoutSheet);
     }
 
     // Stores columns C0..C(n-1) at positions 0..n-1 for the sheet.
@@ -51,7 +51,7 @@ protected:
             Build().Row("INSERT INTO _vqys_DataSheetList_Fields(ParentTitle, DSheetTitle, "
                         "FieldName, FieldCaption, SortIndex, FieldWidth, IsVisible, TableName) "
                         "VALUES(?, ?, ?, ?, ?, 60, 1, 'Mate')",
-                        {_variant_t(strParent), _variant_t(kSheet), _variant_t(strName),
+                        {_variant_t(strParent), _variant_t(kLayoutSheet), _variant_t(strName),
                          _variant_t(strName), _variant_t(static_cast<long>(i))});
         }
     }
@@ -101,7 +101,7 @@ protected:
             });
     }
 
-    CGridLayoutStore m_store{kGridLayoutTable, "", kSheet};
+    CGridLayoutStore m_store{kGridLayoutTable, "", kLayoutSheet};
     CDLGrid m_grid;
     CDialogScript m_dialogs;
 };
@@ -172,7 +172,7 @@ TEST_P(GridLayoutTest, AddingANumberOfTheQueryMakesARightAlignedNumberColumn)
     Build().Mate("M1", {.price = 2.5});
     CDLDBGrid grid;
     ASSERT_TRUE(grid.GetRecordset().Open("SELECT Code, Price FROM Mate"));
-    CGridLayoutStore store{kGridLayoutTable, "", kSheet};
+    CGridLayoutStore store{kGridLayoutTable, "", kLayoutSheet};
     CGridColumnDesign design(grid, store, nullptr, [] {});
     for (const char* pszName : {"Price", "Code", "Other"})
     {
@@ -229,7 +229,7 @@ TEST_P(GridLayoutTest, SaveReplacesInOneTransactionUnderTheTitlesTyped)
     CGridLayoutStore store = m_store;
     m_grid.AddField("Extra", "Extra's", 5, 90, 1, "Mate.Extra", 1, 0, 0, nullptr, "Mate");
     Connection::FailStatementAfter(3);
-    EXPECT_FALSE(store.SaveGrid("", kSheet, m_grid));
+    EXPECT_FALSE(store.SaveGrid("", kLayoutSheet, m_grid));
     Connection::FailStatementAfter(0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"C0:0", "C1:1", "C2:2"}));
     // Under another parent title: rows the list never loads.

@@ -15,9 +15,9 @@
 namespace
 {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kMovieRed = RGB(255, 0, 0);
+constexpr COLORREF kMovieGreen = RGB(0, 255, 0);
+constexpr COLORREF kMovieBlue = RGB(0, 0, 255);
 
 class ShockwaveFlashTest : public FieldTest
 {
@@ -74,9 +74,9 @@ TEST_F(ShockwaveFlashTest, FramesAdvanceWithTheClockAndLoop)
         int frame;
         COLORREF cells[2]; // (0, 0) and (3, 1)
     };
-    const Step steps[] = {{0, 0, {kRed, kRed}},   {49, 0, {kRed, kRed}},
-                          {1, 1, {kRed, kGreen}}, {200, 2, {kBlue, kGreen}},
-                          {100, 0, {kRed, kRed}}, {50, 1, {kRed, kGreen}}};
+    const Step steps[] = {{0, 0, {kMovieRed, kMovieRed}},   {49, 0, {kMovieRed, kMovieRed}},
+                          {1, 1, {kMovieRed, kMovieGreen}}, {200, 2, {kMovieBlue, kMovieGreen}},
+                          {100, 0, {kMovieRed, kMovieRed}}, {50, 1, {kMovieRed, kMovieGreen}}};
     for (const Step& s : steps)
     {
         m_host.AdvanceTime(s.ms);
@@ -128,12 +128,12 @@ TEST_F(ShockwaveFlashTest, TransparentPixelsShowTheBackground)
     m_player->SetBackgroundColor(RGB(10, 20, 200));
     m_player->LoadMovie(0, WriteFile("still.gif", gif).c_str());
     // 80 x 40 fits 2 x 1 exactly: each pixel 40 x 40.
-    EXPECT_EQ(kRed, PixelAt(*m_player, 20, 20));
+    EXPECT_EQ(kMovieRed, PixelAt(*m_player, 20, 20));
     EXPECT_EQ(RGB(10, 20, 200), PixelAt(*m_player, 60, 20));
     // A window taller than the movie keeps its aspect: bands above and below.
     m_player->MoveWindow(10, 10, 80, 80);
     EXPECT_EQ(RGB(10, 20, 200), PixelAt(*m_player, 20, 5));
-    EXPECT_EQ(kRed, PixelAt(*m_player, 20, 40));
+    EXPECT_EQ(kMovieRed, PixelAt(*m_player, 20, 40));
     EXPECT_EQ(RGB(10, 20, 200), PixelAt(*m_player, 20, 75));
 }
 

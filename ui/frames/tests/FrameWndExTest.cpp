@@ -80,7 +80,7 @@ ON_UPDATE_COMMAND_UI(ID_ITEM_DISABLED, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
 // Runs functions inside whatever loop takes the next posted message.
-class CProbeWnd : public CWnd
+class CFrameProbeWnd : public CWnd
 {
 public:
     // A deque: a probe may add probes while it runs.
@@ -217,7 +217,7 @@ protected:
 
     HeadlessHost m_host{SIZE{1024, 768}};
     CWinAppEx m_app{"Fabrikon"};
-    CProbeWnd m_probe;
+    CFrameProbeWnd m_probe;
     CTestFrame* m_pFrame = nullptr;
 };
 
@@ -660,7 +660,7 @@ protected:
     CWinAppEx m_app{"Fabrikon"};
     HICON m_icon = MakeIcon(RGB(0, 120, 200));
     CMDIFrameWndEx* m_pFrame = nullptr;
-    CProbeWnd m_probe;
+    CFrameProbeWnd m_probe;
 };
 
 TEST_F(MDIFrameWndExTest, MaximizedChildShowsItsCaptionButtonsWhichPostTheirCommands)

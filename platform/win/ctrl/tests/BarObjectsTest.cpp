@@ -1,6 +1,8 @@
 // The class library's bar objects over their windows: each makes its class
 // of window, an owner-drawn status part comes back to the object, and the
 // objects' calls reach their controls.
+#include "WindowClassName.h"
+
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ReBar.h"
@@ -23,13 +25,6 @@ public:
     int m_part = -1;
     ULONG_PTR m_data = 0;
 };
-
-CString WindowClassOf(const CWnd& w)
-{
-    char cls[32] = {};
-    GetClassName(w.m_hWnd, cls, sizeof(cls));
-    return cls;
-}
 
 } // namespace
 
@@ -57,9 +52,9 @@ TEST_F(BarObjects, EachObjectMakesItsControlAndCallsIt)
                      CRect(0, 0, 300, 30), &m_parent, 2));
     ASSERT_TRUE(
         rebar.Create(WS_CHILD | WS_VISIBLE | RBS_VARHEIGHT, CRect(0, 0, 0, 0), &m_parent, 3));
-    EXPECT_STREQ(WindowClassOf(status), STATUSCLASSNAME);
-    EXPECT_STREQ(WindowClassOf(tools), TOOLBARCLASSNAME);
-    EXPECT_STREQ(WindowClassOf(rebar), REBARCLASSNAME);
+    EXPECT_EQ(ClassOf(status.m_hWnd), STATUSCLASSNAME);
+    EXPECT_EQ(ClassOf(tools.m_hWnd), TOOLBARCLASSNAME);
+    EXPECT_EQ(ClassOf(rebar.m_hWnd), REBARCLASSNAME);
 
     int rights[2] = {100, -1};
     EXPECT_TRUE(status.SetParts(2, rights));

@@ -1,5 +1,6 @@
 // The bar controls' test fixture.
 #include "BarTest.h"
+#include "WindowClassName.h"
 
 #include "platform/win/ctrl/ToolTipCtrl.h"
 #include "platform/win/gdi/Bitmap.h"
@@ -74,13 +75,6 @@ std::string StageName(DWORD stage)
     default:
         return std::to_string(stage);
     }
-}
-
-std::string ClassOf(HWND h)
-{
-    char cls[32] = {};
-    GetClassName(h, cls, sizeof(cls));
-    return cls;
 }
 
 LRESULT BarParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)

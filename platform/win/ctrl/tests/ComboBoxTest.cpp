@@ -17,7 +17,7 @@
 namespace
 {
 
-const char* CodeName(int code)
+const char* ComboBoxCodeName(int code)
 {
     switch (code)
     {
@@ -62,7 +62,7 @@ protected:
                switch (msg)
                {
                case WM_COMMAND:
-                   if (LOWORD(wParam) == 9) m_notes.push_back(CodeName(HIWORD(wParam)));
+                   if (LOWORD(wParam) == 9) m_notes.push_back(ComboBoxCodeName(HIWORD(wParam)));
                    return 0;
                case WM_MEASUREITEM:
                {

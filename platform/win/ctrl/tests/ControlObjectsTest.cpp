@@ -1,6 +1,8 @@
 // The class library's control objects over their windows: creation by
 // class name, owner drawing reflected to the object, the scroll bar handed
 // to the parent's handler, statics with pictures, and the edit's calls.
+#include "WindowClassName.h"
+
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/Button.h"
@@ -78,13 +80,6 @@ BEGIN_MESSAGE_MAP(CScrolledParent, CWnd)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CString WindowClassOf(const CWnd& w)
-{
-    char cls[32] = {};
-    GetClassName(w.m_hWnd, cls, sizeof(cls));
-    return cls;
-}
-
 } // namespace
 
 class ControlObjects : public ::testing::Test
@@ -112,10 +107,10 @@ TEST_F(ControlObjects, EachObjectMakesItsClassOfWindow)
     ASSERT_TRUE(label.Create("Name", WS_CHILD | WS_VISIBLE, CRect(10, 70, 90, 90), &m_parent));
     ASSERT_TRUE(
         bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(10, 100, 200, 116), &m_parent, 4));
-    EXPECT_STREQ(WindowClassOf(edit), "Edit");
-    EXPECT_STREQ(WindowClassOf(button), "Button");
-    EXPECT_STREQ(WindowClassOf(label), "Static");
-    EXPECT_STREQ(WindowClassOf(bar), "ScrollBar");
+    EXPECT_EQ(ClassOf(edit.m_hWnd), "Edit");
+    EXPECT_EQ(ClassOf(button.m_hWnd), "Button");
+    EXPECT_EQ(ClassOf(label.m_hWnd), "Static");
+    EXPECT_EQ(ClassOf(bar.m_hWnd), "ScrollBar");
     EXPECT_EQ(label.GetDlgCtrlID(), 0xFFFF);
     EXPECT_TRUE(edit.IsKindOf(RUNTIME_CLASS(CEdit)));
 }

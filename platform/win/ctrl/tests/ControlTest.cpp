@@ -1,5 +1,6 @@
 // The controls' test fixture.
 #include "ControlTest.h"
+#include "WindowClassName.h"
 
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/ctrl/ListBox.h"
@@ -17,13 +18,6 @@ Log g_log;
 bool* g_logColors = nullptr;
 HBRUSH* g_colorAnswer = nullptr;
 std::function<void(UINT, HWND)>* g_onCommand = nullptr;
-
-std::string ClassOf(HWND h)
-{
-    char cls[32] = {};
-    GetClassName(h, cls, sizeof(cls));
-    return cls;
-}
 
 LRESULT ParentProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 {

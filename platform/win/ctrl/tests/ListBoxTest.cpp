@@ -16,7 +16,7 @@
 namespace
 {
 
-const char* CodeName(int code)
+const char* ListBoxCodeName(int code)
 {
     switch (code)
     {
@@ -49,7 +49,7 @@ protected:
                switch (msg)
                {
                case WM_COMMAND:
-                   m_notes.push_back(CodeName(static_cast<short>(HIWORD(wParam))));
+                   m_notes.push_back(ListBoxCodeName(static_cast<short>(HIWORD(wParam))));
                    return 0;
                case WM_MEASUREITEM:
                {
