@@ -86,7 +86,10 @@ cat "$display_log"
 tests_seconds=$((SECONDS - tests_start))
 echo "Wall time: build ${build_seconds} s, tests ${tests_seconds} s"
 echo "Longest tests:"
+# awk reads the whole sorted list: a reader that stopped after five lines
+# could end sort with SIGPIPE, which pipefail and set -e would make the
+# command's exit status although every test passed.
 sed -n 's/.*<testcase name="\([^"]*\)"[^>]* time="\([0-9.]*\)".*/\2 \1/p' \
-  "$main_junit" "$display_junit" 2> /dev/null | sort -rn | head -n 5 |
-  awk '{ printf "  %7.1f s  %s\n", $1, $2 }'
+  "$main_junit" "$display_junit" 2> /dev/null | sort -rn |
+  awk 'NR <= 5 { printf "  %7.1f s  %s\n", $1, $2 }'
 exit "$status"
