@@ -37,18 +37,16 @@ option(FAB_TEST_SOURCES_O0 "Compile the test executables' own sources without op
 #   each header, and compiles each inline function and template the files
 #   share, once instead of once per file, which makes the sanitizer build of
 #   such a folder two to three times cheaper (a test file alone spends some
-#   three quarters of its compile time reading the headers it includes). A
-#   test executable's batches are FAB_TEST_UNITY_BATCH_SIZE files: test files
-#   include much and generate little, and batches twice the libraries' size
-#   cut their compile time by about a quarter (32 gained nothing over 16).
-#   The files of a batch share one translation unit, so the file-local names
-#   (anonymous namespaces, statics) of a target's files differ from each
-#   other, or the file is named in fab_compile_alone(). The top folder calls
-#   it for the whole tree. FAB_UNITY_BUILD=OFF compiles file by file, which
+#   three quarters of its compile time reading the headers it includes).
+#   Batches of 16 files took a quarter less time than batches of 8 for the
+#   test executables and an eighth less for the libraries; 32 gained nothing
+#   over 16. The files of a batch share one translation unit, so the
+#   file-local names (anonymous namespaces, statics) of a target's files
+#   differ from each other, or the file is named in fab_compile_alone(). The
+#   top folder calls it for the whole tree. FAB_UNITY_BUILD=OFF compiles file by file, which
 #   is quicker while one file is edited and rebuilt over and over.
 option(FAB_UNITY_BUILD "Compile the folders that call fab_unity_folder() in batches of files" ON)
-set(FAB_UNITY_BATCH_SIZE 8 CACHE STRING "Files per compiler run in a unity build")
-set(FAB_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Files per compiler run of a test executable in a unity build")
+set(FAB_UNITY_BATCH_SIZE 16 CACHE STRING "Files per compiler run in a unity build")
 macro(fab_unity_folder)
   set(CMAKE_UNITY_BUILD ${FAB_UNITY_BUILD})
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${FAB_UNITY_BATCH_SIZE})
@@ -105,7 +103,6 @@ function(fab_tests name)
     set(ARG_SHARDS ${FAB_TEST_SHARDS})
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${FAB_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} fab_test_paths
                         GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")

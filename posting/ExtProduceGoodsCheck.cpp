@@ -83,8 +83,8 @@ bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
 // the line ordered (its goods still need the material sent, as every
 // receipt's do). This page's lines of the item count together. Returns 1
 // when the line may go on.
-int TestStoppedReceipt(const CCheckFrame& frame, const CString& strOrderCode,
-                       const CGoodsLine& line)
+int TestStoppedOutsourcingReceipt(const CCheckFrame& frame, const CString& strOrderCode,
+                                  const CGoodsLine& line)
 {
     if (frame.Direction() != 1 || strOrderCode.IsEmpty() ||
         GetCheckedState("ProduceOrder", strOrderCode) != -1)
@@ -164,7 +164,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     // been sent: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.
     if (!TestReceiptNotReturned(frame, strOrderCode, line) ||
-        !TestStoppedReceipt(frame, strOrderCode, line))
+        !TestStoppedOutsourcingReceipt(frame, strOrderCode, line))
         return 0;
     CReceiptNeed need;
     if (d == 1 && !strOrderCode.IsEmpty())
@@ -240,7 +240,7 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !TestStocks(frame)) return 0;
     // A stopped order's goods already made still come in
-    // (TestStoppedReceipt).
+    // (TestStoppedOutsourcingReceipt).
     const CString strOrderCode = frame.HeaderString("PageCode");
     if (!strOrderCode.IsEmpty() &&
         !TestSourceOrderState(frame, strOrderCode, "ExtProduce", StoppedOrder::Accepted))

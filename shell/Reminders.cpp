@@ -16,7 +16,7 @@
 namespace
 {
 
-const char kOptions[] = "Options";
+const char kOptionsSection[] = "Options";
 // The interval of a warning whose key is missing or empty.
 constexpr int kDefaultMinutes = 15;
 constexpr UINT kMillisecondsPerMinute = 60000;
@@ -94,7 +94,7 @@ const CPageKind kPageKinds[] = {
 int OptionInt(const char* pszKey, int nDefault)
 {
     CDBWinApp* pApp = GetDBApp();
-    return pApp ? pApp->GetIniFile().GetInt(kOptions, pszKey, nDefault) : nDefault;
+    return pApp ? pApp->GetIniFile().GetInt(kOptionsSection, pszKey, nDefault) : nDefault;
 }
 
 // Clears the flag when the warning's boxes are done.

@@ -26,7 +26,7 @@ constexpr const char* kOrderLine = "%-10s: %-8s %-20s %-40s %-12s %-20s";
 
 // The stock page kinds (InOut.TypeCode) the tree follows.
 constexpr int kPurchaseIn = 1;
-constexpr int kSaleOut = 2;
+constexpr int kSaleOutKind = 2;
 constexpr int kProduceIn = 16;
 constexpr int kTakeMate = 128;
 constexpr int kReturnMate = 256;
@@ -165,7 +165,7 @@ void CBusinessTreeView::AddProducePlans(const CString& strSaleCode, HTREEITEM hP
 
 void CBusinessTreeView::AddSaleOuts(const CString& strSaleCode, HTREEITEM hParent)
 {
-    AddStockPages(strSaleCode, hParent, kSaleOut, "Sale Out", StockColumns::Out);
+    AddStockPages(strSaleCode, hParent, kSaleOutKind, "Sale Out", StockColumns::Out);
 }
 
 void CBusinessTreeView::AddPurchaseOrders(const CString& strPlanCode, HTREEITEM hParent)
