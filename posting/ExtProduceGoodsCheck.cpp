@@ -5,6 +5,8 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
+#include "common/business/RowLock.h"
+#include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
@@ -13,6 +15,9 @@
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 #include "posting/ValueThroughProduction.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -148,6 +153,83 @@ bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CG
     return bOk;
 }
 
+// An outsourcing order made for a step its product's routing sends out
+// does that step's work for a produce order: the receipt of its goods
+// advances the produce order's progress row of the item at that step and
+// with this outsourcer, and at the item's last step also the produce
+// order's line and plan, as a finished-goods receipt does, so that the
+// order finishes. The check takes the first such row with work still to
+// do (else the first), the uncheck the last that holds the quantity (else
+// the last). Returns false when a step failed (shown).
+bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
+                      const CString& strSupplier, const CGoodsLine& line)
+{
+    if (strOrderCode.IsEmpty() || line.wp == "AllWP" || line.wp.IsEmpty()) return true;
+    const int d = frame.Direction();
+    CString strProduceOrder;
+    double dRowID = 0;
+    {
+        CScopedSet rows(OpenForm(
+            "SELECT ProduceFinishDtl.ID, ProduceFinishDtl.ProduceOrderCode, "
+            "ProduceFinishDtl.ToProduceQty, ProduceFinishDtl.FinishedGood FROM ProduceFinishDtl "
+            "INNER JOIN ProduceOrder ON ProduceFinishDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+            "ProduceOrder.TypeCode='0' AND ProduceOrder.Checked<>0 AND "
+            "ProduceFinishDtl.ProduceType<>0 AND ProduceFinishDtl.ExtSupp=%s AND "
+            "ProduceFinishDtl.SaleCode=%s AND ProduceFinishDtl.TopProdCode=%s AND "
+            "ProduceFinishDtl.ParentMateCode=%s AND ProduceFinishDtl.MateCode=%s AND "
+            "ProduceFinishDtl.Lot=%s AND ProduceFinishDtl.WP=%s AND EXISTS (SELECT "
+            "ProduceOrderDtl.ID FROM ProduceOrderDtl INNER JOIN ProduceOrder AS Outsourcing ON "
+            "ProduceOrderDtl.ProduceOrderCode=Outsourcing.Code WHERE Outsourcing.Code=%s AND "
+            "Outsourcing.TypeCode='1' AND ProduceOrderDtl.WP=%s) ORDER BY ProduceFinishDtl.ID",
+            {strSupplier, line.saleCode, line.topProdCode, line.parentMateCode, line.mateCode,
+             line.lot, line.wp, strOrderCode, line.wp}));
+        if (!rows) return false;
+        struct CStepRow
+        {
+            CString strOrder;
+            double dID, dToProduce, dFinished;
+        };
+        std::vector<CStepRow> found;
+        for (; !rows.Get()->IsEOF(); rows.Get()->MoveNext())
+            found.push_back({GetFieldString(rows.Get(), "ProduceOrderCode"),
+                             GetFieldDouble(rows.Get(), "ID"),
+                             GetFieldDouble(rows.Get(), "ToProduceQty"),
+                             GetFieldDouble(rows.Get(), "FinishedGood")});
+        if (found.empty()) return true;
+        const CStepRow* pRow = d == 1 ? &found.front() : &found.back();
+        if (d == 1)
+        {
+            auto it = std::find_if(found.begin(), found.end(), [](const CStepRow& r)
+                                   { return QtyExceeds(r.dToProduce, r.dFinished); });
+            if (it != found.end()) pRow = &*it;
+        }
+        else
+        {
+            auto it = std::find_if(found.rbegin(), found.rend(), [&](const CStepRow& r)
+                                   { return !QtyExceeds(line.qty, r.dFinished); });
+            if (it != found.rend()) pRow = &*it;
+        }
+        strProduceOrder = pRow->strOrder;
+        dRowID = pRow->dID;
+    }
+    if (!LockRowForUpdate("ProduceOrder", "Code", strProduceOrder)) return false;
+    if (!ExecuteForm("UPDATE ProduceFinishDtl SET FinishedGood=FinishedGood+%f, "
+                     "FinishedBad=FinishedBad+%f, FinishedQty=FinishedQty+%f WHERE ID=%f",
+                     {d * line.qty, d * line.bad, d * (line.qty + line.bad), dRowID}))
+        return false;
+    CString strLastWP;
+    if (!ReadLastProduceWP(strProduceOrder, line.mateCode, line.lot, strLastWP)) return false;
+    if (strLastWP != line.wp) return true;
+    CGoodsLine finished = line;
+    finished.wp = "AllWP";
+    if (!ExecuteForm(kFinishedLine.pszAdvance,
+                     {d * line.qty, d * line.bad, line.mateCode, line.lot, finished.wp,
+                      strProduceOrder, line.saleCode, line.topProdCode, line.parentMateCode}))
+        return false;
+    return UpdateProduceOrderFinishState(strProduceOrder) >= 0 &&
+           AdvancePlan(frame, strProduceOrder, finished);
+}
+
 // Posts one received line; returns 0 at a failure that ends the routine.
 // Progress failures are noted in bProgressFailed.
 // dPageMateValue: the material value the page's lines before this one
@@ -207,6 +289,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     }
     if (UpdateProduceOrderFinishState(strOrderCode) < 0) bProgressFailed = true;
     if (line.wp == "AllWP" && !AdvancePlan(frame, strOrderCode, line)) bProgressFailed = true;
+    if (!AdvanceStepOrder(frame, strOrderCode, strSupplier, line)) bProgressFailed = true;
 
     // The goods are worth the material value the outsourcer was sent and no
     // earlier receipt brought back (what this line's quantity needs of it,

@@ -21,7 +21,7 @@ struct IssueKind
     const char* pszCountColumn; // ProduceMate column counting the issue
 };
 
-constexpr IssueKind kAddMate = {"Take Material", "ProduceOrder", "AddMateQty"};
+constexpr IssueKind kAddMate = {"Add Material", "ProduceOrder", "AddMateQty"};
 constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty"};
 
 // Receiver, issuing stock and date must be given; with TakeMate_To_Produce

@@ -233,7 +233,9 @@ struct CWPNeed
 // The order's needs per material and work procedure, computed from its
 // lines and the bills of materials as the order's material list is: the
 // rows of the line's work procedure (all for "AllWP"), waste added, each
-// row rounded up to the material's decimals, virtual materials left out.
+// row rounded up to the material's decimals, virtual materials and the
+// rows of steps the routing sends out (their outsourcing orders issue
+// them) left out.
 // Rows of one material and work procedure whose products share the routing
 // row's workroom, outsourcer and production type are added together. In
 // routing workroom, outsourcer, production type, stock and material order.
@@ -269,7 +271,9 @@ bool ReadWPNeeds(const CString& strOrderCode, std::vector<CWPNeed>& needs)
         if (!ForEachRow(strSql,
                         [&](const RecordsetPtr& pSet)
                         {
-                            if (GetFieldBool(pSet, "IsVirtualMate")) return true;
+                            if (GetFieldBool(pSet, "IsVirtualMate") ||
+                                GetFieldInt(pSet, "ProduceType") != 0)
+                                return true;
                             CWPNeed need;
                             need.strMateCode = GetFieldString(pSet, "MateCode");
                             need.strWP = GetFieldString(pSet, "WP");

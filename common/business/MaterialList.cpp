@@ -7,6 +7,7 @@
 #include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "platform/base/MessageBox.h"
 
 #include <atomic>
@@ -139,9 +140,25 @@ RebuildResult ExpandPOLine(const CString& strPOCode, const CString& strSaleCode,
 // The bill-of-materials rows an order line takes.
 enum class BomScope
 {
-    LineWorkProcedure, // those of the line's work procedure; "AllWP" takes all
-    Whole,
+    // A produce order's: those of the line's work procedure ("AllWP" takes
+    // all), less those of the steps its routing sends out, which their
+    // outsourcing orders list.
+    LineWorkProcedure,
+    // An outsourcing order's: those of the line's work procedure when it
+    // is a step of the product's routing (its half-made goods come by the
+    // step's transfer), else the whole bill.
+    RoutingStep,
 };
+
+// Whether the work procedure is a step of the product's routing.
+bool IsRoutingStep(const CString& strProdCode, const CString& strWP, bool& bStep)
+{
+    CFormRow step;
+    if (!step.Open("SELECT WP FROM WPListDtl WHERE MateCode=%s AND WP=%s", {strProdCode, strWP}))
+        return false;
+    bStep = !step.IsEOF();
+    return true;
+}
 
 struct COrderLine
 {
@@ -152,12 +169,17 @@ struct COrderLine
 // One bill-of-materials level of one order line into ProduceMate.
 RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& line, BomScope scope)
 {
-    CString strSql = "Select BOM.*, Mate.IsVirtualMate, Mate.Price As InFactPrice, Mate.QtyDot "
+    CString strSql = "Select BOM.*, Mate.IsVirtualMate, Mate.Price As InFactPrice, Mate.QtyDot, "
+                     "(SELECT COUNT(*) FROM WPListDtl WHERE WPListDtl.MateCode=BOM.ProdCode AND "
+                     "WPListDtl.WP=BOM.WP AND WPListDtl.ProduceType<>0) AS SentOut "
                      "FROM (BOM Left Join Mate On BOM.MateCode=Mate.Code) Where BOM.ProdCode=" +
                      SqlQuote(line.strMateCode) + " ";
     // Exact comparison: only the very text "AllWP" stands for every procedure.
-    if (scope == BomScope::LineWorkProcedure && line.strWP != "AllWP")
-        strSql += "AND BOM.WP=" + SqlQuote(line.strWP) + " ";
+    bool bOneStep = line.strWP != "AllWP";
+    if (bOneStep && scope == BomScope::RoutingStep &&
+        !IsRoutingStep(line.strMateCode, line.strWP, bOneStep))
+        return RebuildResult::Failed;
+    if (bOneStep) strSql += "AND BOM.WP=" + SqlQuote(line.strWP) + " ";
     RecordsetPtr pSet = OpenSet(strSql);
     if (!pSet) return RebuildResult::Failed;
     RebuildResult result = RebuildResult::Done;
@@ -181,7 +203,9 @@ RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& lin
             break;
         }
         RoundToDecimals(&dNeed, nQtyDot, 2);
-        if (!GetFieldBool(pSet, "IsVirtualMate"))
+        const bool bSentOut =
+            scope == BomScope::LineWorkProcedure && GetFieldInt(pSet, "SentOut") > 0;
+        if (!GetFieldBool(pSet, "IsVirtualMate") && !bSentOut)
         {
             const CString strWhere = "ProduceOrderCode=" + SqlQuote(strOrderCode) +
                                      " AND MateCode=" + SqlQuote(strMateCode);
@@ -284,7 +308,7 @@ RebuildResult RebuildProduceMate(const CString& strOrderCode)
 
 RebuildResult RebuildExtProduceMate(const CString& strOrderCode)
 {
-    return RebuildOrderMaterials(strOrderCode, BomScope::Whole);
+    return RebuildOrderMaterials(strOrderCode, BomScope::RoutingStep);
 }
 
 void ResetMissingBomQuestion()

@@ -28,12 +28,14 @@ RebuildResult RebuildPOMate(const CString& strPOCode);
 
 // Rebuilds the produce order's ProduceMate rows: one bill-of-materials level
 // of every line, the rows of the line's work procedure only unless it is
-// "AllWP", virtual components left out, summed per material. Total is
-// rebuilt while the posted TakeMateQty, AddMateQty and ReturnMateQty stay;
-// a row whose Total and counters are all 0 goes.
+// "AllWP", virtual components and the rows of steps the product's routing
+// sends out (their outsourcing orders list them) left out, summed per
+// material. Total is rebuilt while the posted TakeMateQty, AddMateQty and
+// ReturnMateQty stay; a row whose Total and counters are all 0 goes.
 RebuildResult RebuildProduceMate(const CString& strOrderCode);
-// The same for an outsourcing order: the whole bill of materials of every
-// line, whatever its work procedure.
+// The same for an outsourcing order: a line made for a step of its
+// product's routing takes that step's rows only; any other line (every
+// work procedure, or one the routing does not name) the whole bill.
 RebuildResult RebuildExtProduceMate(const CString& strOrderCode);
 
 // The question "产成品 %s 的物料清单(BOM)未定义!" of the three rebuilds is asked

@@ -80,6 +80,45 @@ CString CProduceOrderCombo::NotInListReason(const CString& strTyped) const
 IMPLEMENT_SERIAL(CProduceOrderOrStoppedCombo, CProduceOrderCombo, 1)
 IMPLEMENT_SERIAL(CReturnMateOrderCombo, CProduceOrderOrStoppedCombo, 1)
 
+// ------------------------------------------------ material return workroom
+
+IMPLEMENT_SERIAL(CReturnMateWorkroomCombo, CDLLookupCombo, 1)
+
+BEGIN_MESSAGE_MAP(CReturnMateWorkroomCombo, CDLLookupCombo)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CReturnMateWorkroomCombo::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CDLLookupCombo::OnCreate(lpCreateStruct) == -1) return -1;
+    if (CDLDBGrid* pGrid = GetListGrid()) pGrid->FillPage();
+    return 0;
+}
+
+CDLTreeListWnd* CReturnMateWorkroomCombo::CreateDropDown()
+{
+    auto* pWnd = new CDLTreeListWnd(1);
+    pWnd->m_bAddEditEnabled = FALSE;
+    pWnd->m_bRequeryOnCreate = TRUE;
+    CDLDBGrid& g = *pWnd->GetListGrid();
+    g.SetTitle("Workroom");
+    g.SQLText = "SELECT Places.Code, Places.Name, Places.Notes FROM (SELECT Code, Name, Notes FROM "
+                "StockWorkroom UNION SELECT Code, Name, Notes FROM Department UNION SELECT Code, "
+                "Name, Notes FROM Supp WHERE Code IN (SELECT WorkroomCode FROM ProduceOrder WHERE "
+                "TypeCode='1')) AS Places";
+    g.OrderBy = "Places.Code";
+    // The lookup finds a code through the derived table's name.
+    g.TableName = "Places";
+    static const ListColumnSpec columns[] = {
+        {"Code", "Places.Code", "ShortName", GridFieldString, kWidth, kLeft},
+        {"Name", "Places.Name", "Name", GridFieldString, kWidth, kLeft},
+        {"Notes", "Places.Notes", "Notes", GridFieldNotes, kWidth, kLeft}};
+    AddListColumns(g, columns);
+    g.AddKeyField(0);
+    g.NameColumn = 1;
+    return pWnd;
+}
+
 // ----------------------------------------------------- produce order line
 
 IMPLEMENT_SERIAL(CProduceOrderDtlCombo, CDLLookupCombo, 1)

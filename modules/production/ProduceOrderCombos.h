@@ -54,6 +54,21 @@ protected:
     std::vector<int> OfferedTypeList() const override { return {0, 1}; }
 };
 
+// The workroom of the material return: beside the stocks, workrooms and
+// departments, the outsourcers of outsourcing orders, from whom the
+// unused material of a stopped outsourcing order comes back.
+class CReturnMateWorkroomCombo : public CDLLookupCombo
+{
+    DECLARE_SERIAL(CReturnMateWorkroomCombo)
+public:
+    CDLTreeListWnd* CreateDropDown() override;
+
+protected:
+    // The list is read as the combo is made, as the stock lookup's is.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CProduceOrderDtlCombo : public CDLLookupCombo
 {
     DECLARE_SERIAL(CProduceOrderDtlCombo)

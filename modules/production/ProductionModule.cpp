@@ -29,6 +29,7 @@ void RegisterProductionModule()
                                                    RUNTIME_CLASS(CProduceOrderCombo),
                                                    RUNTIME_CLASS(CProduceOrderOrStoppedCombo),
                                                    RUNTIME_CLASS(CReturnMateOrderCombo),
+                                                   RUNTIME_CLASS(CReturnMateWorkroomCombo),
                                                    RUNTIME_CLASS(CProduceOrderDtlCombo),
                                                    RUNTIME_CLASS(CProdWPCombo),
                                                    RUNTIME_CLASS(CWPListDtlGrid),

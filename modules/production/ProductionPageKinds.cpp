@@ -16,7 +16,7 @@ constexpr PageKindHeadCtrl kTakeHead[] = {{253, "Out Stock", "OutStock", "CStkNa
                                           {257, "Produce Order", "PageCode", "CProduceOrderCombo"}};
 constexpr PageKindHeadCtrl kReturnHead[] = {
     {254, "In Stock", "InStock", "CStkNameCombo"},
-    {253, "Workroom", "OutStock", "CStkNameCombo"},
+    {253, "Workroom", "OutStock", "CReturnMateWorkroomCombo"},
     {257, "Produce Order", "PageCode", "CReturnMateOrderCombo"}};
 constexpr PageKindHeadCtrl kProduceRetHead[] = {
     {257, "Produce Order", "PageCode", "CProduceOrderOrStoppedCombo"},

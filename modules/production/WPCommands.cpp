@@ -158,6 +158,21 @@ BOOL SumPrevStepReceived(const CWPProgressRow& row, const CString& strWP, const 
     return SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dReceived);
 }
 
+// What the checked receipts of outsourcing orders to the row's outsourcer
+// brought of the row's item and lot at the row's work procedure.
+CString OutsourcedStepReceivedSql(const CWPProgressRow& row)
+{
+    CString strSql;
+    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.BadQty) AS SumOfBad FROM "
+                  "(InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) INNER JOIN "
+                  "ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
+                  "InOut.TypeCode='%d' AND ProduceOrder.TypeCode='1' AND "
+                  "ProduceOrder.WorkroomCode=%s AND InOutDtl.Lot=%s AND InOutDtl.WP=%s",
+                  kExtProduceInType, SqlQuote(row.strExtSupp).GetString(),
+                  SqlQuote(row.strLot).GetString(), SqlQuote(row.strWP).GetString());
+    return strSql + WPItemLineCondition(row);
+}
+
 CString WPKindText(int nKind)
 {
     CString str;
@@ -390,6 +405,18 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
             strSql += WPItemLineCondition(row);
             double dReceived = 0, dReceivedBad = 0;
             if (!SumWPRows(strSql, "SumOfQty", dReceived, "SumOfBad", &dReceivedBad)) return FALSE;
+            // An outsourced step's goods that came in on the receipts of the
+            // outsourcing orders made for it (their check finished the
+            // step's work) are in already.
+            if (!bOwn)
+            {
+                double dOutsourced = 0, dOutsourcedBad = 0;
+                if (!SumWPRows(OutsourcedStepReceivedSql(row), "SumOfQty", dOutsourced,
+                               "SumOfBad", &dOutsourcedBad))
+                    return FALSE;
+                dReceived += dOutsourced;
+                dReceivedBad += dOutsourcedBad;
+            }
             // A receipt takes in only what is still out: neither quantity
             // goes below 0, so a line never posts a negative receipt.
             double dGood = row.dFinishedGood - dReceived;

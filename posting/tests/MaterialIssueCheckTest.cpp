@@ -23,7 +23,7 @@ struct IssueKind
 };
 
 const IssueKind kIssueKinds[] = {
-    {"additional issue", CheckAddMate, "1024", "0", "AddMateQty", "Check Take Material",
+    {"additional issue", CheckAddMate, "1024", "0", "AddMateQty", "Check Add Material",
      "ProduceOrder"},
     {"outsourcing issue", CheckExtTakeMate, "32768", "1", "TakeMateQty",
      "Check Outsourcing Material Issue", "ExtProduce"},

@@ -101,6 +101,17 @@ protected:
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
+    // A header field typed as the user types it: into a lookup's edit part,
+    // which takes the text as the user leaves it.
+    void TypeIntoField(CDataInputView& v, int nID, const char* pszText)
+    {
+        auto* pCombo = dynamic_cast<CDLLookupCombo*>(v.GetDlgItem(nID));
+        if (!pCombo) return Type(v, nID, pszText);
+        ::SetFocus(pCombo->GetEditPart()->m_hWnd);
+        ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(pszText);
+        RunUntilIdle();
+    }
     static Strings Captions(CDLDBGrid& g)
     {
         Strings out;
@@ -163,6 +174,8 @@ TEST_P(ProductionPagesTest, NewOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
             EXPECT_EQ(p->ExtWidth, 650);
             if (nID == 257)
                 EXPECT_EQ(p->GetClassName(), strOrderLookup);
+            else if (k == &kReturn && nID == 253)
+                EXPECT_EQ(p->GetClassName(), "CReturnMateWorkroomCombo");
             else
                 EXPECT_EQ(p->GetClassName(), "CStkNameCombo");
         }
@@ -185,7 +198,7 @@ TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndThe
         CBasicInOutDlg* v = NewFromList(*k);
         ASSERT_NE(v, nullptr);
         Type(*v, 248, "K1");
-        Type(*v, 253, "A");
+        TypeIntoField(*v, 253, "A");
         Type(*v, 254, "W");
         CDLDBGrid* g = Lines(*v);
         ASSERT_NE(g, nullptr);
@@ -246,7 +259,7 @@ TEST_P(ProductionPagesTest, TheSaveNamesTheStateOfAnOrderTheLookupLeavesOut)
         CBasicInOutDlg* v = NewFromList(*c.pKind);
         ASSERT_NE(v, nullptr);
         Type(*v, 248, "K1");
-        Type(*v, 253, "A");
+        TypeIntoField(*v, 253, "A");
         Type(*v, 254, "W");
         CDLDBGrid* g = Lines(*v);
         ASSERT_NE(g, nullptr);
@@ -270,6 +283,53 @@ TEST_P(ProductionPagesTest, TheSaveNamesTheStateOfAnOrderTheLookupLeavesOut)
         }
         CloseAll();
         TakeBoxes();
+    }
+}
+
+// The unused material of a stopped outsourcing order comes back from its
+// outsourcer: the return's workroom lookup takes the outsourcer's code, in
+// the default header and in the stored one, and still refuses a code that
+// names no workroom, stock, department or outsourcer.
+TEST_P(ProductionPagesTest, AReturnTakesTheOutsourcerOfAnOutsourcingOrderAsItsWorkroom)
+{
+    Build()
+        .Stock("A")
+        .Supp("X")
+        .Mate("M1")
+        .ProduceOrder("EP1", {.checked = -1, .typeCode = "1", .suppCode = "X"});
+    for (const bool bStored : {false, true})
+    {
+        SCOPED_TRACE(bStored ? "stored layout" : "default header");
+        Exec("DELETE FROM Form_26");
+        if (bStored) StoreLayouts({"Form_26"});
+        for (const char* pszWorkroom : {"X", "NOWHERE"})
+        {
+            SCOPED_TRACE(pszWorkroom);
+            ClearPages();
+            CBasicInOutDlg* v = NewFromList(kReturn);
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->FindDbObjectByID(253)->GetClassName(), "CReturnMateWorkroomCombo");
+            Type(*v, 248, "K1");
+            Type(*v, 254, "A");
+            TypeLine(*Lines(*v), {{"MateCode", "M1"}, {"Qty", "3"}});
+            TypeIntoField(*v, 257, "EP1");
+            TypeIntoField(*v, 253, pszWorkroom);
+            if (std::string(pszWorkroom) == "X")
+            {
+                EXPECT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+                EXPECT_EQ(Text("SELECT OutStock || '|' || PageCode FROM InOut WHERE Code='K1'"),
+                          "X|EP1");
+            }
+            else
+            {
+                EXPECT_EQ(v->Save(), 0);
+                EXPECT_EQ(TakeBoxes(), Strings{"Workroom: \"NOWHERE\" is not in the list. Pick an "
+                                               "item from the list, or clear the field."});
+                EXPECT_EQ(Count("InOut"), 0);
+            }
+            CloseAll();
+            TakeBoxes();
+        }
     }
 }
 

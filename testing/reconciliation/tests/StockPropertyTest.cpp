@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <tuple>
 
 namespace
 {
@@ -589,4 +590,136 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
 }
 
 FAB_BUSINESS_PROVIDERS(RoutingPropertyTest);
+
+// XS is routed S1 in house (W), S2 outsourced to S, S3 in house (W); its
+// bill takes 1 R1 at S1, 1 R2 at S2 and 1 R1 at S3. Produce order O8 makes
+// 2 XS: its issue I8 sends the R1 of both own steps, A8 receives the S1
+// goods; outsourcing order O9 (charge 1 a unit), made for S2, is sent the
+// S1 goods (T9) and its R2 (E9), and its receipt G9 brings the S2 goods
+// in, advancing O8's S2 step; T8 moves them on to S3 and B8 receives the
+// finished XS.
+class RoutingOutsourcedStepTest : public RoutingPropertyTest
+{
+protected:
+    void SetUp() override
+    {
+        RoutingPropertyTest::SetUp();
+        if (IsSkipped()) return;
+        Build().Mate("XS", {.price = 0}).Lot("XS", "L1", 0, 0);
+        Bom("XS", "R1", 1, "S1");
+        Bom("XS", "R2", 1, "S2");
+        Bom("XS", "R1", 1, "S3");
+        for (const auto& [pszStep, nType, pszWorkroom, pszSupp] :
+             {std::tuple{"S1", 0, "W", ""}, std::tuple{"S2", 1, "", "S"},
+              std::tuple{"S3", 0, "W", ""}})
+            Build().Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) "
+                        "VALUES('XS', ?, ?, ?, ?)",
+                        {_variant_t(pszStep), _variant_t(nType), _variant_t(pszWorkroom),
+                         _variant_t(pszSupp)});
+        Order("O8", "XS", 2, {"S1", "S2", "S3"}, {{"R1", 4}});
+        Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S' WHERE "
+             "ProduceOrderCode='O8' AND WP='S2'");
+        Order("O9", "XS", 2, {}, {{"R2", 2}});
+        Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O9'");
+        Exec("UPDATE ProduceOrderDtl SET WP='S2', Price=1 WHERE ProduceOrderCode='O9'");
+        Page("I8", "128", "W", "A", "O8", {{"R1", "AllWP", 4}});
+        Page("A8", "16", "A", "W", "O8", {{"XS", "S1", 2}});
+        Page("T9", "32768", "S", "A", "O9", {{"XS", "S1", 2}});
+        Page("E9", "32768", "S", "A", "O9", {{"R2", "AllWP", 2}});
+        Page("G9", "65536", "A", "S", "O9", {{"XS", "S2", 2}});
+        Page("T8", "128", "W", "A", "O8", {{"XS", "S2", 2}});
+        Page("B8", "16", "A", "W", "O8", {{"XS", "AllWP", 2}});
+    }
+};
+
+const std::vector<CRoutingPage> kOutsourcedStepPages = {
+    {"I8", CheckTakeMate},           {"A8", CheckProduceIn},
+    {"T9", CheckExtTakeMate, "A8"},  {"E9", CheckExtTakeMate},
+    {"G9", CheckExtProduceIn, "T9"}, {"T8", CheckTakeMate, "G9"},
+    {"B8", CheckProduceIn, "T8"},
+};
+
+// The product's pages checked and unchecked in random order (a page that
+// takes goods waits for the receipt that brings them, and its receipt for
+// it to go back), the books reconciling after every step; a step may be
+// refused with one message. Made in the plain order, both orders finish
+// with nothing left in production and the 2 XS are worth 2 x (3 + 4.5 +
+// 3) and the charge of 2. Each seed prints what it did.
+TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
+{
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    const double dStart = TotalStockValue(Conn());
+    for (const unsigned nSeed : kSeeds)
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, kOutsourcedStepPages.size() - 1);
+        std::map<std::string, bool> checked;
+        auto held = [&](const CRoutingPage& page)
+        {
+            return std::any_of(kOutsourcedStepPages.begin(), kOutsourcedStepPages.end(),
+                               [&](const CRoutingPage& other)
+                               {
+                                   return other.pszNeeds && checked[other.pszCode] &&
+                                          std::string(other.pszNeeds) == page.pszCode;
+                               });
+        };
+        int nPosted = 0, nRefused = 0;
+        auto step = [&](const CRoutingPage& page, int nDirection)
+        {
+            if (RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection) == 1)
+            {
+                checked[page.pszCode] = nDirection == 1;
+                ++nPosted;
+                TakeBoxes();
+                return;
+            }
+            const std::vector<std::string> boxes = TakeBoxes();
+            EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+            ++nRefused;
+        };
+        for (int nStep = 0; nStep < 60; ++nStep)
+        {
+            const CRoutingPage& page = kOutsourcedStepPages[pick(random)];
+            const int nDirection = checked[page.pszCode] ? -1 : 1;
+            if (nDirection == 1 && page.pszNeeds && !checked[page.pszNeeds]) continue;
+            if (nDirection == -1 && held(page)) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            step(page, nDirection);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused
+                  << " refused" << std::endl;
+        for (int nRound = 0; nRound < 10; ++nRound)
+            for (auto it = kOutsourcedStepPages.rbegin(); it != kOutsourcedStepPages.rend(); ++it)
+                if (checked[it->pszCode] && !held(*it))
+                {
+                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
+                    step(*it, -1);
+                    ASSERT_TRUE(AccountReconciles(Conn()));
+                }
+        EXPECT_NEAR(TotalStockValue(Conn()), dStart, 0.005);
+        Conn()->RollbackTrans();
+    }
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    for (const CRoutingPage& page : kOutsourcedStepPages)
+    {
+        SCOPED_TRACE(page.pszCode);
+        ASSERT_EQ(RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+    }
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XS'"), 23, 0.005);
+    EXPECT_NEAR(TotalStockValue(Conn()), dStart + 2, 0.005);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O8'"), 2);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O9'"), 2);
+    EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE ProduceOrderCode='O8' AND "
+                     "WP='S2'"),
+              2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
+}
+
+FAB_BUSINESS_PROVIDERS(RoutingOutsourcedStepTest);
 } // namespace

@@ -1,0 +1,210 @@
+// A product made in house at one step of its routing and outsourced at the
+// next, through the generated pages: the produce order's issue, the step's
+// receipt, the outsourcing order made from the progress row, its material
+// list and issues, its receipt; both orders finish with nothing left in
+// production, and everything unchecks back.
+//
+// The fixture: TABLE is routed WP-CUT (in house, workroom W1), then WP-ASM
+// (outsourced to SU-01); its bill takes 4 BOARD at WP-CUT and 16 SCREW at
+// WP-ASM. On hand in ST-RAW: 100 BOARD at 12.70 and 1,000 SCREW at 0.35.
+// Produce order PT0001 (workroom W1) makes 10 TABLE into ST-FG.
+#include "ProductionTest.h"
+
+#include "common/business/MaterialList.h"
+#include "modules/production/WPCommands.h"
+#include "posting/ExtProduceGoodsCheck.h"
+#include "posting/MaterialIssueCheck.h"
+#include "posting/ProduceGoodsCheck.h"
+#include "posting/ProduceOrderCheck.h"
+#include "posting/TakeMateCheck.h"
+#include "posting/ValueThroughProduction.h"
+#include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
+#include "transmit/PageTransmit.h"
+
+namespace
+{
+using Strings = std::vector<std::string>;
+
+class COfferRecorder : public IMadePageOpener
+{
+public:
+    void OpenMadePage(LPCTSTR, LPCTSTR, const CString&) override {}
+};
+
+class OutsourcedStepTest : public ProductionTest
+{
+protected:
+    void SetUpAccount() override
+    {
+        ProductionTest::SetUpAccount();
+        Exec("UPDATE UserInfo SET Produce_To_PO=0");
+        Build()
+            .Stock("ST-RAW")
+            .Stock("ST-FG")
+            .Stock("W1")
+            .Supp("SU-01")
+            .Mate("BOARD", {.stockCode = "ST-RAW", .price = 12.7, .total = 1270})
+            .Mate("SCREW", {.stockCode = "ST-RAW", .qtyDot = 0, .price = 0.35, .total = 350})
+            .Mate("TABLE", {.stockCode = "ST-FG", .price = 0, .fromType = 1})
+            .Lot("BOARD", "P01", 1270, 12.7)
+            .Lot("SCREW", "P01", 350, 0.35)
+            .Lot("TABLE", "P01", 0, 0)
+            .OnHand("ST-RAW", "BOARD", "P01", 100)
+            .OnHand("ST-RAW", "SCREW", "P01", 1000)
+            .ProduceOrder("PT0001", {.checked = 1, .suppCode = "W1"})
+            .ProduceOrderLine("PT0001", "TABLE", 10)
+            .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
+                 "'TABLE', 'WP-CUT', 0, 'W1', '')")
+            .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
+                 "'TABLE', 'WP-ASM', 1, '', 'SU-01')")
+            .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('TABLE', "
+                 "'BOARD', 4, 0, 'WP-CUT')")
+            .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('TABLE', "
+                 "'SCREW', 16, 0, 'WP-ASM')");
+        for (const auto& [pszWP, nType, pszWorkroom, pszSupp] :
+             {std::tuple{"WP-CUT", 0, "W1", ""}, std::tuple{"WP-ASM", 1, "", "SU-01"}})
+            Build().Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, "
+                        "ProduceType, Workroom, ExtSupp, BeginDate, FinishDate, "
+                        "InFactFinishDate, ToProduceQty, Checked) VALUES('PT0001', 'TABLE', "
+                        "'P01', ?, ?, ?, ?, '2004-01-05', '2004-01-20', '2004-01-15', 10, 1)",
+                        {_variant_t(pszWP), _variant_t(nType), _variant_t(pszWorkroom),
+                         _variant_t(pszSupp)});
+    }
+
+    // The progress row of PT0001 at the work procedure, as its grid reads it.
+    CWPProgressRow Row(const char* pszWP)
+    {
+        CWPProgressRow row;
+        row.strOrderCode = "PT0001";
+        row.strMateCode = "TABLE";
+        row.strLot = "P01";
+        row.strWP = pszWP;
+        row.strBeginDate = "2004-01-05";
+        row.strFinishDate = "2004-01-20";
+        row.strInFactFinishDate = "2004-01-15";
+        row.nProduceType = Number(CString("SELECT ProduceType FROM ProduceFinishDtl WHERE WP='") +
+                                  pszWP + "'");
+        row.strWorkroom = row.nProduceType == 0 ? "W1" : "";
+        row.strExtSupp = row.nProduceType == 0 ? "" : "SU-01";
+        row.dToProduceQty = 10;
+        row.dFinishedGood =
+            Number(CString("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='") + pszWP + "'");
+        return row;
+    }
+    // The pages made since the last call, checked in the order given, each
+    // dated into the account's period.
+    void CheckNew(CheckRoutine pfn, const char* pszKind)
+    {
+        Exec("UPDATE InOut SET InOutDate='2004-01-15'");
+        for (const std::string& strCode :
+             Column(CString("SELECT Code FROM InOut WHERE Checked=0 AND TypeCode='") + pszKind +
+                    "' ORDER BY Code"))
+        {
+            ASSERT_EQ(RunInTransaction(pfn, "InOut", strCode.c_str(), 1), 1)
+                << strCode << ::testing::PrintToString(TakeBoxes());
+            m_checked.emplace_back(pfn, strCode);
+        }
+    }
+    // The lines of the order's pages of the kind: material, work procedure,
+    // quantity.
+    Strings Lines(const char* pszOrder, const char* pszKind)
+    {
+        return Column(CString("SELECT InOutDtl.MateCode || '|' || InOutDtl.WP || '|' || "
+                              "CAST(CAST(InOutDtl.Qty AS INTEGER) AS VARCHAR(20)) FROM InOutDtl "
+                              "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                              "InOut.PageCode='") +
+                      pszOrder + "' AND InOut.TypeCode='" + pszKind +
+                      "' ORDER BY InOutDtl.MateCode");
+    }
+    Strings MaterialList(const CString& strOrder)
+    {
+        return Column("SELECT MateCode || '|' || CAST(CAST(Total AS INTEGER) AS VARCHAR(20)) FROM "
+                      "ProduceMate WHERE ProduceOrderCode='" +
+                      strOrder + "' ORDER BY MateCode");
+    }
+
+    COfferRecorder m_opener;
+    std::vector<std::pair<CheckRoutine, std::string>> m_checked;
+};
+
+// The worked example: PT0001 issues 40 BOARD (508.00) and nothing of the
+// outsourced step; WP-CUT's 10 half-made tables come in at 508.00; the
+// outsourcing order for WP-ASM lists 160 SCREW only, is sent the 10 tables
+// and 160 SCREW (56.00) and charges 2.00 a table; its receipt brings the
+// 10 tables in at 58.40 and finishes both orders, nothing left in either.
+TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
+{
+    ASSERT_EQ(RebuildProduceMate("PT0001"), RebuildResult::Done);
+    EXPECT_EQ(MaterialList("PT0001"), (Strings{"BOARD|40"}));
+    int nPages = 0;
+    std::vector<CString> made;
+    ASSERT_TRUE(CPageTransmit().GenerateTakeMateByWP("", "PT0001", nPages, 0, made));
+    EXPECT_EQ(Lines("PT0001", "128"), (Strings{"BOARD|AllWP|40"}));
+    CheckNew(CheckTakeMate, "128");
+
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=10, FinishedQty=10 WHERE WP='WP-CUT'");
+    ASSERT_TRUE(TransmitWPToProduceIn(Row("WP-CUT"), &m_opener));
+    CheckNew(CheckProduceIn, "16");
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 508, 0.005);
+
+    ASSERT_TRUE(GenerateExtProduce(Row("WP-ASM")));
+    const CString strExt = Text("SELECT Code FROM ProduceOrder WHERE TypeCode='1'").c_str();
+    Exec("UPDATE ProduceOrderDtl SET Price=2 WHERE ProduceOrderCode='" + strExt + "'");
+    ASSERT_EQ(RebuildExtProduceMate(strExt), RebuildResult::Done);
+    EXPECT_EQ(MaterialList(strExt), (Strings{"SCREW|160"}));
+    ASSERT_EQ(RunInTransaction(CheckExtProduce, "ProduceOrder", strExt, 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    nPages = 0;
+    ASSERT_TRUE(CPageTransmit().ExtProduceToExtTakeWPProd("", strExt, nPages, 1));
+    ASSERT_TRUE(CPageTransmit().GenerateExtTakeMate("", strExt, nPages, 1));
+    EXPECT_EQ(Lines(strExt, "32768"), (Strings{"SCREW|AllWP|160", "TABLE|WP-CUT|10"}));
+    CheckNew(CheckExtTakeMate, "32768");
+
+    CString strReceipt;
+    ASSERT_TRUE(CPageTransmit().OrderDtlToProduceIn(strExt, strReceipt, 1));
+    CheckNew(CheckExtProduceIn, "65536");
+    TakeBoxes();
+    EXPECT_NEAR(Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='" +
+                       strReceipt + "'"),
+                584, 0.005);
+
+    // Both orders are finished and hold nothing; the step is done, and
+    // there is nothing more to receive for it.
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='" + strExt + "'"), 2);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 2);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='PT0001'"), 10);
+    EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='WP-ASM'"), 10);
+    for (const CString& strOrder : {CString("PT0001"), strExt})
+    {
+        double dLeft = 0;
+        ASSERT_TRUE(ReadOrderValueLeft(strOrder, "", dLeft));
+        EXPECT_NEAR(dLeft, 0, 0.005) << strOrder.str();
+    }
+    EXPECT_FALSE(TransmitWPToProduceIn(Row("WP-ASM"), &m_opener));
+    TakeBoxes();
+    EXPECT_EQ(Column("SELECT MateCode || '|' || CAST(CAST(Qty AS INTEGER) AS VARCHAR(20)) FROM "
+                     "OnHand WHERE StockCode='ST-RAW' ORDER BY MateCode"),
+              (Strings{"BOARD|60", "SCREW|840"}));
+    EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 10, 1e-9);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 584, 0.005);
+    EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='SU-01'"), 20, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Taken back page by page, last first: both orders reopen and the
+    // stock is as it was.
+    for (auto it = m_checked.rbegin(); it != m_checked.rend(); ++it)
+    {
+        ASSERT_EQ(RunInTransaction(it->first, "InOut", it->second.c_str(), -1), 1)
+            << it->second << ::testing::PrintToString(TakeBoxes());
+        ASSERT_TRUE(AccountReconciles(Conn())) << it->second;
+    }
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 1);
+    EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='WP-ASM'"), 0);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='PT0001'"), 0);
+    EXPECT_NEAR(Number("SELECT SUM(Total) FROM MateLot"), 1620, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+} // namespace
+
+FAB_BUSINESS_PROVIDERS(OutsourcedStepTest);
