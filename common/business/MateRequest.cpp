@@ -13,10 +13,9 @@
 namespace
 {
 // Adds one component need of a plan line to its row.
-void AddMateRequestRow(CMateNetting& netting, const CString& strSaleCode,
-                       const CString& strPOCode, const CString& strTopProdCode,
-                       const CString& strParentMateCode, const CString& strMateCode,
-                       const CString& strRequestDate, double dNeed)
+void AddMateRequestRow(CMateNetting& netting, const CString& strSaleCode, const CString& strPOCode,
+                       const CString& strTopProdCode, const CString& strParentMateCode,
+                       const CString& strMateCode, const CString& strRequestDate, double dNeed)
 {
     const CRequestKey key{strSaleCode, strPOCode, strTopProdCode, strParentMateCode, strMateCode};
     netting.AddNeed(key, {strRequestDate, 0, dNeed});

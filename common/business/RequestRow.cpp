@@ -161,9 +161,9 @@ BOOL ReadCover(const CRequestKey& key, bool bCutOnHand, CNetting& n)
 struct CPlanPurchases
 {
     CString strPOCode;
-    double dNotChecked = 0; // on unchecked pages, whole
-    double dOnPurc = 0;     // on checked pages, not yet received
-    double dNeed = 0;       // what the plan's rows need before purchases
+    double dNotChecked = 0;                      // on unchecked pages, whole
+    double dOnPurc = 0;                          // on checked pages, not yet received
+    double dNeed = 0;                            // what the plan's rows need before purchases
     double dNotCheckedUsed = 0, dOnPurcUsed = 0; // taken by the rows netted so far
     bool bHasRows = false;
 
