@@ -235,7 +235,7 @@ void CIconListView::DeleteSelected()
     CString strQuestion;
     strQuestion.Format(TranslateText("Are you sure to delete the report file(%s)?").GetString(),
                        strPath.GetString());
-    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     // The row goes first: a title whose row stays keeps its template.
     CString strSql;
     strSql.Format("DELETE FROM %s WHERE Title=%s %s", GetTitleTable(),

@@ -168,7 +168,7 @@ TEST_P(DataSheetTest, DeleteRemovesTheRowThenItsReportFile)
     std::ofstream(path) << "bytes";
     CDataSheetListView& view = OpenIcons();
 
-    m_boxes.PushAnswer(IDNO);
+    // Enter answers the question with its default button, No.
     Select(view, "With file");
     view.SendMessage(WM_COMMAND, ID_DATASHEET_DELETE);
     EXPECT_EQ(Count("_vqys_DataSheetList"), 3);

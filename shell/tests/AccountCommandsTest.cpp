@@ -630,8 +630,8 @@ TEST_F(AccountCommandsTest, CreateAsksBeforeClosingTheOpenAccountsWindows)
     const std::string question =
         "Creating a new account closes the open windows of the account " + open + ". Go on?";
 
+    // Enter answers with the default button, No.
     AnswerAccount(path, "admin", "x");
-    m_boxes.PushAnswer(IDNO);
     EXPECT_FALSE(Commands().CreateAccount());
     EXPECT_EQ(Boxes(), std::vector<std::string>{question});
     EXPECT_FALSE(Exists(path));
