@@ -471,6 +471,8 @@ void CAccountCommands::CloseAccount()
         if (CMultiViewFrame* pFrame = m_site.GetAccountFrame()) pFrame->CloseAllViews();
         CCreateMDB().Logout();
     }
+    // The title names no account any more (one deleted after this is gone).
+    TitleMainPage();
     m_site.SetSysStarted(0);
     m_site.RebuildMenu();
     m_site.UpdateViewTabs(TRUE);
