@@ -60,6 +60,18 @@ protected:
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
+    // A new page of the kind, the only one of the account: code K1, stock B.
+    // Its lines' grid; null when the editor did not open.
+    CDLDBGrid* NewPageOnB(const Kind& k, CBasicInOutDlg*& v)
+    {
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        v = NewFromList(k);
+        if (!v) return nullptr;
+        Type(*v, 248, "K1");
+        Type(*v, 254, "B");
+        return Lines(*v);
+    }
 };
 
 TEST_P(StockPagesTest, NewFromTheListOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
@@ -131,13 +143,8 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
     for (const Kind& k : kKinds)
     {
         SCOPED_TRACE(k.pszTitle);
-        Exec("DELETE FROM InOutDtl");
-        Exec("DELETE FROM InOut");
-        CBasicInOutDlg* v = NewFromList(k);
-        ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        Type(*v, 254, "B");
-        CDLDBGrid* g = Lines(*v);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
         ASSERT_NE(g, nullptr);
         TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
         TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L7"}, {"Qty", "1"}, {"BadQty", "2"}});
@@ -178,13 +185,8 @@ TEST_P(StockPagesTest, AStockCheckLineShowsTheOnHandBesideTheDifferenceItTakes)
     {
         SCOPED_TRACE(l.nCodePage);
         GetLangTable().SetLanguage(l.nCodePage, FALSE);
-        Exec("DELETE FROM InOutDtl");
-        Exec("DELETE FROM InOut");
-        CBasicInOutDlg* v = NewFromList(k);
-        ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        Type(*v, 254, "B");
-        CDLDBGrid* g = Lines(*v);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
         ASSERT_NE(g, nullptr);
         const int nQty = g->GetFieldIndex("Qty");
         const int nOnHand = g->GetFieldIndex("OnHandQty");
