@@ -60,6 +60,18 @@ protected:
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
+    // A new page of the kind, the only one of the account: code K1, stock B.
+    // Its lines' grid; null when the editor did not open.
+    CDLDBGrid* NewPageOnB(const Kind& k, CBasicInOutDlg*& v)
+    {
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        v = NewFromList(k);
+        if (!v) return nullptr;
+        Type(*v, 248, "K1");
+        Type(*v, 254, "B");
+        return Lines(*v);
+    }
 };
 
 TEST_P(StockPagesTest, NewFromTheListOpensTheStoredLayoutAndWithoutItTheDefaultHeader)
@@ -131,13 +143,8 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
     for (const Kind& k : kKinds)
     {
         SCOPED_TRACE(k.pszTitle);
-        Exec("DELETE FROM InOutDtl");
-        Exec("DELETE FROM InOut");
-        CBasicInOutDlg* v = NewFromList(k);
-        ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        Type(*v, 254, "B");
-        CDLDBGrid* g = Lines(*v);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
         ASSERT_NE(g, nullptr);
         TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
         TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L7"}, {"Qty", "1"}, {"BadQty", "2"}});
@@ -151,6 +158,73 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
         m_pFrame->CloseAllViews();
         RunUntilIdle();
     }
+}
+
+// A stock check's line takes the count's difference to the books: its
+// column says so, and the stock's on-hand of the line stands beside it as
+// soon as the material and lot are in, so a user who counted 61 of the 65 on
+// hand types -4, not 61. In English and Chinese.
+TEST_P(StockPagesTest, AStockCheckLineShowsTheOnHandBesideTheDifferenceItTakes)
+{
+    Build()
+        .Stock("A")
+        .Stock("B")
+        .Mate("M1")
+        .Mate("M2")
+        .OnHand("B", "M1", "L1", 65)
+        .OnHand("A", "M1", "L1", 7);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    const Kind& k = kKinds[1];
+    const struct
+    {
+        int nCodePage;
+        const char *pszDifference, *pszOnHand, *pszPicture;
+    } languages[] = {{437, "Difference", "On Hand", "stock-check-eng.png"},
+                     {936, "数量差异", "库存", "stock-check-chs.png"}};
+    for (const auto& l : languages)
+    {
+        SCOPED_TRACE(l.nCodePage);
+        GetLangTable().SetLanguage(l.nCodePage, FALSE);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
+        ASSERT_NE(g, nullptr);
+        const int nQty = g->GetFieldIndex("Qty");
+        const int nOnHand = g->GetFieldIndex("OnHandQty");
+        ASSERT_EQ(nOnHand, nQty + 1);
+        EXPECT_EQ(g->GetFieldCaption(nQty), l.pszDifference);
+        EXPECT_EQ(g->GetFieldCaption(nOnHand), l.pszOnHand);
+        EXPECT_FALSE(g->IsColumnEditable(nOnHand));
+        auto onHand = [&](int nRow) { return std::atof(g->GetCellText(nRow, nOnHand)); };
+
+        // The material and lot in: stock B's 65 shows before the difference.
+        TypeLine(*g, {{"MateCode", "M1"}, {"Lot", "L1"}});
+        const int nRow = g->GetRowCount() - 1;
+        g->OnCellCommitted(nRow);
+        EXPECT_EQ(onHand(nRow), 65);
+        g->SetCellText(nRow, nQty, "-4");
+        g->SetRowState(nRow, GridRowChanged);
+        EXPECT_TRUE(g->OnCellCommitted(nRow));
+        EXPECT_EQ(onHand(nRow), 65);
+        EXPECT_EQ(Number("SELECT Qty FROM InOutDtl WHERE InOutCode='K1'"), -4);
+        // A material the stock holds none of.
+        TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L1"}, {"Qty", "2"}});
+        EXPECT_TRUE(g->OnCellCommitted(nRow + 1));
+        EXPECT_EQ(g->GetCellText(nRow + 1, nOnHand).IsEmpty(), FALSE);
+        EXPECT_EQ(onHand(nRow + 1), 0);
+        ASSERT_EQ(v->Save(), 1);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        Picture(*v, l.pszPicture);
+
+        // Read again from the stored page: the on-hand of the stock it names.
+        g->Requery();
+        ASSERT_EQ(g->GetRowCount() >= 2, true);
+        EXPECT_EQ(onHand(0), 65);
+        EXPECT_EQ(std::atof(g->GetCellText(0, nQty)), -4);
+        EXPECT_EQ(Number("SELECT SUM(Qty) FROM InOutDtl WHERE InOutCode='K1'"), -2);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 // Once the system is started, a new opening stock page says at once that
