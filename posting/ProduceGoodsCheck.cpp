@@ -217,6 +217,28 @@ int GiveBackToOrderLine(const CCheckFrame& frame, const CString& strOrderCode,
     return AdvanceProduction(frame, strOrderCode, line, -frame.Direction());
 }
 
+// The uncheck of a produce return puts its goods back on their order line
+// and may finish the order again: refused while the order would then hold
+// value in production that no receipt carries (a page checked for the
+// order while the return had it open). Returns 1 when the step may go on.
+int TestUncheckLeavesNothingBehind(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    bool bFinished = false;
+    double dLeft = 0;
+    if (!ReadOrderFinished(strOrderCode, bFinished) ||
+        (bFinished && !ReadOrderValueLeft(strOrderCode, frame.Code(), dLeft)))
+        return frame.FailAlone();
+    if (!bFinished || dLeft <= 0.005) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): unchecked, it would finish the order %s with %.2f "
+                                 "still in production, which no receipt carries. Uncheck the "
+                                 "pages checked for the order after it first.")
+                       .GetString(),
+                   frame.Code().GetString(), strOrderCode.GetString(), dLeft);
+    return frame.Refuse(strText);
+}
+
 // dPageValue: what the page's lines posted before this one brought in;
 // orderNeed: what the order's receipts need, read once for the page.
 int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, COrderNeed& orderNeed,
@@ -331,6 +353,8 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         if (!MoveReturnedGoodsValue(frame, line)) return 0;
         if (!GiveBackToOrderLine(frame, frame.HeaderString("PageCode"), line)) return 0;
     }
-    if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode"))) return 0;
+    if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode")) ||
+        !TestUncheckLeavesNothingBehind(frame, frame.HeaderString("PageCode")))
+        return 0;
     return frame.Mark() ? 1 : 0;
 }

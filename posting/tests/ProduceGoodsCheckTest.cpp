@@ -917,6 +917,39 @@ TEST_P(StepValueTest, AUnitGivenBackForReworkCanComeInAgain)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A table given back opens the finished order again, and 1 board more
+// (10.00) is added meanwhile: the return's uncheck would finish the order
+// with the board's value in production and no receipt to carry it, so it
+// is refused, naming the way back.
+TEST_P(StepValueTest, AReturnsUncheckLeavesNoValueInAFinishedOrder)
+{
+    Exec("UPDATE OnHand SET Qty=11 WHERE MateCode='BOARD'");
+    Exec("UPDATE MateLot SET Total=110 WHERE MateCode='BOARD'");
+    Exec("UPDATE Mate SET Total=110 WHERE Code='BOARD'");
+    CProductionBuilder(Build())
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 1})
+        .Page("AM", "1024", "W", "S1", "O")
+        .PageLine("AM", "BOARD", {.lot = "L", .qty = 1});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckAddMate, "InOut", "AM", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(PR): unchecked, it would finish the order O with 10.00 "
+                                 "still in production, which no receipt carries. Uncheck the "
+                                 "pages checked for the order after it first."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckAddMate, "InOut", "AM", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), 2);
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 FAB_BUSINESS_PROVIDERS(StepValueTest);
 TEST(ProduceGoodsDispatchTest, ModuleIds)
 {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace stock_reconciliation
@@ -80,8 +81,18 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
         it->second.bProgress = true;
         it->second.dLastFinished = Number(progress, "FinishedGood");
     }
+    // An OEM order's lines are advanced by its deliveries to the customer,
+    // pages of other kinds: those orders are left to their own checks.
+    std::set<std::string> otherwiseAdvanced;
+    Recordset others;
+    others.Open("SELECT DISTINCT PageCode FROM InOut WHERE Checked=1 AND TypeCode NOT IN "
+                "('16','128','256','512','1024','32768','65536','131072')",
+                pConnection);
+    for (; !others.IsEOF(); others.MoveNext())
+        otherwiseAdvanced.insert(Text(others, "PageCode"));
     for (const auto& [key, line] : lines)
     {
+        if (otherwiseAdvanced.count(std::get<0>(key))) continue;
         if (!line.bOrdered)
         {
             if (std::fabs(line.dPages) > kQtyTolerance)
