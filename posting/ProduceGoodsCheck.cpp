@@ -6,7 +6,6 @@
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
 #include "common/business/RowLock.h"
-#include "common/business/WorkProcedureSeq.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"

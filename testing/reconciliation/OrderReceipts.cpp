@@ -40,6 +40,7 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
         bool bOrdered = false;
         double dReceived = 0; // the order line's InfactQty
         double dPages = 0;    // its checked receipts' lines less its produce returns'
+        double dIn = 0;       // its checked receipts' lines alone
         bool bProgress = false;
         double dLastFinished = 0; // what its last work procedure finished
     };
@@ -61,7 +62,8 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
     Recordset pages;
     pages.Open("SELECT InOut.PageCode, InOutDtl.SaleCode, InOutDtl.TopProdCode, "
                "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, SUM(CASE WHEN "
-               "InOut.TypeCode='16' THEN InOutDtl.Qty ELSE -InOutDtl.Qty END) AS NetQty FROM "
+               "InOut.TypeCode='16' THEN InOutDtl.Qty ELSE -InOutDtl.Qty END) AS NetQty, SUM(CASE "
+               "WHEN InOut.TypeCode='16' THEN InOutDtl.Qty ELSE 0 END) AS InQty FROM "
                "(InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) INNER JOIN "
                "ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
                "InOut.TypeCode IN ('16','512') AND InOutDtl.WP='AllWP' AND "
@@ -69,7 +71,11 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
                "InOutDtl.TopProdCode, InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot",
                pConnection);
     for (; !pages.IsEOF(); pages.MoveNext())
-        lines[KeyOf(pages, "PageCode")].dPages += Number(pages, "NetQty");
+    {
+        CLine& line = lines[KeyOf(pages, "PageCode")];
+        line.dPages += Number(pages, "NetQty");
+        line.dIn += Number(pages, "InQty");
+    }
     Recordset progress;
     progress.Open("SELECT ProduceOrderCode, SaleCode, TopProdCode, ParentMateCode, MateCode, Lot, "
                   "FinishedGood FROM ProduceFinishDtl ORDER BY ProduceOrderCode, ID",
@@ -93,11 +99,13 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
     for (const auto& [key, line] : lines)
     {
         if (otherwiseAdvanced.count(std::get<0>(key))) continue;
+        // A produce return of goods no line of the order makes moves no
+        // progress; a receipt of them is refused.
         if (!line.bOrdered)
         {
-            if (std::fabs(line.dPages) > kQtyTolerance)
+            if (line.dIn > kQtyTolerance)
                 problems.push_back(Named(key) + ": its checked receipts brought in " +
-                                   Figure(line.dPages) + " for no line of the order");
+                                   Figure(line.dIn) + " for no line of the order");
             continue;
         }
         if (std::fabs(line.dReceived - line.dPages) > kQtyTolerance)
