@@ -149,7 +149,8 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
     // registering it too.
     if (lot.IsEOF() && missing == MissingLot::Registered)
     {
-        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", {strMateCode, strLot}) ||
+        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)",
+                         {strMateCode, strLot}) ||
             !ExecuteForm("Update MateLot Set Total=Total+Price*%f Where MateCode=%s And Lot=%s ",
                          {dQty, strMateCode, strLot}))
             return 0;

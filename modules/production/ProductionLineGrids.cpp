@@ -131,7 +131,7 @@ BOOL CProduceInDtlGrid::CanWriteRow(int nRow)
     {
         CString strText;
         strText.Format(TranslateText("Line %d has no material code. Type the code in the "
-                                     "MateCode column."),
+                                     "material code column."),
                        GetRowNumberBase() + GetRowLine(nRow) + 1);
         AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;

@@ -253,7 +253,8 @@ TEST_P(ProductionReceiptsTest, AHandTypedLineTakesTheKeyOfItsOrderLine)
     TypeLine(*g, {{"SaleCode", "P1"}, {"Qty", "4"}});
     EXPECT_EQ(v->Save(), 0);
     EXPECT_EQ(TakeBoxes(),
-              Strings{"Line 1 has no material code. Type the code in the MateCode column."});
+              Strings{"Line 1 has no material code. Type the code in the material code "
+                      "column."});
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl"), 0);
 
     g->SetCellText(0, g->GetFieldIndex("SaleCode"), "");
