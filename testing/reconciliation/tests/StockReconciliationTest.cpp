@@ -175,7 +175,15 @@ TEST_P(StockReconciliationTest, ProductionValueIsKeptByEveryOrder)
     {
         SCOPED_TRACE(c.pszName);
         Conn()->BeginTrans();
+        // The order's line has received what the pages' receipts less their
+        // returns hold.
+        double dReceived = 0;
+        for (const CPage& page : c.pages)
+            dReceived += std::string(page.pszKind) == "16"    ? 1
+                         : std::string(page.pszKind) == "512" ? -1
+                                                               : 0;
         Build().ProduceOrder("O", {.checked = c.nOrderState});
+        Build().ProduceOrderLine("O", "M", 1, dReceived, 0, "L1");
         int nPage = 0;
         for (const CPage& page : c.pages)
         {
