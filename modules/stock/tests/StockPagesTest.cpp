@@ -287,6 +287,47 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
     }
 }
 
+// A page deleted from its list while its editor's tab stays open: Check
+// asks nothing, says that the page no longer exists and closes the tab.
+TEST_P(StockPagesTest, CheckingAPageDeletedMeanwhileSaysItIsGoneAndClosesItsTab)
+{
+    Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 10);
+    const Kind& k = kKinds[0];
+    Build()
+        .StockPage("K1", {.typeCode = "4", .inStock = "B", .outStock = "A"})
+        .StockLine("K1", "M1", "P01", 3);
+    CBasicInOutView* pList = OpenList(k);
+    ASSERT_NE(pList, nullptr);
+    pList->GetGrid()->Requery();
+    pList->GetGrid()->EditRecord("K1");
+    RunUntilIdle();
+    auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+    ASSERT_NE(v, nullptr);
+    m_pFrame->ActiveView(k.pList);
+    RunUntilIdle();
+    CDLDBGrid& g = *pList->GetGrid();
+    g.Requery();
+    g.SelectRow(0, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+    RunUntilIdle();
+    ASSERT_EQ(Count("InOut"), 0);
+    TakeBoxes();
+
+    // Back in the editor's tab, whose list still stands.
+    ASSERT_EQ(m_pFrame->ActiveView(k.pEditor, nullptr, "K1"), v);
+    RunUntilIdle();
+    TakeBoxes();
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), Strings{"Page K1 no longer exists: it was deleted. Its tab is closed."});
+    EXPECT_EQ(m_pFrame->GetActiveView(), pList);
+    EXPECT_EQ(Count("InOut"), 0);
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 TEST_P(StockPagesTest, ARefusedPageRollsBackAndTheNextSelectedPageGoesOn)
 {
     Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 5);
