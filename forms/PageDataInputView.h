@@ -46,6 +46,12 @@ protected:
     // Runs the routine in a transaction and, when it succeeded, shows the
     // page again and rereads the list's row.
     void RunInPageTransaction(BOOL bFinish, const std::function<int()>& routine);
+    // Whether the shown page's row is still there before a command runs on
+    // it. A page deleted meanwhile (from its list, or by another station)
+    // is said to be gone and its tab is closed: FALSE. FALSE too, shown,
+    // when the row cannot be read. A new page that was never saved is
+    // always there.
+    BOOL PageStillExists();
 
     afx_msg void OnCheckPage();
     afx_msg void OnUncheckPage();

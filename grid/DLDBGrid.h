@@ -195,7 +195,8 @@ public:
 
     // List commands: open the editor of a new record, of the current row's
     // record or of the record with a key, through the EditorClass view,
-    // else the data-input form page, else the code/name dialog.
+    // else the data-input form page, else the code/name dialog (nothing
+    // when the grid opens no records, see OpensRecords).
     void OnNewRecord();
     void OnEditRecord();
     void EditRecord(const CString& key);
@@ -256,6 +257,17 @@ public:
     CString OrderBy;
     CString ExtraCondition;
     CString DataInputDlg;
+    // Whether a grid without an editor class or form page falls back to the
+    // code/name dialog over its table. An overview whose table is no
+    // code/name list (it shows the rows of several kinds, or lines) sets it
+    // FALSE: it opens nothing.
+    BOOL CodeNameFallback = TRUE;
+    // Whether New and Edit open anything: an editor class, a form page or
+    // the code/name fallback.
+    BOOL OpensRecords() const
+    {
+        return EditorClass != nullptr || !DataInputDlg.IsEmpty() || CodeNameFallback;
+    }
     // The column whose value a lookup combo shows after the code; -1 none.
     int NameColumn = -1;
     std::mutex FindLock;

@@ -38,6 +38,17 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // recorded the moves (LotValueReplay.cpp says which lots it can judge).
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
 
+// Every checked stock page that moves goods (a line with a quantity of a
+// material the account holds and that is not virtual) has rows in the
+// stock journal: a page left checked after its journal was cleared would
+// take back, at its uncheck, goods the cells no longer hold. The opening
+// stock page is not judged (one checked before opening stock was
+// journalled wrote no row). Not yet part of ReconciliationProblems: many
+// test fixtures and the roads' account tool write checked pages by hand
+// with no posting behind them; the tests of what clears or unchecks pages
+// run it beside AccountReconciles.
+std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnection);
+
 // The value of all the account's stock: the sum of its lots' totals. A
 // check moves it only by what comes from or goes to a partner (purchases,
 // deliveries, returns, processing fees); moves inside the factory

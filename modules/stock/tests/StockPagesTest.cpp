@@ -10,6 +10,7 @@
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "platform/win/framework/CmdUI.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
@@ -360,6 +361,47 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
     }
 }
 
+// A page deleted from its list while its editor's tab stays open: Check
+// asks nothing, says that the page no longer exists and closes the tab.
+TEST_P(StockPagesTest, CheckingAPageDeletedMeanwhileSaysItIsGoneAndClosesItsTab)
+{
+    Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 10);
+    const Kind& k = kKinds[0];
+    Build()
+        .StockPage("K1", {.typeCode = "4", .inStock = "B", .outStock = "A"})
+        .StockLine("K1", "M1", "P01", 3);
+    CBasicInOutView* pList = OpenList(k);
+    ASSERT_NE(pList, nullptr);
+    pList->GetGrid()->Requery();
+    pList->GetGrid()->EditRecord("K1");
+    RunUntilIdle();
+    auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+    ASSERT_NE(v, nullptr);
+    m_pFrame->ActiveView(k.pList);
+    RunUntilIdle();
+    CDLDBGrid& g = *pList->GetGrid();
+    g.Requery();
+    g.SelectRow(0, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+    RunUntilIdle();
+    ASSERT_EQ(Count("InOut"), 0);
+    TakeBoxes();
+
+    // Back in the editor's tab, whose list still stands.
+    ASSERT_EQ(m_pFrame->ActiveView(k.pEditor, nullptr, "K1"), v);
+    RunUntilIdle();
+    TakeBoxes();
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), Strings{"Page K1 no longer exists: it was deleted. Its tab is closed."});
+    EXPECT_EQ(m_pFrame->GetActiveView(), pList);
+    EXPECT_EQ(Count("InOut"), 0);
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 TEST_P(StockPagesTest, ARefusedPageRollsBackAndTheNextSelectedPageGoesOn)
 {
     Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 5);
@@ -486,6 +528,54 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
         EXPECT_TRUE(bFoundGone);
         m_pFrame->CloseAllViews();
         RunUntilIdle();
+    }
+}
+
+// The two overviews open no editor: New and Edit are not offered, and
+// neither they nor a double click on a row fall back to a code/name dialog
+// over their tables; the page overview offers no check, the line overview
+// no delete (its key is the page code).
+TEST_P(StockPagesTest, TheOverviewListsOpenNothingAndOfferNoCheckOrLineDelete)
+{
+    Build().Stock("A").Stock("B").Mate("M1", {.name = "Bolt"});
+    Build()
+        .StockPage("P4", {.checked = 1, .typeCode = "4", .inStock = "B", .outStock = "A"})
+        .StockLine("P4", "M1", "P01", 1, 2);
+    struct Overview
+    {
+        const CRuntimeClass* pClass;
+        std::vector<UINT> notOffered;
+    };
+    const Overview overviews[] = {
+        {RUNTIME_CLASS(CAllInOutView),
+         {ID_LIST_NEW, ID_LIST_EDIT, ID_LIST_CHECK, ID_LIST_UNCHECK, ID_LIST_FINISH,
+          ID_LIST_UNFINISH}},
+        {RUNTIME_CLASS(CInOutDtlView), {ID_LIST_NEW, ID_LIST_EDIT, ID_LIST_DELETE}},
+    };
+    for (const Overview& o : overviews)
+    {
+        SCOPED_TRACE(o.pClass->m_lpszClassName);
+        auto* pList = Open<CDLTreeListView>(o.pClass);
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        g.Requery();
+        ASSERT_EQ(g.GetRowCount(), 1);
+        g.SetCurCell(0, 1);
+        g.SelectRow(0, TRUE);
+        for (UINT nID : o.notOffered)
+            EXPECT_FALSE(AfxIsCommandEnabled(pList, nID, FALSE)) << nID;
+        EXPECT_TRUE(AfxIsCommandEnabled(pList, ID_LIST_REFRESH, FALSE));
+
+        NMHDR hdr{g.m_hWnd, IDC_LIST_GRID, static_cast<UINT>(NM_DBLCLK)};
+        pList->SendMessage(WM_NOTIFY, IDC_LIST_GRID, reinterpret_cast<LPARAM>(&hdr));
+        g.OnNewRecord();
+        RunUntilIdle();
+        EXPECT_EQ(m_dialogs.GetLog().size(), 0u);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(m_pFrame->GetActiveView(), pList);
+        EXPECT_EQ(Count("InOut"), 1);
+        EXPECT_EQ(Count("InOutDtl"), 1);
+        CloseAll();
     }
 }
 
