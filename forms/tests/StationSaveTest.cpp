@@ -378,6 +378,111 @@ TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStor
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A code typed over the page's own that another page holds (a checked
+// one, an open one, or a page another station is entering and has not
+// saved) is refused when the field is left: the field gets its last free
+// code back and the next line goes there, never to the other page. A code
+// another station takes after it was typed refuses the line write itself.
+TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    Deliveries(3);
+    OtherStationChecks(PageCode(1), 1);
+    // Lines another station has written for its new page W9, not saved yet.
+    Exec("INSERT INTO InOutDtl (InOutCode, MateCode, Lot, WP, Qty) VALUES ('W9', 'N', 'L1', "
+         "'AllWP', 4)");
+    View();
+    struct CCase
+    {
+        bool bNew;          // a new page, else D03 as stored
+        const char* pszTyped;
+    };
+    const CCase cases[] = {{true, "D01"}, {true, "D02"}, {true, "W9"},
+                           {false, "D01"}, {false, "D02"}, {false, "W9"}};
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.bNew ? "new page, " : "D03, ") + c.pszTyped);
+        CString strOwn = PageCode(3);
+        if (c.bNew)
+        {
+            m_pView->SetAddNewMode(TRUE);
+            m_pView->SetCode("", FALSE);
+            m_pView->ShowRecord();
+            RunUntilIdle();
+            // A free code typed first is the one the field gets back.
+            strOwn = "N1";
+            TypeInto(*m_pView, kKeyFieldCtrlId, strOwn);
+            m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        }
+        else
+            Open(strOwn);
+        TypeInto(*m_pView, kKeyFieldCtrlId, c.pszTyped);
+        m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        RunUntilIdle();
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(std::string("'") + c.pszTyped + "' exists already"),
+                  std::string::npos)
+            << boxes[0];
+        CString strShown;
+        m_pView->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+        EXPECT_EQ(strShown, strOwn);
+        EXPECT_EQ(Lines().GetLinkValue(0), strOwn);
+
+        // The next line goes to this page.
+        if (c.bNew)
+        {
+            if (Lines().GetRowCount() == 0)
+            {
+                ASSERT_NE(Lines().AddRow(), nullptr);
+            }
+            const int nNew = Lines().GetRowCount() - 1;
+            Lines().SetCellText(nNew, 0, "N");
+            Lines().SetCellText(nNew, 1, "L1");
+            EXPECT_TRUE(Type(nNew, 3, "7", GridRowAdded));
+        }
+        else
+            EXPECT_TRUE(Type(0, 3, "7", GridRowChanged));
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(strOwn), std::vector<std::string>{c.bNew ? "N=7" : "M=7"});
+        EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+        EXPECT_EQ(StoredLines(PageCode(2)), std::vector<std::string>{"M=1"});
+        EXPECT_EQ(StoredLines("W9"), std::vector<std::string>{"N=4"});
+        m_pView->OnRestore();
+        RunUntilIdle();
+        TakeBoxes();
+        EXPECT_EQ(Level(), 0);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
+
+    // A free code taken by another station after it was typed: the line
+    // write holds that code's record, finds it another page's and is
+    // refused; the field gets back the page's own code.
+    Open(PageCode(3));
+    TypeInto(*m_pView, kKeyFieldCtrlId, "D09");
+    m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+    RunUntilIdle();
+    ASSERT_EQ(Lines().GetLinkValue(0), "D09");
+    OtherStationRuns("INSERT INTO InOut (Code, TypeCode, OutStock) VALUES ('D09', '2', 'W1')");
+    EXPECT_FALSE(Type(0, 3, "6", GridRowChanged));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The code D09 belongs to another record; "
+                                                    "nothing was written under it. This page "
+                                                    "keeps its code D03."});
+    CString strShown;
+    m_pView->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+    EXPECT_EQ(strShown, PageCode(3));
+    EXPECT_EQ(Lines().GetLinkValue(0), PageCode(3));
+    EXPECT_TRUE(StoredLines("D09").empty());
+    EXPECT_EQ(StoredLines(PageCode(3)), std::vector<std::string>{"M=1"});
+    EXPECT_EQ(Level(), 0);
+
+    // The checked page's uncheck takes back what its check posted.
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // A line write let through under a checked delivery (written here by a
 // statement of its own, where no guard stands): the reconciliation names the
 // page with its customer and its material while the page is checked, and
