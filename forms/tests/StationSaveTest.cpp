@@ -848,8 +848,10 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
 
 // This editor types quantities, answers No and saves while the other
 // station checks and unchecks the same pages, in an order each fixed seed
-// draws: after every step the books reconcile. A failure names its seed
-// and step.
+// draws; it also starts new pages and types another page's code (checked
+// or open) over the code of the page it shows, stored or new, before it
+// types a line: after every step the books reconcile. A failure names its
+// seed and step.
 TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
@@ -862,7 +864,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
-            const int nAction = static_cast<int>(random() % 6);
+            const int nAction = static_cast<int>(random() % 8);
             const int nQty = 1 + static_cast<int>(random() % 5);
             SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
                                               << ", action " << nAction << " on "
@@ -879,24 +881,50 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 break;
             case 1: // and types a quantity into the page it shows, whatever
                     // the other station did to it since
-                if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
-                    !m_pView->GetCode().IsEmpty())
+            case 6: // the same after typing another page's code over the
+                    // page's own and leaving the field
+                if (nAction == 6 && !m_pView->IsReadOnly())
+                {
+                    TypeInto(*m_pView, kKeyFieldCtrlId, strCode);
+                    m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+                    RunUntilIdle();
+                }
+                if (!m_pView->IsReadOnly() && !m_pView->GetCode().IsEmpty())
                 {
                     CString strQty;
                     strQty.Format("%d", nQty);
-                    Type(0, 3, strQty, GridRowChanged);
+                    if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+                        Type(0, 3, strQty, GridRowChanged);
+                    else if (m_pView->IsAddNewMode() &&
+                             (Lines().GetRowCount() > 0 || Lines().AddRow()))
+                    {
+                        Lines().SetCellText(0, 0, "M");
+                        Lines().SetCellText(0, 1, "L1");
+                        Type(0, 3, strQty, GridRowAdded);
+                    }
                     m_pView->SetRecordModified(TRUE);
                 }
                 break;
             case 2: // No
                 m_pView->OnRestore();
                 break;
-            case 3:
-                m_pView->Save();
+            case 3: // a new page is declined rather than saved: it has no kind
+                if (m_pView->IsAddNewMode())
+                    m_pView->OnRestore();
+                else
+                    m_pView->Save();
+                break;
+            case 7: // a new page (declining what it held)
+                if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                m_pView->SetAddNewMode(TRUE);
+                m_pView->SetCode("", FALSE);
+                m_pView->ShowRecord();
                 break;
             default: // the other station checks or unchecks the page shown
             {
-                const CString strPage = m_pView->GetCode().IsEmpty() ? strCode : m_pView->GetCode();
+                const CString strPage = m_pView->GetCode().IsEmpty() || m_pView->IsAddNewMode()
+                                            ? strCode
+                                            : m_pView->GetCode();
                 OnOtherStation([&]()
                                { return CheckSaleOut("InOut", strPage, nAction == 4 ? 1 : -1) == 1; },
                                false);
@@ -907,6 +935,13 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             TakeBoxes();
             EXPECT_EQ(Level(), 0);
             ASSERT_TRUE(AccountReconciles(Conn()));
+            // No line stands under a code no page holds but the one this
+            // editor's new page was proposed.
+            const CString strNew = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
+            ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code "
+                             "FROM InOut) AND InOutCode<>'" +
+                             strNew + "'"),
+                      0);
         }
     }
 }
