@@ -856,6 +856,8 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
     constexpr int kSteps = 16;
+    // A new page's lines take N, which no delivery holds yet.
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
     Deliveries(3);
     View();
     for (const unsigned nSeed : kSeeds)
@@ -898,7 +900,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                     else if (m_pView->IsAddNewMode() &&
                              (Lines().GetRowCount() > 0 || Lines().AddRow()))
                     {
-                        Lines().SetCellText(0, 0, "M");
+                        Lines().SetCellText(0, 0, "N");
                         Lines().SetCellText(0, 1, "L1");
                         Type(0, 3, strQty, GridRowAdded);
                     }
