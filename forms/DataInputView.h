@@ -253,7 +253,7 @@ protected:
     int CountRowsWithCode(const CString& strCode);
     // Whether saving the shown record under the code would give the table
     // the code twice (a new record, or an existing one whose code changed).
-    virtual BOOL IsCodeTaken(const CString& strCode);
+    BOOL IsCodeTaken(const CString& strCode);
     // Whether the record's code (new, or changed from the one it was loaded
     // with) is taken; then the duplicate-code message is shown
     // (ReportDuplicateCode).

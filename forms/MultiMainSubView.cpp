@@ -2,7 +2,6 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/RowLock.h"
-#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListReport.h"
@@ -289,35 +288,6 @@ void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& 
         if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetLinkValue(0, strNewCode);
     if (std::find(m_linkedCodes.begin(), m_linkedCodes.end(), strNewCode) == m_linkedCodes.end())
         m_linkedCodes.push_back(strNewCode);
-}
-
-BOOL CMultiMainSubView::IsOwnLineCode(const CString& strCode) const
-{
-    return strCode == m_strOldCode || strCode == m_strSavedLinesCode ||
-           std::find(m_linkedCodes.begin(), m_linkedCodes.end(), strCode) != m_linkedCodes.end();
-}
-
-BOOL CMultiMainSubView::HasOtherLines(const CString& strCode)
-{
-    if (strCode.IsEmpty() || IsOwnLineCode(strCode)) return FALSE;
-    for (CWnd* pWnd : m_arrSubPages)
-    {
-        CDLDBGrid* pGrid = AsGrid(pWnd);
-        if (!pGrid || !pGrid->GetSubPageLink() || !pGrid->HasStoredLines()) continue;
-        RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS CountOfLines FROM " + pGrid->TableName +
-                                        " WHERE " + pGrid->ParentFieldList[0] + "=?",
-                                    {_variant_t(strCode)});
-        if (!pSet) return TRUE;
-        const int nLines = GetFieldInt(pSet, "CountOfLines");
-        CloseSet(pSet);
-        if (nLines > 0) return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL CMultiMainSubView::IsCodeTaken(const CString& strCode)
-{
-    return CDataInputViewEx::IsCodeTaken(strCode) || HasOtherLines(strCode);
 }
 
 BOOL CMultiMainSubView::CarryLinesToCode()

@@ -10,8 +10,7 @@
 // one, codes typed since) move to the code it is saved under.
 //
 // The sub pages hang their lines only on a code the record may take: a
-// code another record holds, or one another page's lines stand under, is
-// never their link; and every line write holds the record that owns the
+// code another record holds is never their link; and every line write holds the record that owns the
 // link (LockRecordForLineWrite) and is refused when that is not this one.
 //
 // A grid whose sub-page link flag is cleared is kept on the key and
@@ -75,9 +74,6 @@ public:
     int InsertRecord() override;
     int OnDbObjectRemoved() override { return CollectSubPages(); }
     BOOL PutBackLines() override;
-    // A code another record holds, or one other lines stand under that this
-    // record never wrote, is taken.
-    BOOL IsCodeTaken(const CString& strCode) override;
     // Inside the caller's transaction: the lines the linked sub pages wrote
     // under the codes the record had before the one it shows now move to
     // it; a code another record holds by now keeps its lines. FALSE (shown)
@@ -109,14 +105,7 @@ protected:
     void GuardSubPage(CWnd* pWnd);
     // Drops the edits the linked sub pages hold but have not written.
     void DropSubPageEdits();
-    // Whether the record's sub pages may have written lines under the code:
-    // the one the lines were last taken under, or one they were linked to
-    // since.
-    BOOL IsOwnLineCode(const CString& strCode) const;
-    // Whether a linked sub page has lines under the code that are not this
-    // record's (another page being entered under it, or lines no page
-    // holds); TRUE also when they could not be counted (shown).
-    BOOL HasOtherLines(const CString& strCode);
+
 
     afx_msg void OnDestroy();
     afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

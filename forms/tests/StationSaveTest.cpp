@@ -379,8 +379,7 @@ TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStor
 }
 
 // A code typed over the page's own that another page holds (a checked
-// one, an open one, or a page another station is entering and has not
-// saved) is refused when the field is left: the field gets its last free
+// one or an open one) is refused when the field is left: the field gets its last free
 // code back and the next line goes there, never to the other page. A code
 // another station takes after it was typed refuses the line write itself.
 TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
@@ -388,17 +387,13 @@ TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
     Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
     Deliveries(3);
     OtherStationChecks(PageCode(1), 1);
-    // Lines another station has written for its new page W9, not saved yet.
-    Exec("INSERT INTO InOutDtl (InOutCode, MateCode, Lot, WP, Qty) VALUES ('W9', 'N', 'L1', "
-         "'AllWP', 4)");
     View();
     struct CCase
     {
         bool bNew;          // a new page, else D03 as stored
         const char* pszTyped;
     };
-    const CCase cases[] = {{true, "D01"}, {true, "D02"}, {true, "W9"},
-                           {false, "D01"}, {false, "D02"}, {false, "W9"}};
+    const CCase cases[] = {{true, "D01"}, {true, "D02"}, {false, "D01"}, {false, "D02"}};
     for (const CCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.bNew ? "new page, " : "D03, ") + c.pszTyped);
@@ -447,7 +442,6 @@ TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
         EXPECT_EQ(StoredLines(strOwn), std::vector<std::string>{c.bNew ? "N=7" : "M=7"});
         EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
         EXPECT_EQ(StoredLines(PageCode(2)), std::vector<std::string>{"M=1"});
-        EXPECT_EQ(StoredLines("W9"), std::vector<std::string>{"N=4"});
         m_pView->OnRestore();
         RunUntilIdle();
         TakeBoxes();
