@@ -46,9 +46,11 @@ void CMultiMainSubView::AttachSubPageTabs(CTabCtrl* pTabs)
 void CMultiMainSubView::GuardSubPage(CWnd* pWnd)
 {
     // Every line the grid writes holds the record first and is refused once
-    // it is no longer open for editing.
+    // it is no longer open for editing, or when the code the line goes under
+    // is another record's.
     if (CDLDBGrid* pGrid = AsGrid(pWnd))
-        pGrid->SetPageGuard([this]() { return LockRecordForLineWrite(); });
+        pGrid->SetPageGuard([this, pGrid]()
+                            { return LockRecordForLineWrite(pGrid->GetLinkValue(0)); });
 }
 
 void CMultiMainSubView::AddSubPage(CWnd* pWnd)
@@ -279,10 +281,38 @@ void CMultiMainSubView::PrepareNewRecord()
 void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& strOldCode)
 {
     CDataInputViewEx::OnCodeChanged(strNewCode, strOldCode);
+    // A code the record may not take leaves the lines on the code they hang
+    // on; the duplicate-code check gives the field that code back.
+    if (IsCodeTaken(strNewCode)) return;
     for (CWnd* pWnd : m_arrSubPages)
         if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetLinkValue(0, strNewCode);
     if (std::find(m_linkedCodes.begin(), m_linkedCodes.end(), strNewCode) == m_linkedCodes.end())
         m_linkedCodes.push_back(strNewCode);
+}
+
+BOOL CMultiMainSubView::CarryLinesToCode()
+{
+    std::vector<CString> codes = m_linkedCodes;
+    if (m_bSavedLinesNew) codes.push_back(m_strSavedLinesCode);
+    std::vector<CString> carried;
+    for (const CString& strCode : codes)
+    {
+        if (strCode.IsEmpty() || strCode == m_sCode ||
+            std::find(carried.begin(), carried.end(), strCode) != carried.end())
+            continue;
+        const int nHeld = CountRowsWithCode(strCode);
+        if (nHeld < 0) return FALSE;
+        if (nHeld > 0) continue;
+        for (CWnd* pWnd : m_arrSubPages)
+        {
+            CDLDBGrid* pGrid = AsGrid(pWnd);
+            if (!pGrid || !pGrid->GetSubPageLink() || !pGrid->HasStoredLines()) continue;
+            if (!RenameCodeColumn(pGrid->TableName, pGrid->ParentFieldList[0], strCode, m_sCode))
+                return FALSE;
+        }
+        carried.push_back(strCode);
+    }
+    return TRUE;
 }
 
 BOOL CMultiMainSubView::SaveRecord()
@@ -297,6 +327,17 @@ BOOL CMultiMainSubView::SaveRecord()
         CDLDBGrid::CWrittenLines written;
     };
     std::vector<Snapshot> snapshots;
+    // A code the record may not take is told before a line is written
+    // under it; the code the sub pages hang on already was free when they
+    // took it (and the guard of each line write holds it).
+    const bool bRelinks = std::any_of(m_arrSubPages.begin(), m_arrSubPages.end(),
+                                      [this](CWnd* pWnd)
+                                      {
+                                          const CDLDBGrid* pGrid = AsGrid(pWnd);
+                                          return pGrid && pGrid->GetSubPageLink() &&
+                                                 pGrid->GetLinkValue(0) != m_sCode;
+                                      });
+    if (bRelinks && m_bRecordModified && !m_sCode.IsEmpty() && RefuseTakenCode()) return FALSE;
     for (CWnd* pWnd : m_arrSubPages)
     {
         CDLDBGrid* pGrid = AsGrid(pWnd);
@@ -343,7 +384,7 @@ BOOL CMultiMainSubView::SaveRecord()
 int CMultiMainSubView::InsertRecord()
 {
     if (!CDataInputViewEx::InsertRecord()) return 0;
-    if (!SaveSubPages(FALSE))
+    if (!CarryLinesToCode() || !SaveSubPages(FALSE))
     {
         m_bRecordModified = TRUE;
         return 0;
