@@ -11,6 +11,8 @@
 #include "forms/LayoutTable.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/GridClasses.h"
+#include "grid/tests/ImportScript.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/host/headless/TestInput.h"
@@ -91,6 +93,7 @@ protected:
         RegisterUiClasses();
         RegisterGridClasses();
         RegisterTestLineGrids();
+        RegisterUiResources();
         BusinessTest::SetUp();
         if (IsSkipped()) return;
         App().GetAllowment()[5] = 0xFF;
@@ -228,6 +231,18 @@ protected:
                     strCode + "'");
     }
     int Level() { return Conn()->GetTransactionLevel(); }
+    // Imports a sheet of lines (material, lot, work procedure, quantity)
+    // into the page's grid through its context-menu command.
+    void ImportLines(const std::vector<std::vector<const char*>>& lines)
+    {
+        std::vector<std::vector<const char*>> rows = {{"Material", "Lot", "WP", "Qty"}};
+        rows.insert(rows.end(), lines.begin(), lines.end());
+        const std::string path = m_dir.Path("lines" + std::to_string(++m_nSheets) + ".xlsx");
+        WriteTestSheet(path, "Sheet1", rows);
+        QueueImportAnswers(m_dialogs, path);
+        Lines().SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+        RunUntilIdle();
+    }
     // The application connection again, waiting at most nMilliseconds for
     // another program's lock on an SQLite account.
     void ShortBusyTimeout(int nMilliseconds)
@@ -241,6 +256,9 @@ protected:
 
     CEditorHostWnd m_host;
     CDeliveryView* m_pView = nullptr;
+    CDialogScript m_dialogs;
+    TempFolder m_dir;
+    int m_nSheets = 0;
 };
 
 // The other station changes the page inside a transaction and holds its
@@ -472,6 +490,41 @@ TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
     OtherStationChecks(PageCode(1), -1);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 100);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Lines imported from a workbook go through the page's guard as typed lines
+// do: into a page another station checked meanwhile none is written (the
+// import stops at its first line with the save's message); into an open
+// page they are written, and No takes them off again.
+TEST_P(StationSaveTest, AnImportWritesLinesOnlyUnderAPageThatIsStillOpen)
+{
+    const char* const pszCaution = "Caution: Select the correct sheet name and header line.";
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    Deliveries(2);
+    View();
+    Open(PageCode(1));
+    OtherStationChecks(PageCode(1), 1);
+    ImportLines({{"N", "L1", "AllWP", "4"}, {"N", "L1", "AllWP", "6"}});
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{
+                  pszCaution, "Page D01 has been checked since it was opened; nothing was saved."}));
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    Open(PageCode(2));
+    ImportLines({{"N", "L1", "AllWP", "4"}});
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{pszCaution, "Finish import from Excel!"}));
+    EXPECT_EQ(StoredLines(PageCode(2)), (std::vector<std::string>{"M=1", "N=4"}));
+    m_pView->OnRestore();
+    RunUntilIdle();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLines(PageCode(2)), std::vector<std::string>{"M=1"});
+
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
