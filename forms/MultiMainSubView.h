@@ -94,6 +94,9 @@ protected:
     void GuardSubPage(CWnd* pWnd);
     // Drops the edits the linked sub pages hold but have not written.
     void DropSubPageEdits();
+    // A put-back met the page no longer open: tells its state, and that
+    // the lines this window wrote are on the page and could not be undone.
+    void TellClosedBeforePutBack() const;
 
     afx_msg void OnDestroy();
     afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

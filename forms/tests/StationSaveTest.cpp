@@ -465,8 +465,9 @@ TEST_P(StationSaveTest, ARefusedLineWriteLeavesNothingToSaveButTheHeaderEdits)
 }
 
 // No on a page whose line this editor wrote and the other station checked
-// meanwhile writes nothing: the check posted the line as it stood, and its
-// uncheck takes back exactly that.
+// meanwhile writes nothing, and says the page holds this window's line
+// change: the check posted the line as it stood, and its uncheck takes back
+// exactly that.
 TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
 {
     Deliveries(1);
@@ -480,8 +481,10 @@ TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
 
     m_pView->OnRestore();
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "Page D01 has been checked since it was opened; nothing was saved."});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Page D01 was checked by another user with this window's "
+                                       "unsaved line changes in it; they could not be undone. "
+                                       "Uncheck the page to correct them."});
     EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=5"});
     EXPECT_EQ(Level(), 0);
     EXPECT_FALSE(m_pView->IsRecordModified());
@@ -507,9 +510,10 @@ TEST_P(StationSaveTest, AnImportWritesLinesOnlyUnderAPageThatIsStillOpen)
     Open(PageCode(1));
     OtherStationChecks(PageCode(1), 1);
     ImportLines({{"N", "L1", "AllWP", "4"}, {"N", "L1", "AllWP", "6"}});
-    EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{
-                  pszCaution, "Page D01 has been checked since it was opened; nothing was saved."}));
+    EXPECT_EQ(
+        TakeBoxes(),
+        (std::vector<std::string>{
+            pszCaution, "Page D01 has been checked since it was opened; nothing was saved."}));
     EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
     EXPECT_EQ(Level(), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
@@ -555,6 +559,47 @@ TEST_P(StationSaveTest, NoPutsBackOnlyTheLinesThisStationWrote)
     EXPECT_EQ(StoredLines("D01"), (std::vector<std::string>{"M=1", "N=4", "P=3"}));
     EXPECT_FALSE(m_pView->IsRecordModified());
     EXPECT_EQ(Lines().GetRowCount(), 3) << "the lines as stored now";
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A line this editor wrote and the other station then changed or deleted
+// is the other station's: No leaves it as that station saved it and names
+// it, and puts back the line only this editor touched.
+TEST_P(StationSaveTest, NoLeavesALineAnotherStationChangedSinceThisOneWroteItAndNamesIt)
+{
+    struct CCase
+    {
+        const char* pszWhat;
+        const char* pszOther; // the other station's statement
+        std::vector<std::string> after;
+    };
+    const CCase cases[] = {
+        {"changed", "UPDATE InOutDtl SET Qty=7 WHERE InOutCode='D01' AND MateCode='M'",
+         {"M=7", "N=2"}},
+        {"deleted", "DELETE FROM InOutDtl WHERE InOutCode='D01' AND MateCode='M'", {"N=2"}},
+    };
+    Build().Mate("N", {.price = 1}).StockPage("D01", {.typeCode = "2", .outStock = "W1"});
+    View();
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        Exec("DELETE FROM InOutDtl");
+        Build().StockLine("D01", "M", "L1", 1).StockLine("D01", "N", "L1", 2);
+        Open("D01");
+        ASSERT_EQ(Lines().GetRowCount(), 2);
+        ASSERT_TRUE(Type(0, 3, "5", GridRowChanged));
+        ASSERT_TRUE(Type(1, 3, "6", GridRowChanged));
+        OtherStationRuns(c.pszOther);
+
+        m_pView->OnRestore();
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                                   "Page D01: lines another user changed or deleted after this "
+                                   "window wrote them stay as that user left them: M"});
+        EXPECT_EQ(StoredLines("D01"), c.after);
+        EXPECT_FALSE(m_pView->IsRecordModified());
+        EXPECT_EQ(Level(), 0);
+    }
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -794,14 +839,19 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-// This editor types quantities, answers No and saves while the other
-// station checks and unchecks the same pages, in an order each fixed seed
-// draws: after every step the books reconcile. A failure names its seed
-// and step.
+// This editor types quantities, imports lines, answers No and saves while
+// the other station checks and unchecks the same pages and changes the
+// line this editor changed, in an order each fixed seed draws: after every
+// step the books reconcile. A failure names its seed and step.
 TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
     constexpr int kSteps = 16;
+    Build()
+        .Mate("N", {.price = 1, .total = 100})
+        .Lot("N", "L1", 100, 1)
+        .OnHand("W1", "N", "L1", 100)
+        .SaleLine("SO1", "N", 1000, 2);
     Deliveries(3);
     View();
     for (const unsigned nSeed : kSeeds)
@@ -810,7 +860,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
-            const int nAction = static_cast<int>(random() % 6);
+            const int nAction = static_cast<int>(random() % 8);
             const int nQty = 1 + static_cast<int>(random() % 5);
             SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
                                               << ", action " << nAction << " on "
@@ -841,6 +891,30 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 break;
             case 3:
                 m_pView->Save();
+                break;
+            case 6: // imports a line into the page it shows
+                if (!m_pView->IsReadOnly() && !m_pView->GetCode().IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    ImportLines({{"N", "L1", "AllWP", strQty.GetString()}});
+                }
+                break;
+            case 7: // both stations change the first line, then No
+                if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
+                    !m_pView->GetCode().IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    Type(0, 3, strQty, GridRowChanged);
+                    CString strOther;
+                    strOther.Format("UPDATE InOutDtl SET Qty=%d WHERE InOutCode='%s' AND "
+                                    "MateCode='M' AND InOutCode IN (SELECT Code FROM InOut WHERE "
+                                    "Checked=0)",
+                                    nQty + 1, m_pView->GetCode().GetString());
+                    OtherStationRuns(strOther);
+                    m_pView->OnRestore();
+                }
                 break;
             default: // the other station checks or unchecks the page shown
             {
