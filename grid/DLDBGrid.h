@@ -507,6 +507,10 @@ protected:
         Deleted
     };
     void NoteWrittenLine(const CString& strUnique, LineWrite write = LineWrite::Written);
+    // Notes row nRow's line again after a write of the grid's own besides
+    // its inserts and updates (a column the page fills in after the row
+    // was written), so that a put-back still finds it as this grid left it.
+    void NoteRowWrittenAgain(int nRow);
     // The unique column's value for its text, typed as the column is.
     _variant_t UniqueValue(const CString& strUnique) const;
     // Reads the record whose unique column holds strUnique, every column

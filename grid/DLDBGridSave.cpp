@@ -145,6 +145,12 @@ void CDLDBGrid::NoteWrittenLine(const CString& strUnique, LineWrite write)
         m_written.left.erase(strUnique);
 }
 
+void CDLDBGrid::NoteRowWrittenAgain(int nRow)
+{
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    if (pKeys && pKeys->hasUnique) NoteWrittenLine(pKeys->unique);
+}
+
 void CDLDBGrid::NoteAddedLine(int nRow)
 {
     // The page's key (the material) names one line of the page: the
