@@ -268,6 +268,26 @@ BOOL CMultiMainSubView::PutBackLines()
     return TRUE;
 }
 
+BOOL CMultiMainSubView::ShowStoredLines()
+{
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!pGrid || !pGrid->m_hWnd || !pGrid->GetSubPageLink()) continue;
+        if (!pGrid->CommitCurCell()) return FALSE;
+        bool bPending = false;
+        for (int i = 0; i < pGrid->GetRowCount() && !bPending; ++i)
+        {
+            const int nState = pGrid->GetRowState(i);
+            bPending = nState == GridRowAdded || nState == GridRowChanged || nState == GridRowDeleted;
+        }
+        if (bPending) continue;
+        pGrid->SaveChanges(FALSE, FALSE);
+        pGrid->UpdateAllTotal();
+    }
+    return TRUE;
+}
+
 void CMultiMainSubView::TellClosedBeforePutBack() const
 {
     // The page was checked (stopped, finished) with what this window wrote

@@ -580,6 +580,46 @@ TEST_P(SaleEditorTest, SaveNamesALineWithAPartialCodeAndAnEmptiedLineKeepsNoRefu
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A line another station wrote while the order was open is on screen when
+// the check asks, so the user is asked about what the check posts; No
+// leaves the order open, Yes posts both lines.
+TEST_P(SaleEditorTest, TheCheckAsksWithTheLinesAsStoredNow)
+{
+    Page("K1", "1", 0, {{"M1", 4, 2}});
+    auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CSaleView)));
+    RunUntilIdle();
+    ASSERT_NE(pList, nullptr);
+    auto* v = dynamic_cast<CDataInputView*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CSaleDlg), "Sale Order", "K1", 0, pList));
+    RunUntilIdle();
+    ASSERT_NE(v, nullptr);
+    pList->GetGrid()->RememberView(v);
+    CCustomGrid& g = *Lines(*v);
+    ASSERT_EQ(RowsOf(g, {"M1", "M2"}).size(), 1u);
+    Build().SaleLine("K1", "M2", 3, 5); // written by another station
+    TakeBoxes();
+
+    m_boxes.PushAnswer(IDNO);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes().size(), 1u) << "the question";
+    EXPECT_EQ(State("K1"), 0);
+    EXPECT_EQ(RowsOf(g, {"M1", "M2"}).size(), 2u) << "asked with the line written meanwhile";
+
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(State("K1"), 1);
+    EXPECT_EQ(OnSaleOrder("M2"), 3);
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdUncheck);
+    RunUntilIdle();
+    EXPECT_EQ(State("K1"), 0);
+    EXPECT_EQ(OnSaleOrder("M2"), 0);
+    TakeBoxes();
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // The user's keys and clicks, each delivered as the program's loop does
 // (pre-translation first).
 void DeliverInput()
@@ -678,9 +718,8 @@ TEST_P(SaleEditorTest, TheSalePriceACodeBringsStaysWhicheverKeyLeavesTheCell)
             else
                 PressKey(VK_TAB);
             DeliverInput();
-            const CString strStored =
-                "SELECT Price FROM SaleDtl WHERE SaleCode='" + strPage + "' AND MateCode='" +
-                c.pszCode + "'";
+            const CString strStored = "SELECT Price FROM SaleDtl WHERE SaleCode='" + strPage +
+                                      "' AND MateCode='" + c.pszCode + "'";
             EXPECT_EQ(g.GetCellText(nRow, nMateCol), c.pszCode);
             EXPECT_EQ(g.GetCellTextByName(nRow, "Price"), c.pszPrice);
             EXPECT_DOUBLE_EQ(Number(strStored), c.dPrice);
