@@ -579,7 +579,7 @@ BOOL CDataInputView::LockRecordForLineWrite(const CString& strLink)
     return FALSE;
 }
 
-BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound)
+BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound, RefusalTell tell)
 {
     m_nClosedState = 0;
     if (pbFound) *pbFound = FALSE;
@@ -618,6 +618,7 @@ BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound)
     }
     CloseSet(pSet);
     if (!pszRefusal) return TRUE;
+    if (tell == RefusalTell::Caller && m_nClosedState != 0) return FALSE;
     CString strMsg;
     strMsg.Format(TranslateText(pszRefusal), strCode.GetString());
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);

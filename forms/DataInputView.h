@@ -90,8 +90,16 @@ public:
     // GetClosedState.
     BOOL LockStoredRecord() { return LockStoredRecord(m_strOldCode, nullptr); }
     // The same for the row of strCode; with pbFound a missing row is no
-    // refusal and *pbFound tells whether the row is stored.
-    BOOL LockStoredRecord(const CString& strCode, BOOL* pbFound);
+    // refusal and *pbFound tells whether the row is stored. With
+    // RefusalTell::Caller a refusal for the page's state is not shown: the
+    // caller names it (GetClosedState).
+    enum class RefusalTell
+    {
+        Shown,
+        Caller
+    };
+    BOOL LockStoredRecord(const CString& strCode, BOOL* pbFound,
+                          RefusalTell tell = RefusalTell::Shown);
     // Inside the caller's transaction, before a line is written under the
     // code strLink (the link of the grid that writes it): a stored record is
     // held and must still be open for editing (LockStoredRecord, refused

@@ -214,10 +214,11 @@ BOOL CMultiMainSubView::PutBackLines()
         else
         {
             BOOL bFound = FALSE;
-            if (!LockStoredRecord(m_strSavedLinesCode, &bFound))
+            if (!LockStoredRecord(m_strSavedLinesCode, &bFound, RefusalTell::Caller))
             {
                 if (GetClosedState() == 0) return fail();
                 RollbackTransTo(nLevel);
+                TellClosedBeforePutBack();
                 DropSubPageEdits();
                 m_linkedCodes.clear();
                 return TRUE;
@@ -235,6 +236,7 @@ BOOL CMultiMainSubView::PutBackLines()
         if (nHeld < 0) return fail();
         if (nHeld == 0) clearCodes.push_back(strCode);
     }
+    std::vector<CString> changedElsewhere;
     for (const CSavedLines& saved : m_savedLines)
     {
         CDLDBGrid::CStoredLines lines = saved.lines;
@@ -246,14 +248,82 @@ BOOL CMultiMainSubView::PutBackLines()
         // stored loses every line under its code.
         CDLDBGrid::CWrittenLines written = saved.pGrid->GetWrittenLines();
         if (nStored == 0) written.bUnnamed = TRUE;
-        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes, written)) return fail();
+        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes, written, &changedElsewhere))
+            return fail();
     }
     if (FAILED(CommitTrans())) return fail();
     DropSubPageEdits();
     for (const CSavedLines& saved : m_savedLines)
         saved.pGrid->ForgetWrittenLines();
     m_linkedCodes.clear();
+    if (!changedElsewhere.empty())
+    {
+        CString strLines;
+        for (const CString& strLine : changedElsewhere)
+            strLines += (strLines.IsEmpty() ? "" : ", ") + strLine;
+        CString strMsg;
+        strMsg.Format(TranslateText("Page %s: lines another user changed or deleted after this "
+                                    "window wrote them stay as that user left them: %s"),
+                      m_strSavedLinesCode.GetString(), strLines.GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    }
     return TRUE;
+}
+
+BOOL CMultiMainSubView::ShowStoredLines()
+{
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!pGrid || !pGrid->m_hWnd || !pGrid->GetSubPageLink()) continue;
+        if (!pGrid->CommitCurCell()) return FALSE;
+        bool bPending = false;
+        for (int i = 0; i < pGrid->GetRowCount() && !bPending; ++i)
+        {
+            const int nState = pGrid->GetRowState(i);
+            bPending = nState == GridRowAdded || nState == GridRowChanged || nState == GridRowDeleted;
+        }
+        if (bPending) continue;
+        pGrid->SaveChanges(FALSE, FALSE);
+        pGrid->UpdateAllTotal();
+    }
+    return TRUE;
+}
+
+void CMultiMainSubView::TellClosedBeforePutBack() const
+{
+    // The page was checked (stopped, finished) with what this window wrote
+    // into its lines: those lines are the page's now, and what the check
+    // posted from them can only be taken back by its uncheck.
+    BOOL bWrote = FALSE;
+    for (const CSavedLines& saved : m_savedLines)
+    {
+        const CDLDBGrid::CWrittenLines& written = saved.pGrid->GetWrittenLines();
+        bWrote = bWrote || written.bUnnamed || !written.ids.empty();
+    }
+    const char* pszText = nullptr;
+    switch (GetClosedState())
+    {
+    case 1:
+        pszText = bWrote ? "Page %s was checked by another user with this window's unsaved line "
+                           "changes in it; they could not be undone. Uncheck the page to correct "
+                           "them."
+                         : "Page %s has been checked since it was opened; nothing was saved.";
+        break;
+    case -1:
+        pszText = bWrote ? "Page %s was stopped by another user with this window's unsaved line "
+                           "changes in it; they could not be undone."
+                         : "Page %s has been stopped since it was opened; nothing was saved.";
+        break;
+    default:
+        pszText = bWrote ? "Page %s was finished by another user with this window's unsaved line "
+                           "changes in it; they could not be undone."
+                         : "Page %s has been finished since it was opened; nothing was saved.";
+        break;
+    }
+    CString strMsg;
+    strMsg.Format(TranslateText(pszText), m_strSavedLinesCode.GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMultiMainSubView::OnRecordLoaded()

@@ -105,6 +105,15 @@ protected:
     void GuardSubPage(CWnd* pWnd);
     // Drops the edits the linked sub pages hold but have not written.
     void DropSubPageEdits();
+    // Before a check's question: the linked sub pages show their lines as
+    // stored now, so the user is asked about the lines the check posts
+    // (another station may have written some since they were read). A grid
+    // holding a row it could not write keeps its rows. FALSE when the
+    // current cell refused its text (the grid told why).
+    BOOL ShowStoredLines();
+    // A put-back met the page no longer open: tells its state, and that
+    // the lines this window wrote are on the page and could not be undone.
+    void TellClosedBeforePutBack() const;
 
 
     afx_msg void OnDestroy();

@@ -43,6 +43,8 @@ void CPageDataInputView::OnRecordLoaded()
 
 BOOL CPageDataInputView::ConfirmPageCommand(BOOL bFinish, int nFlag)
 {
+    // The question comes with the lines the check will post.
+    if (nFlag == 1 && !ShowStoredLines()) return FALSE;
     const char* pszAsk =
         nFlag == 1 ? (bFinish ? "Are you SURE to Finish? After be check, Data can't be edit again."
                               : "Are you SURE to Check? After be check, Data can't be edit again.")
