@@ -10,7 +10,10 @@
 # amount, saved and checked on the page): the 150 is added to what is
 # owed, 265, which the customer's statement (from the customer list)
 # reads row by row, 130 - 15 + 150. The user then
-# enters a receipt for the customer, types an amount above what is owed
+# enters a receipt for the customer, first typing the second customer's
+# checked receipt's code over its code (refused: the code exists already,
+# and the rows AutoFill writes next are the new receipt's, the checked one
+# keeping its row and figures), types an amount above what is owed
 # on the delivery and fills it with AutoFill (the amount stays as typed
 # and a box tells what is left over for an advance receipt), types what
 # the delivery's lines are owed instead, saves it and
@@ -49,9 +52,10 @@ MENU_PAYMENT=(279 12 311 340)
 # Basic > Opening Receivables.
 MENU_REV_INITIAL=(121 12 188 425)
 
-# Places in the page editor (the stored layout): the partner combo's field,
-# the amount field and the AutoFill button; the list's first row; the tool
-# bar's Check.
+# Places in the page editor (the stored layout): the code field, the
+# partner combo's field, the amount field and the AutoFill button; the
+# list's first row; the tool bar's Check.
+CODE=(320 152)
 PARTNER=(310 301)
 AMOUNT=(820 219)
 AUTOFILL=(152 338)
@@ -77,19 +81,32 @@ type_amount() {
 }
 
 # pay_partner <menu places> <list title> <page title> <table> <partner>
-# <shot prefix> [amount typed first]: a new page from the list, the partner
-# typed into its lookup and taken with Enter; with an amount, that amount
-# is typed and AutoFilled first, the box telling what is left over is read
-# and answered, and the amount is cleared again; AutoFill, saved; the
-# page's code is left in PAGE.
+# <shot prefix> [amount typed first] [code another page holds]: a new page
+# from the list; with a taken code, that code typed over the page's code
+# and left with Tab, and the box saying it exists already read and
+# answered; the partner typed into its lookup and taken with Enter; with
+# an amount, that amount is typed and AutoFilled first, the box telling
+# what is left over is read and answered, and the amount is cleared again;
+# AutoFill, saved; the page's code is left in PAGE.
 pay_partner() {
-  local typed="${7:-}"
+  local typed="${7:-}" taken="${8:-}"
   local places=($1)
   road_click "${places[0]}" "${places[1]}"
   road_click "${places[2]}" "${places[3]}"
   road_wait_title "^$2 - "
   road_tool new
   road_wait_title "^$3 - "
+  if [ -n "$taken" ]; then
+    road_click "${CODE[@]}"
+    road_keys Home shift+End
+    road_type "$taken"
+    road_keys Tab
+    xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no word on the taken code $taken"
+    sleep 0.3
+    road_shot "$6-code-taken"
+    road_answer "the code $taken exists already"
+    road_shot "$6-code-given-back"
+  fi
   road_click "${PARTNER[@]}"
   road_type "$5"
   road_keys Return
@@ -196,9 +213,18 @@ road_print_pdf opening-statement
 # The receipt: what the delivery's lines are owed after the return, 115.
 # 200 is typed first: AutoFill fills the two open lines (115) and keeps the
 # 200, telling that 85.00 is left over for an advance receipt.
-pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt 200
+# The second customer's checked receipt's code is typed over the new
+# receipt's first: refused, and the rows AutoFill writes are the new
+# receipt's; the checked receipt keeps its row and figures.
+ADVANCE_SQL="SELECT 'page', Code, CustCode, Amount, Checked, '' FROM Gathering WHERE Code='GA-ADV-2'
+UNION ALL SELECT 'line', GatheringCode, SaleOutCode, MateCode, Lot, Amount FROM GatheringDtl WHERE GatheringCode='GA-ADV-2'"
+ADVANCE=$(road_query "$ADVANCE_SQL")
+pay_partner "${MENU_GATHERING[*]}" "Receipt List" "Receipt" Gathering CU-FIN receipt 200 GA-ADV-2
 RECEIPT="$PAGE"
+[ "$RECEIPT" = GA0001 ] || fail "the receipt was saved as $RECEIPT, not under its proposed GA0001"
 road_wait_query "SELECT CustCode, Amount FROM Gathering WHERE CustCode='CU-FIN'" "CU-FIN|115"
+road_expect "$ADVANCE_SQL" "$ADVANCE"
+road_expect "SELECT COUNT(*) FROM GatheringDtl WHERE GatheringCode='$RECEIPT' AND SaleOutCode='SO-FIN-1'" "2"
 road_query "SELECT SaleOutCode, MateCode, Amount FROM GatheringDtl ORDER BY SaleOutCode, MateCode"
 road_print_pdf receipt
 check_in_list "${MENU_GATHERING[*]}" "Receipt List" Gathering 2

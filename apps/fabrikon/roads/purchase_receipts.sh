@@ -8,9 +8,12 @@
 # in the line lookup (their open quantities filled in), takes 4 of the
 # second, saves and checks it from the editor, sees the received
 # quantities in the list of all order lines and only the second line,
-# with 1 open, in the overdue list, and prints the receipt. Afterwards the
-# account holds the receipt checked, the order's received quantities and
-# the stock's on-hand rows.
+# with 1 open, in the overdue list, and prints the receipt. Then the user
+# types two lines into a new quick purchase, types a code over the proposed
+# one, saves, closes and opens it again from its list. Afterwards the
+# account holds the receipt checked, the order's received quantities, the
+# stock's on-hand rows and the quick purchase's lines under its new code
+# alone, and its books agree.
 #
 # Usage: purchase_receipts.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -121,8 +124,69 @@ xdotool mousemove --window "$ROAD_WIN" 322 46 click 1
 sleep 1
 road_shot overdue-after-receipt
 
+# A quick purchase (Stock&InOut's first item): the stock and the supplier
+# typed into their lookups, a line of 3 washers at 2 and one of a spring
+# at 4 (written at once under the proposed code), then a code of the
+# user's own typed over the proposed one and left with Tab, and saved. Closed and opened again from
+# its list, it shows its lines, which the account holds under the new
+# code alone.
+road_menu i 0
+road_wait_title "^Purchase Quick List - "
+road_tool new
+road_wait_title "^Quick Purchase - "
+road_click 280 234
+road_type "$STOCK"
+road_keys Return
+road_click 750 234
+road_type SP-201
+road_keys Return
+road_click 115 331
+road_type RM-201
+road_keys Return
+road_click 590 331
+road_type 3
+road_keys Return
+road_click 735 331
+road_type 2
+road_keys Return
+# The second line: 1 spring at 4.
+road_click 115 355
+road_type RM-202
+road_keys Return
+road_click 590 355
+road_type 1
+road_keys Return
+road_click 735 355
+road_type 4
+road_keys Return
+road_wait_query "SELECT InOutCode, MateCode, Qty, Price FROM InOutDtl WHERE InOutCode LIKE 'PUQ%' ORDER BY MateCode" \
+  "PUQ0001|RM-201|3|2
+PUQ0001|RM-202|1|4"
+road_click 290 162
+road_keys Home shift+End
+road_type PQ-R1
+road_keys Tab
+road_shot quick-code-typed
+road_tool save
+road_wait_query "SELECT Code, SuppCode, InStock FROM InOut WHERE Code LIKE 'PUQ%' OR Code='PQ-R1'" "PQ-R1|SP-201|$STOCK"
+road_expect "SELECT InOutCode, MateCode, Qty, Price FROM InOutDtl WHERE InOutCode LIKE 'PUQ%' OR InOutCode='PQ-R1' ORDER BY MateCode" \
+  "PQ-R1|RM-201|3|2
+PQ-R1|RM-202|1|4"
+road_shot quick-saved
+# The editor closed (the tool bar's last button), the page opened again.
+xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
+road_wait_title "^Purchase Quick List - "
+road_click 200 113
+road_tool edit
+road_wait_title "^Quick Purchase - "
+sleep 1
+road_shot quick-reopened
+
 road_quit
 
+road_expect "SELECT InOutCode, MateCode, Qty, Price FROM InOutDtl WHERE InOutCode LIKE 'PUQ%' OR InOutCode='PQ-R1' ORDER BY MateCode" \
+  "PQ-R1|RM-201|3|2
+PQ-R1|RM-202|1|4"
 road_expect "SELECT Checked, InStock, PageCode FROM InOut WHERE Code='$RECEIPT'" "1|$STOCK|PO-R1"
 road_expect "SELECT MateCode, PostedQty FROM PurcDtl WHERE PurcCode='PO-R1' ORDER BY MateCode" \
   "RM-201|10
@@ -131,4 +195,5 @@ road_expect "SELECT StockCode, MateCode, Qty FROM OnHand WHERE MateCode LIKE 'RM
   "$STOCK|RM-201|10
 $STOCK|RM-202|4"
 road_pdf_has purchase-in 1 "$RECEIPT" "Road washer" "Road spring"
+road_reconcile
 echo "PASS"

@@ -6,8 +6,11 @@
 # window, opens the quote from its list and checks it. Back in the first
 # window the user types 10 over the quantity and leaves the cell: the
 # program refuses with the message the save gives, and the line shows 2
-# again. Afterwards the quote is checked with its line of 2 and its total
-# as saved, and the account's books agree.
+# again. Then, in a new quote, the user types SQ0001 over the proposed
+# SQ0002 and leaves the field: the program says the code is taken and
+# gives SQ0002 back; the line of 3 RS-102 typed next is the new quote's.
+# Afterwards the checked quote holds its line of 2 and its total as saved,
+# the new quote its own line, and the account's books agree.
 #
 # Usage: two_windows.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -79,9 +82,8 @@ road_expect "SELECT Checked FROM Sale WHERE Code='SQ0001'" "1"
 road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
 road_expect "SELECT Total FROM Sale WHERE Code='SQ0001'" "$TOTAL"
 
-# Both windows closed: the first one holds nothing unsaved (its refused
-# quantity wrote nothing and shows what is stored), so it closes without a
-# question and writes nothing.
+# The second window closed; the first one's refused quantity wrote nothing
+# and shows what is stored.
 ROAD_WIN="$WIN2"
 xdotool windowactivate --sync "$WIN2"
 xdotool key alt+F4
@@ -91,10 +93,37 @@ for ((i = 0; i < 150; i++)); do
 done
 ROAD_WIN="$WIN1"
 xdotool windowactivate --sync "$WIN1"
+sleep 0.5
+
+# A new quote in the first window (SQ0002 proposed): the checked quote's
+# code typed over its code and left with Tab is refused, and the field
+# gets back SQ0002; the line typed next goes to the new quote, and the
+# checked quote keeps its line and total.
+road_new_page s "$MENU_QUOTE" "Sale Quote"
+road_click 393 152
+road_keys Home shift+End
+road_type SQ0001
+road_keys Tab
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no word on the taken code"
+sleep 0.3
+road_shot window1-code-taken
+road_answer "the code SQ0001 exists already"
+road_shot window1-code-given-back
+road_click 765 189
+road_type "CU-101"
+road_keys Return
+road_sale_line 473 RS-102 3
+road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE MateCode='RS-102'" "SQ0002|RS-102|3"
+road_tool save
+road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0002'" "SQ0002|CU-101"
+road_shot window1-second-quote
+road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
+road_expect "SELECT Checked, Total FROM Sale WHERE Code='SQ0001'" "1|$TOTAL"
 xdotool key alt+F4
 xvfb_wait_exit || { road_shot quit-not-ended 2> /dev/null; fail "the program did not end"; }
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 
-road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
+road_expect "SELECT SaleCode, MateCode, Qty FROM SaleDtl ORDER BY SaleCode" "SQ0001|RS-101|2
+SQ0002|RS-102|3"
 road_reconcile
 echo "PASS"
