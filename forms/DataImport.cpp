@@ -17,6 +17,7 @@
 #include "grid/SpreadSheet.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/SqlQuote.h"
 #include "platform/win/dlg/FileDialog.h"
@@ -76,6 +77,43 @@ bool CellValue(const ImportColumn& column, const CString& strCell, _variant_t& v
         return true;
     }
     }
+}
+
+enum class RowInsert
+{
+    Inserted,
+    Exists, // the table holds the row's key already; nothing was written
+    Failed, // any other failure, shown to the user
+};
+
+// Inserts one sheet row on the program's connection. A key the table holds
+// already is not an error to show: the caller asks about it. Any other
+// failure shows its short text; the statement goes to the log.
+RowInsert InsertSheetRow(const CString& strSql, const std::vector<_variant_t>& params)
+{
+    constexpr const char* kOperation = "CDataImport::ImportFromExcel";
+    try
+    {
+        CheckUnexpectedDataFailure();
+        CDBWinApp* pApp = GetDBApp();
+        if (!pApp || !pApp->GetConnection()) _com_issue_error(E_POINTER);
+        pApp->GetConnection()->Execute(strSql, params);
+        return RowInsert::Inserted;
+    }
+    catch (const DataError& e)
+    {
+        if (e.IsDuplicateKey()) return RowInsert::Exists;
+        ReportComError(e, kOperation, strSql);
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, kOperation, strSql);
+    }
+    catch (...)
+    {
+        ReportUnknownErrorContinue();
+    }
+    return RowInsert::Failed;
 }
 
 // ASCII letters compared without regard to case, as the stored form of a
@@ -146,6 +184,10 @@ BOOL CDataImport::ImportFromExcel(CDLDBGrid* pGrid)
 
     CWaitCursor wait;
     CStringArray values;
+    // A row the list holds already (a run stopped half-way and started
+    // again) is left as it is: the user skips it, skips every such row
+    // without being asked again, or stops the import.
+    bool bSkipExisting = false;
     for (long nRow = nHeader + 1; nRow <= sheet.GetRowCount(); ++nRow)
     {
         if (!sheet.ReadRow(values, nRow)) break;
@@ -166,7 +208,25 @@ BOOL CDataImport::ImportFromExcel(CDLDBGrid* pGrid)
             }
             params.push_back(std::move(value));
         }
-        if (bDone) bDone = ExecuteSQL(strSql, params, TRUE);
+        if (bDone)
+        {
+            const RowInsert result = InsertSheetRow(strSql, params);
+            if (result == RowInsert::Exists)
+            {
+                if (bSkipExisting) continue;
+                CString strText;
+                strText.Format(TranslateText("Row %ld of the sheet is already in the list and "
+                                             "stays as it is. Yes skips every row already in the "
+                                             "list, No skips this row only, Cancel stops the "
+                                             "import."),
+                               nRow);
+                const int nAnswer = AfxMessageBox(strText, MB_YESNOCANCEL | MB_ICONQUESTION);
+                if (nAnswer == IDCANCEL) break;
+                bSkipExisting = nAnswer == IDYES;
+                continue;
+            }
+            bDone = result == RowInsert::Inserted;
+        }
         if (!bDone &&
             AfxMessageBox(TranslateText("To be continue?"), MB_YESNO | MB_ICONQUESTION) == IDNO)
             break;

@@ -37,7 +37,10 @@ public:
     virtual ~CDataImport() = default;
 
     // The sheet's rows after the header row as new records of the grid's
-    // table. TRUE when rows were processed; FALSE when the grid or its table
+    // table. A row whose key the table holds already is never written: the
+    // user skips it, skips every such row, or stops the import; any other
+    // failing row asks whether to go on. TRUE when rows were processed;
+    // FALSE when the grid or its table
     // is missing, a dialog was cancelled or the sheet is empty.
     BOOL ImportFromExcel(CDLDBGrid* pGrid);
 

@@ -143,20 +143,19 @@ TEST_P(DataImportTest, SheetRowsAreInsertedWithValuesByTypeFromAfterTheHeaderRow
                       {"Bad number", "C4", "12a", "", "", ""},
                       {"Twice", "C1", "1", "", "", ""},
                       {"After stop", "C6", "1", "", "", ""}});
-    m_boxes.PushAnswer(IDOK);  // the caution
-    m_boxes.PushAnswer(IDOK);  // invalid number
-    m_boxes.PushAnswer(IDYES); // go on after C4
-    m_boxes.PushAnswer(IDOK);  // the duplicate's error
-    m_boxes.PushAnswer(IDNO);  // stop after the second C1
+    m_boxes.PushAnswer(IDOK);     // the caution
+    m_boxes.PushAnswer(IDOK);     // invalid number
+    m_boxes.PushAnswer(IDYES);    // go on after C4
+    m_boxes.PushAnswer(IDCANCEL); // stop at the second C1
     ASSERT_TRUE(ImportSheet(path, 3));
 
     const std::vector<std::string> boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 6u);
+    ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0], "Caution: Select the correct sheet name and header line.");
     EXPECT_EQ(boxes[1], "Invalid number: 12a");
     EXPECT_EQ(boxes[2], "To be continue?");
-    EXPECT_EQ(boxes[4], "To be continue?");
-    EXPECT_EQ(boxes[5], "Finish import from Excel!");
+    EXPECT_EQ(boxes[3].rfind("Row 8 of the sheet is already in the list", 0), 0u) << boxes[3];
+    EXPECT_EQ(boxes[4], "Finish import from Excel!");
 
     EXPECT_EQ(Column("SELECT Code FROM Cust ORDER BY Code"),
               (std::vector<std::string>{"1001", "C1", "C3"}));
@@ -173,6 +172,73 @@ TEST_P(DataImportTest, SheetRowsAreInsertedWithValuesByTypeFromAfterTheHeaderRow
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Cust WHERE Code='1001' AND CreateDate>='2004-02-03' "
                      "AND CreateDate<'2004-02-04'"),
               1);
+}
+
+// A run stopped half-way and started again: the rows the list holds are
+// left as they are, once for all of them (Yes), one at a time (No), or up
+// to a stop (Cancel); the rows it lacks come in.
+TEST_P(DataImportTest, ARunStartedAgainSkipsTheRowsTheListHolds)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::vector<int> answers;      // to the questions about rows in the list
+        std::vector<std::string> rows; // code:name after the second run
+    };
+    SetUpGrid();
+    const std::vector<std::string> all{"C1:One",  "C2:Edited", "C3:Three",
+                                       "C4:Four", "C5:Kept",   "C6:Six"};
+    for (const Case& c :
+         {Case{"skip all", {IDYES}, all}, Case{"skip each", {IDNO, IDNO, IDNO}, all},
+          Case{"stop", {IDNO, IDCANCEL}, {"C1:One", "C2:Edited", "C5:Kept"}}})
+    {
+        SCOPED_TRACE(c.pszName);
+        Exec("DELETE FROM Cust");
+        const std::string path = m_dir.Path(std::string(c.pszName) + ".xlsx");
+        const std::string mended = m_dir.Path(std::string(c.pszName) + " mended.xlsx");
+        WriteSheet(path, {{"Code", "Name", "Balance"},
+                          {"C1", "One", "1"},
+                          {"C2", "Two", "2"},
+                          {"C3", "Three", "x3"},
+                          {"C4", "Four", "4"},
+                          {"C5", "Five", "5"},
+                          {"C6", "Six", "6"}});
+        // The first run stops at the faulty number of C3.
+        m_boxes.PushAnswer(IDOK); // the caution
+        m_boxes.PushAnswer(IDOK); // invalid number
+        m_boxes.PushAnswer(IDNO); // stop
+        ASSERT_TRUE(ImportSheet(path, 1));
+        TakeBoxes();
+        ASSERT_EQ(Column("SELECT Code FROM Cust ORDER BY Code"),
+                  (std::vector<std::string>{"C1", "C2"}));
+        // Meanwhile C2 was edited, and the sheet mended and run again with
+        // another row the list holds after the missing ones.
+        Exec("UPDATE Cust SET Name='Edited', Balance=20 WHERE Code='C2'");
+        Exec("INSERT INTO Cust (Code,Name) VALUES ('C5','Kept')");
+        WriteSheet(mended, {{"Code", "Name", "Balance"},
+                            {"C1", "One", "1"},
+                            {"C2", "Two", "2"},
+                            {"C3", "Three", "3"},
+                            {"C4", "Four", "4"},
+                            {"C5", "Five", "5"},
+                            {"C6", "Six", "6"}});
+        m_boxes.PushAnswer(IDOK);
+        for (int nAnswer : c.answers)
+            m_boxes.PushAnswer(nAnswer);
+        ASSERT_TRUE(ImportSheet(mended, 1));
+
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), c.answers.size() + 2) << ::testing::PrintToString(boxes);
+        for (size_t i = 0; i < c.answers.size(); ++i)
+            EXPECT_EQ(boxes[i + 1],
+                      "Row " + std::to_string(i == 2 ? 6 : i + 2) +
+                          " of the sheet is already in the list and stays as it is. Yes skips "
+                          "every row already in the list, No skips this row only, Cancel stops "
+                          "the import.");
+        EXPECT_EQ(boxes.back(), "Finish import from Excel!");
+        EXPECT_EQ(Column("SELECT Code || ':' || Name FROM Cust ORDER BY Code"), c.rows);
+        EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C2'"), 20);
+    }
 }
 
 TEST_P(DataImportTest, HeadersMatchingNothingAskToGoOnAndCancelStops)
