@@ -11,7 +11,10 @@
 # order a material typed in part is picked from the list and the order
 # closed with No; the second order is checked, then stopped in the order
 # list (4822), which shows it "Stopped". A stock-up order and a sale return are entered
-# and checked. Every list and page is printed to PDF. Afterwards the account
+# and checked. A third order's lines are typed from the keyboard (a code
+# taken with Enter, Enter; a code left with Tab; each quantity left with
+# Tab), each line's sale price read on screen and in the account, and the
+# order saved. Every list and page is printed to PDF. Afterwards the account
 # holds the pages' states, each material's on-order quantity as the checked
 # pages book it (the stopped order gave its share back) and the price
 # history rows.
@@ -204,12 +207,52 @@ road_menu s "$MENU_QUOTE"
 road_wait_title "^Sale Quote List - "
 road_print_pdf sale-quote-list
 
+# A third order typed from the keyboard: RS-101 taken with Enter, Enter
+# again (the cursor stands in Qty), 5 and Tab; RS-102 typed and left with
+# Tab (the cursor stands in Qty), 2 and Tab. Each line shows its sale price
+# (the screenshots) and the account holds it through every write of the
+# line; the order is saved unchecked.
+road_new_page s "$MENU_ORDER" "Sale Order"
+KNOWN="'SQ0001', 'SQ0002', 'SR0001', 'SUO0001', '$ORDER1', '$ORDER2'"
+# The order's lines as the account holds them, with and without the
+# quantities (a line is written as soon as its code is taken).
+LINES="SELECT MateCode, Qty, Price FROM SaleDtl WHERE SaleCode NOT IN ($KNOWN) ORDER BY MateCode"
+TYPED="SELECT MateCode, Price FROM SaleDtl WHERE SaleCode NOT IN ($KNOWN) ORDER BY MateCode"
+road_click 75 473
+road_type "RS-101"
+road_keys Return
+road_shot order-typed-enter
+road_keys Return
+road_shot order-typed-enter-enter
+road_wait_query "$TYPED" "RS-101|12.5"
+road_type "5"
+road_keys Tab
+road_wait_query "$LINES" "RS-101|5|12.5"
+road_click 75 497
+road_type "RS-102"
+road_keys Tab
+road_shot order-typed-tab
+road_wait_query "$TYPED" "RS-101|12.5
+RS-102|30"
+road_type "2"
+road_keys Tab
+road_wait_query "$LINES" "RS-101|5|12.5
+RS-102|2|30"
+road_shot order-typed-lines
+road_tool save
+road_wait_query "SELECT COUNT(*) FROM Sale WHERE TypeCode='1' AND Code NOT IN ('$ORDER1', '$ORDER2')" "1"
+ORDER3=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1' AND Code NOT IN ('$ORDER1', '$ORDER2')")
+[ -n "$ORDER3" ] || fail "the typed order was not saved"
+echo "the typed order is $ORDER3"
+road_shot order-typed-saved
+
 road_quit
 
 road_reconcile
 road_expect "SELECT Code, TypeCode, Checked FROM Sale ORDER BY Code" \
   "$ORDER1|1|1
 $ORDER2|1|-1
+$ORDER3|1|0
 SQ0001|0|1
 SQ0002|0|1
 SR0001|2|1
@@ -228,6 +271,10 @@ RS-102|CU-101|3|30|Sales Order
 RS-101|CU-101|6|12.5|Sales Quotation
 RS-101|CU-101|6|12.5|Sales Order
 RS-102||10|0|Sales Order"
+# The typed order's lines hold the prices they showed.
+road_expect "SELECT MateCode, Qty, Price FROM SaleDtl WHERE SaleCode='$ORDER3' ORDER BY MateCode" \
+  "RS-101|5|12.5
+RS-102|2|30"
 road_pdf_has sale-quote 1 "SQ0001" "Road Customer" "RS-101" "RS-102"
 road_pdf_has sale-order 1 "$ORDER1" "Road Customer" "RS-101" "RS-102"
 road_pdf_has sale-order-list 1 "Sale Order List" "$ORDER1" "$ORDER2" "215.00"
