@@ -258,12 +258,13 @@ void CDLGrid::ShowEditor(int nRow, int nCol, BOOL bShow)
         const CRect rcEditor(rcCell.left + 2, rcCell.top + 3, rcCell.right - 2, rcCell.bottom - 3);
         pEditor->MoveWindow(&rcEditor);
         pEditor->ShowWindow(nCmdShow);
-        CWnd* pEdit = static_cast<CDLLookupCombo*>(pEditor)->GetEditPart();
+        CLookupComboEdit* pEdit = static_cast<CDLLookupCombo*>(pEditor)->GetEditPart();
         if (bVisible && pEdit && pEdit->m_hWnd)
         {
             pEdit->SetFocus();
             pEdit->SendMessage(EM_SETSEL, 0, -1);
             pEdit->SendMessage(EM_SCROLLCARET);
+            pEdit->MarkOpened();
         }
         InvalidateInParents(rcEditor);
         break;

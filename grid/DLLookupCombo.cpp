@@ -23,6 +23,8 @@ IMPLEMENT_SERIAL(CDLLookupCombo, CRegisterWnd, 1)
 
 BEGIN_MESSAGE_MAP(CLookupComboEdit, CPrintEdit)
 ON_WM_KILLFOCUS()
+ON_WM_LBUTTONDOWN()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDLLookupCombo, CRegisterWnd)
@@ -117,8 +119,29 @@ CString FindTreeCode(const CDLDBTreeCtrl& tree, const CString& strText)
 
 CLookupComboEdit::CLookupComboEdit() : CPrintEdit(FieldBorderNone, 0, RGB(255, 255, 255)) {}
 
+void CLookupComboEdit::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_bJustOpened && ::GetFocus() == m_hWnd)
+    {
+        // The click that opens the cell: the code stays selected whole.
+        m_bJustOpened = FALSE;
+        SendMessage(EM_SETSEL, 0, -1);
+        SendMessage(EM_SCROLLCARET);
+        return;
+    }
+    m_bJustOpened = FALSE;
+    CPrintEdit::OnLButtonDown(nFlags, point);
+}
+
+void CLookupComboEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_bJustOpened = FALSE;
+    CPrintEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CLookupComboEdit::OnKillFocus(CWnd* pNewWnd)
 {
+    m_bJustOpened = FALSE;
     CPrintEdit::OnKillFocus(pNewWnd);
     if (CWnd* pCombo = GetParent())
         pCombo->SendMessage(WM_KILLFOCUS,

@@ -55,6 +55,51 @@ BEGIN_MESSAGE_MAP(CRetMateDtlGrid, CStockLineGrid)
 END_MESSAGE_MAP()
 CRetMateDtlGrid::CRetMateDtlGrid() : CStockLineGrid(ReturnMaterialLines()) {}
 
+BOOL CRetMateDtlGrid::CanWriteRow(int nRow)
+{
+    FillTakenLot(nRow);
+    return CStockLineGrid::CanWriteRow(nRow);
+}
+
+BOOL CRetMateDtlGrid::OnCellCommitted(int nRow)
+{
+    const int nLotCol = GetFieldIndex("Lot");
+    const BOOL bNoLot = nLotCol >= 0 && IsValidRow(nRow) && GetCellText(nRow, nLotCol).IsEmpty() &&
+                        !FillTakenLot(nRow);
+    const BOOL bWritten = CStockLineGrid::OnCellCommitted(nRow);
+    if (bWritten && bNoLot && IsValidRow(nRow))
+    {
+        SetCellTextRaw(nRow, nLotCol, "");
+        RepaintRow(nRow);
+    }
+    return bWritten;
+}
+
+BOOL CRetMateDtlGrid::FillTakenLot(int nRow)
+{
+    const int nLotCol = GetFieldIndex("Lot");
+    if (nLotCol < 0 || !GetCellText(nRow, nLotCol).IsEmpty()) return FALSE;
+    const CString strMate = GetCellTextByName(nRow, "MateCode");
+    if (strMate.IsEmpty()) return FALSE;
+    CDLLookupCombo* pOrder = nullptr;
+    for (CWnd* pWnd = GetParent(); pWnd && !pOrder; pWnd = pWnd->GetParent())
+        pOrder = ::GetRelationCombo(*pWnd);
+    if (!pOrder || pOrder->GetCode().IsEmpty()) return FALSE;
+    CString strTypeCode;
+    strTypeCode.Format("%d", InOutTypeCode::TakeMate);
+    RecordsetPtr pLots = OpenSet(
+        "SELECT DISTINCT InOutDtl.Lot FROM InOutDtl, InOut WHERE InOut.Code=InOutDtl.InOutCode "
+        "AND InOut.TypeCode=? AND InOut.Checked=1 AND InOut.PageCode=? AND InOutDtl.MateCode=?",
+        {_variant_t(strTypeCode), _variant_t(pOrder->GetCode()), _variant_t(strMate)});
+    if (!pLots || pLots->IsEOF()) return FALSE;
+    const CString strLot = GetFieldString(pLots, "Lot");
+    pLots->MoveNext();
+    // Takes of two lots: the user says which comes back.
+    if (!pLots->IsEOF()) return FALSE;
+    SetCellTextRaw(nRow, nLotCol, strLot);
+    return TRUE;
+}
+
 IMPLEMENT_DYNCREATE(CProduceRetDtlGrid, CStockLineGrid)
 BEGIN_MESSAGE_MAP(CProduceRetDtlGrid, CStockLineGrid)
 END_MESSAGE_MAP()

@@ -2,7 +2,9 @@
 // the stock line-grid family (CStockLineGrid). Neither has the Notes
 // column; the produce-return grid also leaves out the three production
 // codes and ends its query with one blank. Prices show with bit 2 of the
-// page's own rights byte (35 and 49).
+// page's own rights byte (35 and 49). A material-return line's lot is
+// the lot its order took of the material when the order's takes carried
+// one lot of it; otherwise the user types it.
 //
 // CProduceInDtlGrid: the lines of the finished-goods receipt (and of the
 // outsourcing receipt's stored layout), with the sale or stock-up order,
@@ -18,6 +20,16 @@ class CRetMateDtlGrid : public CStockLineGrid
     DECLARE_DYNCREATE(CRetMateDtlGrid)
 public:
     CRetMateDtlGrid();
+    // A line whose lot is empty takes the one lot the checked takes of the
+    // page's produce order carried of its material.
+    BOOL CanWriteRow(int nRow) override;
+    // A line written with an empty lot (stored as the default lot) shows
+    // the lot empty again, for the user to type.
+    BOOL OnCellCommitted(int nRow) override;
+
+private:
+    // Fills the empty lot from the order's takes; TRUE when it did.
+    BOOL FillTakenLot(int nRow);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -8,6 +8,7 @@
 
 #include "common/LanguageTable.h"
 #include "grid/DLLookupCombo.h"
+#include "grid/tests/PumpMessages.h"
 #include "modules/production/ProductionLineGrids.h"
 #include "modules/production/ProductionPageDlgs.h"
 #include "modules/production/ProductionPageViews.h"
@@ -480,6 +481,103 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 20);
     EXPECT_EQ(Number("SELECT TakeMateQty + ReturnMateQty FROM ProduceMate"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The user's keys and clicks, each delivered as the program's loop does.
+void DeliverInput()
+{
+    for (int n = 0; n < 3; ++n)
+    {
+        PumpWaitingMessages();
+        RunUntilIdle();
+    }
+}
+
+// A return naming order O, its lines typed key by key. The order's checked
+// takes carried M1 in lot L1 only, M3 in L3 only and M2 in L1 and L2; a take of another
+// order and an unchecked take of O carried other lots. A typed material
+// brings the one lot its order took, or nothing where the takes carried
+// two; a lot typed into the cell replaces what it shows.
+TEST_P(MaterialPagesTest, AReturnLineTakesTheLotItsOrderTookAndATypedLotReplacesIt)
+{
+    Build().Mate("M2").Mate("M3");
+    struct Take
+    {
+        const char* pszCode;
+        const char* pszOrder;
+        int nChecked;
+        const char* pszMate;
+        const char* pszLot;
+    };
+    const Take takes[] = {{"T1", "O", 1, "M1", "L1"}, {"T2", "O", 1, "M2", "L1"},
+                          {"T3", "O", 1, "M2", "L2"}, {"T4", "P", 1, "M1", "L7"},
+                          {"T5", "O", 0, "M1", "L8"}, {"T6", "O", 1, "M3", "L3"}};
+    for (const Take& t : takes)
+    {
+        Build()
+            .StockPage(t.pszCode, {.typeCode = "128", .inStock = "W", .outStock = "S1"})
+            .StockLine(t.pszCode, t.pszMate, t.pszLot, 2);
+        Exec(CString("UPDATE InOut SET PageCode='") + t.pszOrder + "', Checked=" +
+             std::to_string(t.nChecked).c_str() + " WHERE Code='" + t.pszCode + "'");
+    }
+    StoreLayouts({"Form_26"});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    auto* v = Open<CReturnMateDlg>(RUNTIME_CLASS(CReturnMateDlg), "Return Material");
+    ASSERT_NE(v, nullptr);
+    v->OnNewRecord();
+    RunUntilIdle();
+    Type(*v, 248, "R1");
+    TypeIntoField(*v, 254, "S1");
+    TypeIntoField(*v, 253, "W");
+    TypeIntoField(*v, 257, "O");
+    CDLDBGrid& g = *Lines(*v);
+    auto* pMate = dynamic_cast<CDLLookupCombo*>(g.GetDlgItem(211));
+    ASSERT_NE(pMate, nullptr);
+    const int nMateCol = g.GetFieldIndex("MateCode");
+    const int nLotCol = g.GetFieldIndex("Lot");
+    struct Line
+    {
+        const char* pszMate;
+        const char* pszShown; // the lot cell once the material is in
+        const char* pszTyped; // typed into the lot cell; null: none
+        const char* pszStored;
+    };
+    const Line lines[] = {
+        {"M1", "L1", nullptr, "L1"}, {"M3", "L3", "L9", "L9"}, {"M2", "", "L2", "L2"}};
+    for (const Line& l : lines)
+    {
+        SCOPED_TRACE(std::string(l.pszMate) + " " + (l.pszTyped ? l.pszTyped : "-"));
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+        const int nRow = g.GetRowCount() - 1;
+        g.SetFocus();
+        g.SetCurCell(nRow, nMateCol);
+        DeliverInput();
+        pMate->GetEditPart()->SetFocus();
+        TypeText(l.pszMate);
+        DeliverInput();
+        PressKey(VK_TAB);
+        DeliverInput();
+        EXPECT_EQ(g.GetCellText(nRow, nMateCol).str(), l.pszMate);
+        EXPECT_EQ(g.GetCellText(nRow, nLotCol).str(), l.pszShown);
+        if (l.pszTyped)
+        {
+            m_host.Clock().Advance(1000);
+            ClickClient(g.m_hWnd, g.GetCellRect(nRow, nLotCol).CenterPoint());
+            DeliverInput();
+            ASSERT_EQ(g.GetCurCol(), nLotCol);
+            TypeText(l.pszTyped);
+            DeliverInput();
+            PressKey(VK_TAB);
+            DeliverInput();
+        }
+        EXPECT_EQ(g.GetCellText(nRow, nLotCol).str(), l.pszStored);
+    }
+    ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot FROM InOutDtl WHERE InOutCode='R1' ORDER BY "
+                     "ID"),
+              (Strings{"M1/L1", "M3/L9", "M2/L2"}));
+    EXPECT_EQ(TakeBoxes(), Strings());
+    CloseAll();
 }
 
 TEST_P(ProductionPagesTest, EachListShowsItsKindWithItsCaptions)
