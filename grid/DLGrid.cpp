@@ -232,6 +232,11 @@ BOOL CDLGrid::IsColumnEditable(int nCol) const
     return m_bEditable && nCol >= 0 && nCol < GetFieldCount() && m_fields[nCol].IsEditable;
 }
 
+BOOL CDLGrid::IsColumnStop(int nCol) const
+{
+    return IsColumnEditable(nCol) && !m_fields[nCol].IsHidden;
+}
+
 int CDLGrid::GetVisibleColumnCount() const
 {
     int n = 0;

@@ -307,6 +307,9 @@ public:
     // format 2, right for format 1 and for the numeric types, else left.
     UINT GetColumnAlignment(int nCol) const;
     BOOL IsColumnEditable(int nCol) const;
+    // TRUE when the arrows and Tab of an editable grid stop in the column:
+    // it is editable and shown (a hidden column is written, never typed).
+    BOOL IsColumnStop(int nCol) const;
     // TRUE when Tab (bBack: Shift+Tab) from the current cell reaches
     // another editable, shown cell of the grid: a later (earlier) one in
     // the row, or another live row.

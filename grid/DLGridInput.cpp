@@ -279,7 +279,7 @@ BOOL CDLGrid::HasTabStopBeyond(bool bBack) const
 {
     for (int nCol = m_nCurCol + (bBack ? -1 : 1); nCol >= 0 && nCol < GetFieldCount();
          nCol += bBack ? -1 : 1)
-        if (IsColumnEditable(nCol) && !m_fields[nCol].IsHidden) return TRUE;
+        if (IsColumnStop(nCol)) return TRUE;
     if ((bBack ? GetPrevLiveRow(m_nCurRow) : GetNextLiveRow(m_nCurRow)) >= 0) return TRUE;
     // Past the last cell of a last line that holds something, Tab goes on
     // to a new line as the Right arrow does; only a line still without key
@@ -412,7 +412,7 @@ void CDLGrid::MoveLeft()
     int nRow = m_nCurRow;
     int nCol = m_nCurCol - 1;
     if (m_bEditable)
-        while (nCol >= 0 && !IsColumnEditable(nCol))
+        while (nCol >= 0 && !IsColumnStop(nCol))
             --nCol;
     if (nCol < 0)
     {
@@ -421,7 +421,7 @@ void CDLGrid::MoveLeft()
         nCol = GetFieldCount() - 1;
         if (m_bEditable)
         {
-            while (nCol >= 0 && !IsColumnEditable(nCol))
+            while (nCol >= 0 && !IsColumnStop(nCol))
                 --nCol;
             if (nCol < 0) nCol = GetFieldCount() - 1;
         }
@@ -436,7 +436,7 @@ void CDLGrid::MoveRight()
     int nRow = m_nCurRow;
     int nCol = m_nCurCol + 1;
     if (m_bEditable)
-        while (nCol < GetFieldCount() && !IsColumnEditable(nCol))
+        while (nCol < GetFieldCount() && !IsColumnStop(nCol))
             ++nCol;
     if (nCol >= GetFieldCount())
     {
@@ -462,7 +462,7 @@ void CDLGrid::MoveRight()
         nCol = 0;
         if (m_bEditable)
         {
-            while (nCol < GetFieldCount() && !IsColumnEditable(nCol))
+            while (nCol < GetFieldCount() && !IsColumnStop(nCol))
                 ++nCol;
             if (nCol >= GetFieldCount()) nCol = 0;
         }

@@ -125,9 +125,10 @@ sleep 1
 road_shot overdue-after-receipt
 
 # A quick purchase (Stock&InOut's first item): the stock and the supplier
-# typed into their lookups, a line of 3 washers at 2 and one of a spring
-# at 4 (written at once under the proposed code), then a code of the
-# user's own typed over the proposed one and left with Tab, and saved. Closed and opened again from
+# typed into their lookups, a line of 3 washers at 2 with a note, Tab from
+# the note to a new line and one of a spring at 4 (written at once under
+# the proposed code), then a code of the user's own typed over the
+# proposed one and left with Tab, and saved. Closed and opened again from
 # its list, it shows its lines, which the account holds under the new
 # code alone.
 road_menu i 0
@@ -149,8 +150,11 @@ road_keys Return
 road_click 735 331
 road_type 2
 road_keys Return
-# The second line: 1 spring at 4.
-road_click 115 355
+# A note on the first line, and Tab from that last cell starts the second
+# line at its material: 1 spring at 4.
+road_click 930 331
+road_type note1
+road_keys Tab
 road_type RM-202
 road_keys Return
 road_click 590 355
@@ -162,6 +166,7 @@ road_keys Return
 road_wait_query "SELECT InOutCode, MateCode, Qty, Price FROM InOutDtl WHERE InOutCode LIKE 'PUQ%' ORDER BY MateCode" \
   "PUQ0001|RM-201|3|2
 PUQ0001|RM-202|1|4"
+road_expect "SELECT MateCode, DtlNotes FROM InOutDtl WHERE InOutCode LIKE 'PUQ%' AND DtlNotes <> ''" "RM-201|note1"
 road_click 290 162
 road_keys Home shift+End
 road_type PQ-R1

@@ -423,6 +423,48 @@ TEST_P(PurcStockPagesTest, TheQuickPurchaseWritesItsTotalAndItsListShowsTheStock
     EXPECT_EQ(lg.GetCellTextByName(0, "SuppName"), "Supplier S1");
 }
 
+// The line grid ends with hidden written columns after Line Notes: Tab
+// from Line Notes of a filled last line skips them and starts a new line
+// in its first editable cell, and Tab never stops in a hidden column.
+TEST_P(PurcStockPagesTest, TabFromTheQuickPurchasesLineNotesStartsANewLine)
+{
+    CPurcQuickDlg* v = OpenPage<CPurcQuickDlg>(RUNTIME_CLASS(CPurcQuickDlg), "Purc Quick", nullptr);
+    ASSERT_NE(v, nullptr);
+    Type(*v, kPurcInStockCtrlId, "A");
+    Choose(*v, kPurcQuickSuppCtrlId, "S1");
+    CDLDBGrid& g = *Lines(*v);
+    TypeLine(g, {{"MateCode", "M1"}, {"Qty", "3"}, {"DtlNotes", "note1"}});
+    const int nMate = g.GetFieldIndex("MateCode");
+    const int nNotes = g.GetFieldIndex("DtlNotes");
+    ASSERT_LT(nNotes, g.GetFieldCount() - 1) << "hidden columns follow Line Notes";
+    g.SetFocus();
+    g.SetCurCell(0, nMate);
+    RunUntilIdle();
+    // Tab through the line: every stop is a visible, editable column.
+    auto tab = [&]
+    {
+        CWnd* pFocus = CWnd::GetFocus();
+        MSG msg{pFocus ? pFocus->m_hWnd : g.m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        const BOOL bTaken = g.PreTranslateMessage(&msg);
+        RunUntilIdle();
+        return bTaken;
+    };
+    std::vector<int> stops;
+    for (int n = 0; n < g.GetFieldCount() && g.GetCurRow() == 0; ++n)
+    {
+        ASSERT_TRUE(tab()) << "Tab stays in the grid after column " << g.GetCurCol();
+        if (g.GetCurRow() == 0) stops.push_back(g.GetCurCol());
+    }
+    for (int nCol : stops)
+        EXPECT_FALSE(g.GetFieldInfo(nCol).IsHidden) << g.GetFieldInfo(nCol).FieldName.str();
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.back(), nNotes) << "Line Notes is the line's last stop";
+    EXPECT_EQ(g.GetRowCount(), 2) << "a new line after Line Notes";
+    EXPECT_EQ(g.GetCurRow(), 1);
+    EXPECT_EQ(g.GetCurCol(), nMate) << "the new line starts at its material";
+    EXPECT_EQ(g.GetCellTextByName(0, "DtlNotes"), "note1");
+}
+
 TEST_P(PurcStockPagesTest, PicturesOfTheReceiptEditor)
 {
     if (IsPostgres()) GTEST_SKIP() << "the editor draws the same on either provider";
