@@ -126,14 +126,23 @@ new_page() {
 # transmit_from_list <menu letter> <downs> <list title> <page title> [row]
 # [item]: the list's row (1 unless told), the transmit item of its
 # right-click menu (the first below the column commands unless told, 2 for
-# the second), Yes to the question; the page made opens.
+# the second), Yes to the question; the page made opens. The item is
+# clicked where the menu shows it: a menu opened low on the screen opens
+# higher, so that all of it shows.
 transmit_from_list() {
-  local y=$((109 + 24 * (${5:-1} - 1)))
+  local y=$((109 + 24 * (${5:-1} - 1))) before menu top
   road_menu "$1" "$2"
   road_wait_title "^$3 - "
   road_click 130 "$y"
+  before=$(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null)
   road_open_popup 200 $((y + 2)) 3
-  road_click 300 $((y + 225 + 28 * (${6:-1} - 1)))
+  for menu in $(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null); do
+    [[ $'\n'"$before"$'\n' == *$'\n'"$menu"$'\n'* ]] && continue
+    top=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^Y=//p')
+  done
+  [ -n "$top" ] || fail "no menu found on the row of $3"
+  xdotool mousemove 300 $((top + 222 + 28 * (${6:-1} - 1))) click 1
+  sleep 0.5
   road_answer "after the transmit from $3"
   road_wait_title "^$4 - "
 }

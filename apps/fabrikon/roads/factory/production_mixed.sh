@@ -201,8 +201,8 @@ grep -Eq "TABLE +Oak table .* P01 +AllWP +25\.00 " "$OUT/onhand-after-cut.txt" |
 grep -Eq "TABLE +Oak table .* P01 +WP-CUT +10\.00 " "$OUT/onhand-after-cut.txt" ||
   fail "after the cut the goods store does not read 10 cut tables"
 road_pdf_has onhand-after-receipt 1 "Goods Store" "TABLE"
-grep -Eq "TABLE +Oak table .* 35\.00 " "$OUT/onhand-after-receipt.txt" ||
-  fail "after the receipt the goods store does not read 35 tables"
+grep -Eq "TABLE +Oak table .* P01 +AllWP +35\.00 " "$OUT/onhand-after-receipt.txt" ||
+  fail "after the receipt the goods store does not read 35 finished tables"
 road_pdf_has outsourced-in 1 "EPI0002" "EP0002" "TABLE"
 road_reconcile
 echo "PASS"
