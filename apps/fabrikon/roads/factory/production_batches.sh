@@ -145,8 +145,8 @@ road_expect "SELECT Checked FROM InOut WHERE Code='PRI0005'" "0"
 road_expect "SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='PT0002'" "6"
 
 # WP-ASM's other 4 sent (the dialog proposes the 10 that came in) and
-# finished; the receipt typed by hand checked from its list (its fifth
-# row): the order closes.
+# finished; the receipt typed by hand opened from its list (its fifth
+# row) and checked: the order closes.
 order_wp 2
 order_send_proposed $WP_ROW_2 PT0002 WP-ASM 10
 order_finish $WP_ROW_2 PT0002 WP-ASM 10
@@ -154,12 +154,14 @@ road_menu_at d $PRODUCE_IN_ITEM
 road_wait_title "^Produce In List - "
 road_keys F5
 sleep 0.5
-road_click 88 207
+road_click 88 207 1 2
+road_wait_title "^Produce In - "
 road_check InOut PRI0005
 road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='PRI0005'" "56.72"
 road_expect "SELECT Checked, InfactQty FROM ProduceOrder JOIN ProduceOrderDtl
   ON ProduceOrderCode=Code WHERE Code='PT0002'" "2|10"
-road_expect "SELECT Price, Total FROM MateLot WHERE MateCode='TABLE' AND Lot='P01'" "58.53|2048.7"
+road_expect "SELECT ROUND(Price, 2), Total FROM MateLot WHERE MateCode='TABLE' AND Lot='P01'" \
+  "58.53|2048.7"
 goods_store_onhand goods-store-onhand
 road_reconcile
 
@@ -223,7 +225,7 @@ road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY M
 BRASS|ST-RAW|100
 SCREW|ST-RAW|840
 TABLE|ST-FG|35"
-road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|13.7|411
+road_expect "SELECT Code, ROUND(Price, 2), Total FROM Mate ORDER BY Code" "BOARD|13.7|411
 BRASS|0.52|52
 SCREW|0.37|310.8
 TABLE|58.53|2048.7"

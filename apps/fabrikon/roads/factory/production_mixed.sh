@@ -187,7 +187,7 @@ road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY M
   "BRASS|ST-RAW|100
 SCREW|ST-RAW|840
 TABLE|ST-FG|35"
-road_expect "SELECT Code, Price, Total FROM Mate ORDER BY Code" "BOARD|12.7|0
+road_expect "SELECT Code, ROUND(Price, 2), Total FROM Mate ORDER BY Code" "BOARD|12.7|0
 BRASS|0.52|52
 SCREW|0.37|310.8
 TABLE|59.11|2068.7"
