@@ -243,7 +243,8 @@ BOOL CreateServerDatabase(CADODatabase& db, const CString& strServerConnection,
         strAsk.Format(
             TranslateText("Account(%s) is Exist! Are you SURE to Overwrite the old account?"),
             strDBName.GetString());
-        if (AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+        if (AfxMessageBox(strAsk, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return FALSE;
         if (!db.Execute("DROP DATABASE " + strDBName, TRUE)) return FALSE;
     }
     CString strVersion;

@@ -637,6 +637,14 @@ void CPropTreeSheet::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
             break;
         }
     }
+    // A band's typed height is held to what a band may be, and its row
+    // shows the height taken.
+    if (auto* pBand = dynamic_cast<CRptSection*>(pItem->m_pObject);
+        pBand && pItem->m_pMember == &pBand->m_nHeight)
+    {
+        pBand->SetHeight(pBand->m_nHeight);
+        ShowMemberValue(&pBand->m_nHeight, pBand->m_nHeight);
+    }
     // A text box bound to a field widens to show the field's whole name,
     // and its Width row follows.
     if (auto* pEdit = dynamic_cast<CRptEdit*>(pItem->m_pObject);

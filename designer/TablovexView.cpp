@@ -636,7 +636,7 @@ int CTablovexView::TrackSelection(int x, int y)
     m_pCurObject->SetRect(r.left, r.top, r.right, r.bottom);
     if (pBand && r.bottom < -pBand->m_nHeight)
     {
-        pBand->m_nHeight = -r.bottom;
+        pBand->SetHeight(-r.bottom);
         UpdateScrollSizes();
         Invalidate();
     }
@@ -685,7 +685,7 @@ void CTablovexView::ResizeBand(CRptSection* pBand, int x, int y)
     const CPoint p1 = ClientToDesign(tracker.m_rect.TopLeft());
     int nHeight = std::max(0, pBand->m_nHeight - (p1.y - p0.y));
     if (!pBand->GetObjects().empty()) nHeight = std::max(nHeight, -pBand->GetMinBottom());
-    pBand->m_nHeight = nHeight;
+    pBand->SetHeight(nHeight);
     UpdatePageLayout();
     UpdateScrollSizes();
     Invalidate();

@@ -206,6 +206,7 @@ void CDataInputView::SetCode(LPCTSTR pszCode, BOOL bShow)
 {
     m_sCode = pszCode ? pszCode : "";
     m_strOldCode = m_sCode;
+    m_strFreeCode.Empty();
     if (!m_hWnd) return;
     if (bShow) ShowRecord();
     OnCodeChanged(m_sCode, m_strOldCode);
@@ -245,6 +246,7 @@ void CDataInputView::ShowRecord()
 {
     if (m_hWnd) SetWindowText(TranslateText(m_strFormTitle));
     m_strOldCode = m_sCode;
+    m_strFreeCode.Empty();
     m_strReportedCode.Empty();
     if (m_bAddNew || m_sCode.IsEmpty())
         PrepareNewRecord();
@@ -290,6 +292,7 @@ int CDataInputView::LoadRecord(const CString& strCode)
 {
     m_sCode = strCode;
     m_strOldCode = strCode;
+    m_strFreeCode.Empty();
     if (!NamesArePlain()) return 0;
     const CString strSql = "Select * From " + m_strTableName + " " + WhereByCode(strCode, TRUE);
     CADORecordset rs;
@@ -329,6 +332,7 @@ void CDataInputView::PrepareNewRecord()
 {
     m_sCode.Empty();
     m_strOldCode.Empty();
+    m_strFreeCode.Empty();
     m_nChecked = 0;
     if (m_bAddNew) GetNewCode();
     if (m_strKeyFieldName.IsEmpty())
@@ -385,6 +389,7 @@ CString CDataInputView::GetNewCode()
     }
     m_sCode = strCode;
     m_strOldCode = strCode;
+    m_strFreeCode.Empty();
     if (m_hWnd)
         if (CWnd* pKey = GetDlgItem(kKeyFieldCtrlId)) pKey->SetWindowText(strCode);
     OnCodeChanged(m_sCode, m_strOldCode);
@@ -529,15 +534,43 @@ int CDataInputView::SaveImages()
     return 1;
 }
 
-BOOL CDataInputView::LockRecordForLines()
+BOOL CDataInputView::LockRecordForLines(const CString& strLink)
 {
-    if (m_bAddNew || m_strOldCode.IsEmpty() || m_bRecordHeld) return TRUE;
-    return LockStoredRecord();
+    m_bLinkHeld = FALSE;
+    m_nClosedState = 0;
+    if (m_bRecordHeld) return TRUE;
+    const BOOL bStored = !m_bAddNew && !m_strOldCode.IsEmpty();
+    if (bStored && !LockStoredRecord()) return FALSE;
+    if (strLink.IsEmpty() || (bStored && strLink == m_strOldCode)) return TRUE;
+    // The lines go under a code this record does not hold (yet): no other
+    // record may hold it, or they would become that record's lines.
+    if (!NamesArePlain() || !LockRowForUpdate(m_strTableName, "Code", strLink)) return FALSE;
+    RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS CountOfRec FROM " + m_strTableName +
+                                    " WHERE Code=?",
+                                {_variant_t(strLink)});
+    if (!pSet) return FALSE; // shown
+    const int nHeld = GetFieldInt(pSet, "CountOfRec");
+    CloseSet(pSet);
+    if (nHeld == 0) return TRUE;
+    m_bLinkHeld = TRUE;
+    // A free code another station has taken since is free no longer.
+    if (m_strFreeCode == strLink) m_strFreeCode.Empty();
+    CString strMsg;
+    strMsg.Format(TranslateText("The code %s belongs to another record; nothing was written "
+                                "under it. This page keeps its code %s."),
+                  strLink.GetString(), FreeCode().GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
-BOOL CDataInputView::LockRecordForLineWrite()
+BOOL CDataInputView::LockRecordForLineWrite(const CString& strLink)
 {
-    if (LockRecordForLines()) return TRUE;
+    if (LockRecordForLines(strLink)) return TRUE;
+    if (m_bLinkHeld)
+    {
+        RestoreFreeCode();
+        return FALSE;
+    }
     if (m_nClosedState == 0) return FALSE;
     for (CDbObject* pObj : m_arrDbObj)
         if (!pObj->FieldName.IsEmpty() && IsWrittenType(pObj->FieldType) && pObj->GetModify())
@@ -546,7 +579,7 @@ BOOL CDataInputView::LockRecordForLineWrite()
     return FALSE;
 }
 
-BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound)
+BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound, RefusalTell tell)
 {
     m_nClosedState = 0;
     if (pbFound) *pbFound = FALSE;
@@ -585,6 +618,7 @@ BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound)
     }
     CloseSet(pSet);
     if (!pszRefusal) return TRUE;
+    if (tell == RefusalTell::Caller && m_nClosedState != 0) return FALSE;
     CString strMsg;
     strMsg.Format(TranslateText(pszRefusal), strCode.GetString());
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
@@ -632,11 +666,7 @@ BOOL CDataInputView::SaveRecord()
     }
     if (!m_bRecordModified) return 0;
     // A code another row holds is refused before anything is written.
-    if ((m_bAddNew || m_sCode != m_strOldCode) && IsCodeTaken(m_sCode))
-    {
-        ReportDuplicateCode(m_sCode);
-        return 0;
-    }
+    if (RefuseTakenCode()) return 0;
     SetFrameTitle(m_sCode);
 
     // The row, its pictures and a rename are written together or not at
@@ -652,13 +682,18 @@ BOOL CDataInputView::SaveRecord()
     if (nLevel == 0) return rollBack();
     if (m_bAddNew)
     {
-        if (!InsertRecord()) return rollBack();
+        // The lines the insert writes belong to the row it has just written.
+        m_bRecordHeld = TRUE;
+        const BOOL bInserted = InsertRecord();
+        m_bRecordHeld = FALSE;
+        if (!bInserted) return rollBack();
         if (FAILED(CommitTrans())) return rollBack();
         if (m_sCode.Compare(m_strOldCode) >= 0)
             ReleaseNewCode(m_strTableName);
         else
             CancelNewCode(m_strTableName);
         m_strOldCode = m_sCode;
+        m_strFreeCode.Empty();
         SetAddNewMode(FALSE);
         if (CDLDBGrid* pGrid = GetListGrid()) pGrid->RequeryAndLocate(m_sCode);
     }
@@ -675,6 +710,7 @@ BOOL CDataInputView::SaveRecord()
         if (!bUpdated) return rollBack();
         if (FAILED(CommitTrans())) return rollBack();
         m_strOldCode = m_sCode;
+        m_strFreeCode.Empty();
         if (CDLDBGrid* pGrid = GetListGrid()) pGrid->LocateRecord(m_sCode);
     }
     if (m_pLinkCombo && m_pLinkCombo->m_hWnd)
@@ -813,6 +849,13 @@ CDbObject* CDataInputView::FindKeyObject() const
     return nullptr;
 }
 
+BOOL CDataInputView::RefuseTakenCode()
+{
+    if (!(m_bAddNew || m_sCode != m_strOldCode) || !IsCodeTaken(m_sCode)) return FALSE;
+    ReportDuplicateCode(m_sCode);
+    return TRUE;
+}
+
 void CDataInputView::ReportDuplicateCode(const CString& strCode)
 {
     // The box takes the focus from the edit and gives it back; the check
@@ -825,6 +868,7 @@ void CDataInputView::ReportDuplicateCode(const CString& strCode)
         strCode.GetString(), m_strOldCode.GetString(), strCode.GetString());
     AfxMessageBox(strMsg);
     m_bReportingCode = FALSE;
+    RestoreFreeCode();
     CDbObject* pKey = FindKeyObject();
     if (CWnd* pEdit = pKey ? dynamic_cast<CPrintEdit*>(pKey->GetCtrlWnd()) : nullptr;
         pEdit && pEdit->m_hWnd)
@@ -849,6 +893,25 @@ LRESULT CDataInputView::OnCheckDuplicateCode(WPARAM, LPARAM lParam)
     const CString strCode = pKey->GetFieldValueStr();
     // Told once: the same code is not reported again until it is changed.
     if (!m_strReportedCode.IsEmpty() && strCode == m_strReportedCode) return 0;
-    if (IsCodeTaken(strCode)) ReportDuplicateCode(strCode);
+    CString strFree = strCode;
+    strFree.Trim();
+    if (IsCodeTaken(strFree))
+        ReportDuplicateCode(strFree);
+    else if (!strFree.IsEmpty())
+        m_strFreeCode = strFree;
     return 0;
+}
+
+void CDataInputView::RestoreFreeCode()
+{
+    const CString strFree = FreeCode();
+    if (CDbObject* pKey = FindKeyObject())
+    {
+        // Put back as the program's own text: the edit reports no change.
+        pKey->SetFieldValueStr(strFree);
+        pKey->SetModify(0);
+    }
+    m_sCode = strFree;
+    m_strReportedCode.Empty();
+    OnCodeChanged(m_sCode, m_strOldCode);
 }

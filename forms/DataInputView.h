@@ -90,19 +90,32 @@ public:
     // GetClosedState.
     BOOL LockStoredRecord() { return LockStoredRecord(m_strOldCode, nullptr); }
     // The same for the row of strCode; with pbFound a missing row is no
-    // refusal and *pbFound tells whether the row is stored.
-    BOOL LockStoredRecord(const CString& strCode, BOOL* pbFound);
-    // Inside the caller's transaction, before a line of the record is
-    // written: a stored record is held and must still be open for editing
-    // (LockStoredRecord, refused with its message); a new record has no row
-    // yet and is never refused.
-    BOOL LockRecordForLines();
+    // refusal and *pbFound tells whether the row is stored. With
+    // RefusalTell::Caller a refusal for the page's state is not shown: the
+    // caller names it (GetClosedState).
+    enum class RefusalTell
+    {
+        Shown,
+        Caller
+    };
+    BOOL LockStoredRecord(const CString& strCode, BOOL* pbFound,
+                          RefusalTell tell = RefusalTell::Shown);
+    // Inside the caller's transaction, before a line is written under the
+    // code strLink (the link of the grid that writes it): a stored record is
+    // held and must still be open for editing (LockStoredRecord, refused
+    // with its message); and the row of strLink is held and must be this
+    // record's or none: a code another record holds is refused (shown,
+    // naming both codes), whatever this record's state. While the save
+    // writes the record, its lines find it held.
+    BOOL LockRecordForLines(const CString& strLink);
     // LockRecordForLines for a line write of a sub page. A write refused
     // because the page is no longer open (checked, finished, stopped
     // elsewhere) wrote nothing, and the lines show what is stored: when no
     // field of the header holds an edit either, the record is left
     // unmodified, so that leaving it asks no question a save would refuse.
-    BOOL LockRecordForLineWrite();
+    // A write refused because another record holds strLink gives the key
+    // field back its last free code (RestoreFreeCode).
+    BOOL LockRecordForLineWrite(const CString& strLink);
     // The state (1 checked, 2 finished, -1 stopped) for which the last
     // LockStoredRecord refused the record; 0 when it did not refuse it for
     // its state.
@@ -249,9 +262,20 @@ protected:
     // Whether saving the shown record under the code would give the table
     // the code twice (a new record, or an existing one whose code changed).
     BOOL IsCodeTaken(const CString& strCode);
+    // Whether the record's code (new, or changed from the one it was loaded
+    // with) is taken; then the duplicate-code message is shown
+    // (ReportDuplicateCode).
+    BOOL RefuseTakenCode();
+    // The code the key field gets back after a code another record holds
+    // was refused: the last code typed that no other record held when the
+    // field was left, else the code the record was shown or saved with.
+    CString FreeCode() const { return m_strFreeCode.IsEmpty() ? m_strOldCode : m_strFreeCode; }
+    // The key field, the record's code and its links take FreeCode again.
+    void RestoreFreeCode();
     CDbObject* FindKeyObject() const;
-    // Shows the duplicate-code message once, then puts the focus back into
-    // the key edit with its whole text selected.
+    // Shows the duplicate-code message once, gives the key field back its
+    // last free code (RestoreFreeCode), then puts the focus back into the
+    // key edit with its whole text selected.
     void ReportDuplicateCode(const CString& strCode);
     // Whether the user may change the record shown: rights, then its state.
     virtual int RecordEditable() const;
@@ -281,6 +305,12 @@ protected:
     int m_nClosedState = 0;
     // Set while the save writes an existing record it holds.
     BOOL m_bRecordHeld = FALSE;
+    // A code typed over the record's own that no other record held when
+    // the key field was left; empty once the record is shown or saved.
+    CString m_strFreeCode;
+    // Set when the last LockRecordForLines refused a code another record
+    // holds.
+    BOOL m_bLinkHeld = FALSE;
     // The code last reported as a duplicate, and whether that box is up.
     CString m_strReportedCode;
     BOOL m_bReportingCode = FALSE;

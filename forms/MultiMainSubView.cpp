@@ -46,9 +46,11 @@ void CMultiMainSubView::AttachSubPageTabs(CTabCtrl* pTabs)
 void CMultiMainSubView::GuardSubPage(CWnd* pWnd)
 {
     // Every line the grid writes holds the record first and is refused once
-    // it is no longer open for editing.
+    // it is no longer open for editing, or when the code the line goes under
+    // is another record's.
     if (CDLDBGrid* pGrid = AsGrid(pWnd))
-        pGrid->SetPageGuard([this]() { return LockRecordForLineWrite(); });
+        pGrid->SetPageGuard([this, pGrid]()
+                            { return LockRecordForLineWrite(pGrid->GetLinkValue(0)); });
 }
 
 void CMultiMainSubView::AddSubPage(CWnd* pWnd)
@@ -212,10 +214,11 @@ BOOL CMultiMainSubView::PutBackLines()
         else
         {
             BOOL bFound = FALSE;
-            if (!LockStoredRecord(m_strSavedLinesCode, &bFound))
+            if (!LockStoredRecord(m_strSavedLinesCode, &bFound, RefusalTell::Caller))
             {
                 if (GetClosedState() == 0) return fail();
                 RollbackTransTo(nLevel);
+                TellClosedBeforePutBack();
                 DropSubPageEdits();
                 m_linkedCodes.clear();
                 return TRUE;
@@ -233,6 +236,7 @@ BOOL CMultiMainSubView::PutBackLines()
         if (nHeld < 0) return fail();
         if (nHeld == 0) clearCodes.push_back(strCode);
     }
+    std::vector<CString> changedElsewhere;
     for (const CSavedLines& saved : m_savedLines)
     {
         CDLDBGrid::CStoredLines lines = saved.lines;
@@ -244,14 +248,82 @@ BOOL CMultiMainSubView::PutBackLines()
         // stored loses every line under its code.
         CDLDBGrid::CWrittenLines written = saved.pGrid->GetWrittenLines();
         if (nStored == 0) written.bUnnamed = TRUE;
-        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes, written)) return fail();
+        if (!saved.pGrid->PutBackStoredLines(lines, clearCodes, written, &changedElsewhere))
+            return fail();
     }
     if (FAILED(CommitTrans())) return fail();
     DropSubPageEdits();
     for (const CSavedLines& saved : m_savedLines)
         saved.pGrid->ForgetWrittenLines();
     m_linkedCodes.clear();
+    if (!changedElsewhere.empty())
+    {
+        CString strLines;
+        for (const CString& strLine : changedElsewhere)
+            strLines += (strLines.IsEmpty() ? "" : ", ") + strLine;
+        CString strMsg;
+        strMsg.Format(TranslateText("Page %s: lines another user changed or deleted after this "
+                                    "window wrote them stay as that user left them: %s"),
+                      m_strSavedLinesCode.GetString(), strLines.GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+    }
     return TRUE;
+}
+
+BOOL CMultiMainSubView::ShowStoredLines()
+{
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!pGrid || !pGrid->m_hWnd || !pGrid->GetSubPageLink()) continue;
+        if (!pGrid->CommitCurCell()) return FALSE;
+        bool bPending = false;
+        for (int i = 0; i < pGrid->GetRowCount() && !bPending; ++i)
+        {
+            const int nState = pGrid->GetRowState(i);
+            bPending = nState == GridRowAdded || nState == GridRowChanged || nState == GridRowDeleted;
+        }
+        if (bPending) continue;
+        pGrid->SaveChanges(FALSE, FALSE);
+        pGrid->UpdateAllTotal();
+    }
+    return TRUE;
+}
+
+void CMultiMainSubView::TellClosedBeforePutBack() const
+{
+    // The page was checked (stopped, finished) with what this window wrote
+    // into its lines: those lines are the page's now, and what the check
+    // posted from them can only be taken back by its uncheck.
+    BOOL bWrote = FALSE;
+    for (const CSavedLines& saved : m_savedLines)
+    {
+        const CDLDBGrid::CWrittenLines& written = saved.pGrid->GetWrittenLines();
+        bWrote = bWrote || written.bUnnamed || !written.ids.empty();
+    }
+    const char* pszText = nullptr;
+    switch (GetClosedState())
+    {
+    case 1:
+        pszText = bWrote ? "Page %s was checked by another user with this window's unsaved line "
+                           "changes in it; they could not be undone. Uncheck the page to correct "
+                           "them."
+                         : "Page %s has been checked since it was opened; nothing was saved.";
+        break;
+    case -1:
+        pszText = bWrote ? "Page %s was stopped by another user with this window's unsaved line "
+                           "changes in it; they could not be undone."
+                         : "Page %s has been stopped since it was opened; nothing was saved.";
+        break;
+    default:
+        pszText = bWrote ? "Page %s was finished by another user with this window's unsaved line "
+                           "changes in it; they could not be undone."
+                         : "Page %s has been finished since it was opened; nothing was saved.";
+        break;
+    }
+    CString strMsg;
+    strMsg.Format(TranslateText(pszText), m_strSavedLinesCode.GetString());
+    AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMultiMainSubView::OnRecordLoaded()
@@ -279,10 +351,38 @@ void CMultiMainSubView::PrepareNewRecord()
 void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& strOldCode)
 {
     CDataInputViewEx::OnCodeChanged(strNewCode, strOldCode);
+    // A code the record may not take leaves the lines on the code they hang
+    // on; the duplicate-code check gives the field that code back.
+    if (IsCodeTaken(strNewCode)) return;
     for (CWnd* pWnd : m_arrSubPages)
         if (CDLDBGrid* pGrid = AsGrid(pWnd)) pGrid->SetLinkValue(0, strNewCode);
     if (std::find(m_linkedCodes.begin(), m_linkedCodes.end(), strNewCode) == m_linkedCodes.end())
         m_linkedCodes.push_back(strNewCode);
+}
+
+BOOL CMultiMainSubView::CarryLinesToCode()
+{
+    std::vector<CString> codes = m_linkedCodes;
+    if (m_bSavedLinesNew) codes.push_back(m_strSavedLinesCode);
+    std::vector<CString> carried;
+    for (const CString& strCode : codes)
+    {
+        if (strCode.IsEmpty() || strCode == m_sCode ||
+            std::find(carried.begin(), carried.end(), strCode) != carried.end())
+            continue;
+        const int nHeld = CountRowsWithCode(strCode);
+        if (nHeld < 0) return FALSE;
+        if (nHeld > 0) continue;
+        for (CWnd* pWnd : m_arrSubPages)
+        {
+            CDLDBGrid* pGrid = AsGrid(pWnd);
+            if (!pGrid || !pGrid->GetSubPageLink() || !pGrid->HasStoredLines()) continue;
+            if (!RenameCodeColumn(pGrid->TableName, pGrid->ParentFieldList[0], strCode, m_sCode))
+                return FALSE;
+        }
+        carried.push_back(strCode);
+    }
+    return TRUE;
 }
 
 BOOL CMultiMainSubView::SaveRecord()
@@ -297,6 +397,17 @@ BOOL CMultiMainSubView::SaveRecord()
         CDLDBGrid::CWrittenLines written;
     };
     std::vector<Snapshot> snapshots;
+    // A code the record may not take is told before a line is written
+    // under it; the code the sub pages hang on already was free when they
+    // took it (and the guard of each line write holds it).
+    const bool bRelinks = std::any_of(m_arrSubPages.begin(), m_arrSubPages.end(),
+                                      [this](CWnd* pWnd)
+                                      {
+                                          const CDLDBGrid* pGrid = AsGrid(pWnd);
+                                          return pGrid && pGrid->GetSubPageLink() &&
+                                                 pGrid->GetLinkValue(0) != m_sCode;
+                                      });
+    if (bRelinks && m_bRecordModified && !m_sCode.IsEmpty() && RefuseTakenCode()) return FALSE;
     for (CWnd* pWnd : m_arrSubPages)
     {
         CDLDBGrid* pGrid = AsGrid(pWnd);
@@ -343,7 +454,7 @@ BOOL CMultiMainSubView::SaveRecord()
 int CMultiMainSubView::InsertRecord()
 {
     if (!CDataInputViewEx::InsertRecord()) return 0;
-    if (!SaveSubPages(FALSE))
+    if (!CarryLinesToCode() || !SaveSubPages(FALSE))
     {
         m_bRecordModified = TRUE;
         return 0;

@@ -5,7 +5,13 @@
 // The sub pages' rows are written right after the main row, in the save's
 // one transaction: a failed row write rolls the main row back too, and
 // every grid keeps the rows as the user left them. After a key change
-// every row of every linked grid is written again under the new key.
+// every row of every linked grid is written again under the new key, and a
+// new record's lines written under the codes it had before (the proposed
+// one, codes typed since) move to the code it is saved under.
+//
+// The sub pages hang their lines only on a code the record may take: a
+// code another record holds is never their link; and every line write holds the record that owns the
+// link (LockRecordForLineWrite) and is refused when that is not this one.
 //
 // A grid whose sub-page link flag is cleared is kept on the key and
 // reloaded with the record, but never written by the view.
@@ -68,6 +74,11 @@ public:
     int InsertRecord() override;
     int OnDbObjectRemoved() override { return CollectSubPages(); }
     BOOL PutBackLines() override;
+    // Inside the caller's transaction: the lines the linked sub pages wrote
+    // under the codes the record had before the one it shows now move to
+    // it; a code another record holds by now keeps its lines. FALSE (shown)
+    // after a failed statement.
+    BOOL CarryLinesToCode();
     void CreateHeadCtrls() override;
     int DoLoadLayout() override;
     void OnControlReplaced(CWnd* pOldCtrl, CWnd* pNewCtrl) override;
@@ -94,6 +105,16 @@ protected:
     void GuardSubPage(CWnd* pWnd);
     // Drops the edits the linked sub pages hold but have not written.
     void DropSubPageEdits();
+    // Before a check's question: the linked sub pages show their lines as
+    // stored now, so the user is asked about the lines the check posts
+    // (another station may have written some since they were read). A grid
+    // holding a row it could not write keeps its rows. FALSE when the
+    // current cell refused its text (the grid told why).
+    BOOL ShowStoredLines();
+    // A put-back met the page no longer open: tells its state, and that
+    // the lines this window wrote are on the page and could not be undone.
+    void TellClosedBeforePutBack() const;
+
 
     afx_msg void OnDestroy();
     afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

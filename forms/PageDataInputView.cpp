@@ -15,6 +15,7 @@
 #include "posting/CheckDispatch.h"
 #include "resources/framework/AfxRes.h"
 #include "transmit/TransmitRoutines.h"
+#include "ui/frames/MultiViewFrame.h"
 
 // ------------------------------------------------------------ the base
 
@@ -42,6 +43,8 @@ void CPageDataInputView::OnRecordLoaded()
 
 BOOL CPageDataInputView::ConfirmPageCommand(BOOL bFinish, int nFlag)
 {
+    // The question comes with the lines the check will post.
+    if (nFlag == 1 && !ShowStoredLines()) return FALSE;
     const char* pszAsk =
         nFlag == 1 ? (bFinish ? "Are you SURE to Finish? After be check, Data can't be edit again."
                               : "Are you SURE to Check? After be check, Data can't be edit again.")
@@ -62,6 +65,27 @@ void CPageDataInputView::RunInPageTransaction(BOOL bFinish, const std::function<
     if (CDLDBGrid* pGrid = GetListGrid()) pGrid->FillRowFromCode(pGrid->GetCurRow(), m_sCode);
 }
 
+BOOL CPageDataInputView::PageStillExists()
+{
+    if (IsAddNewMode() || m_sCode.IsEmpty()) return TRUE;
+    if (!SqlIsPlainName(m_strTableName)) return FALSE;
+    RecordsetPtr pSet =
+        OpenSet("SELECT Code FROM " + m_strTableName + " WHERE Code=" + SqlQuote(m_sCode) + " ");
+    if (!pSet) return FALSE;
+    const BOOL bThere = !pSet->IsEOF();
+    CloseSet(pSet);
+    if (bThere) return TRUE;
+    CString strText;
+    strText.Format(TranslateText("Page %s no longer exists: it was deleted. Its tab is closed.")
+                       .GetString(),
+                   m_sCode.GetString());
+    AfxMessageBox(strText, MB_OK);
+    // Nothing of the page is left to save: the tab closes without asking.
+    if (CWnd* pParent = m_hWnd ? GetParent() : nullptr)
+        pParent->PostMessage(WM_CLOSEVIEW, GetCloseCode(), 0);
+    return FALSE;
+}
+
 void CPageDataInputView::RunListCommand(BOOL bFinish, int nFlag)
 {
     CDLDBGrid* pGrid = GetListGrid();
@@ -75,6 +99,7 @@ void CPageDataInputView::RunListCommand(BOOL bFinish, int nFlag)
     }
     auto* pList = dynamic_cast<CDLTreeListView*>(pGrid->GetParent());
     if (!pList) return;
+    if (!PageStillExists()) return;
     if (!ConfirmPageCommand(bFinish, nFlag)) return;
     if (!SaveModified()) return;
     const CString strTable = m_strTableName;
@@ -214,6 +239,7 @@ void CPageDataInputViewEx::RunCheck(int nFlag)
         AfxMessageBox(strText, MB_OK);
         return;
     }
+    if (!PageStillExists()) return;
     if (!ConfirmPageCommand(FALSE, nFlag)) return;
     if (!SaveModified()) return;
     const CString strTable = m_strTableName;

@@ -41,11 +41,18 @@ protected:
     // The list's routine on this page in one transaction, asked first;
     // nFlag 1 or -1, bFinish for Finish and Unfinish.
     void RunListCommand(BOOL bFinish, int nFlag);
-    // The confirmation of a command; TRUE on Yes.
-    static BOOL ConfirmPageCommand(BOOL bFinish, int nFlag);
+    // The confirmation of a command, asked (for a check or finish) with
+    // the lines as stored now; TRUE on Yes.
+    BOOL ConfirmPageCommand(BOOL bFinish, int nFlag);
     // Runs the routine in a transaction and, when it succeeded, shows the
     // page again and rereads the list's row.
     void RunInPageTransaction(BOOL bFinish, const std::function<int()>& routine);
+    // Whether the shown page's row is still there before a command runs on
+    // it. A page deleted meanwhile (from its list, or by another station)
+    // is said to be gone and its tab is closed: FALSE. FALSE too, shown,
+    // when the row cannot be read. A new page that was never saved is
+    // always there.
+    BOOL PageStillExists();
 
     afx_msg void OnCheckPage();
     afx_msg void OnUncheckPage();

@@ -298,7 +298,8 @@ void CComboBoxMC::OnDelete()
             AfxMessageBox(TranslateText("You must select a row!"));
             return;
         }
-        if (AfxMessageBox(TranslateText("Are you sure to DELETE this item?"), MB_YESNO) == IDYES)
+        if (AfxMessageBox(TranslateText("Are you sure to DELETE this item?"),
+                          MB_YESNO | MB_DEFBUTTON2) == IDYES)
         {
             // Table and field names come from the program's own set-up; the
             // code is a value and goes in quoted.

@@ -195,7 +195,8 @@ public:
 
     // List commands: open the editor of a new record, of the current row's
     // record or of the record with a key, through the EditorClass view,
-    // else the data-input form page, else the code/name dialog.
+    // else the data-input form page, else the code/name dialog (nothing
+    // when the grid opens no records, see OpensRecords).
     void OnNewRecord();
     void OnEditRecord();
     void EditRecord(const CString& key);
@@ -256,6 +257,17 @@ public:
     CString OrderBy;
     CString ExtraCondition;
     CString DataInputDlg;
+    // Whether a grid without an editor class or form page falls back to the
+    // code/name dialog over its table. An overview whose table is no
+    // code/name list (it shows the rows of several kinds, or lines) sets it
+    // FALSE: it opens nothing.
+    BOOL CodeNameFallback = TRUE;
+    // Whether New and Edit open anything: an editor class, a form page or
+    // the code/name fallback.
+    BOOL OpensRecords() const
+    {
+        return EditorClass != nullptr || !DataInputDlg.IsEmpty() || CodeNameFallback;
+    }
     // The column whose value a lookup combo shows after the code; -1 none.
     int NameColumn = -1;
     std::mutex FindLock;
@@ -360,10 +372,16 @@ public:
     // another link value): only these are put back. bUnnamed is set when a
     // line was written that could not be named (a grid without a unique
     // column, a new line whose record was not found again); a put-back then
-    // makes every line as stored.
+    // makes every line as stored. left holds what each named line held
+    // right after this grid last wrote it, every column as read (none: the
+    // grid deleted it), so a put-back can tell a line another station
+    // changed or deleted since; a line missing from it (its record could
+    // not be read) is put back as before.
+    using CLineValues = std::vector<_variant_t>;
     struct CWrittenLines
     {
         std::set<CString> ids;
+        std::map<CString, std::optional<CLineValues>> left;
         BOOL bUnnamed = FALSE;
     };
     const CWrittenLines& GetWrittenLines() const { return m_written; }
@@ -386,13 +404,16 @@ public:
     // Inside the caller's transaction: deletes every record under each of
     // clearLinks, then puts back the lines written: each line of written
     // (found by its unique column, under any link value) is made as stored
-    // in lines again, or deleted when lines does not hold it; every other
-    // line stays as it stands, whoever wrote it. When written names no line
-    // (bUnnamed) or the grid has no unique column, the records under
-    // lines.strLink are made exactly the stored ones (nothing is written
-    // when they stand so already). FALSE (shown) after a failed statement.
+    // in lines again, or deleted when lines does not hold it, while it
+    // still holds what the grid left in it; a line another station changed
+    // or deleted since stays as that station left it, and is named (by its
+    // key, else its unique value) in pChanged. Every other line stays as it
+    // stands, whoever wrote it. When written names no line (bUnnamed) or
+    // the grid has no unique column, the records under lines.strLink are
+    // made exactly the stored ones (nothing is written when they stand so
+    // already). FALSE (shown) after a failed statement.
     BOOL PutBackStoredLines(const CStoredLines& lines, const std::vector<CString>& clearLinks,
-                            const CWrittenLines& written);
+                            const CWrittenLines& written, std::vector<CString>* pChanged = nullptr);
 
 protected:
     // The FieldName of the unique column when it is a plain name, else
@@ -490,8 +511,23 @@ protected:
     // write failed; when a transaction begun here ends without its writes,
     // the rows are as before, with their edits.
     BOOL WriteUnderPage(const std::function<BOOL()>& write);
-    // Notes a line written: its unique column's text, or bUnnamed.
-    void NoteWrittenLine(const CString& strUnique);
+    // Notes a line written (inserted or updated) or deleted: its unique
+    // column's text, or bUnnamed, and what the line holds now.
+    enum class LineWrite
+    {
+        Written,
+        Deleted
+    };
+    void NoteWrittenLine(const CString& strUnique, LineWrite write = LineWrite::Written);
+    // Notes row nRow's line again after a write of the grid's own besides
+    // its inserts and updates (a column the page fills in after the row
+    // was written), so that a put-back still finds it as this grid left it.
+    void NoteRowWrittenAgain(int nRow);
+    // The unique column's value for its text, typed as the column is.
+    _variant_t UniqueValue(const CString& strUnique) const;
+    // Reads the record whose unique column holds strUnique, every column
+    // (none when no record holds it). FALSE when it could not be read.
+    BOOL ReadLine(const CString& strUnique, std::optional<CLineValues>& line) const;
     // After an insert: finds the new record's unique value by the row's key
     // under the link value and notes it.
     void NoteAddedLine(int nRow);

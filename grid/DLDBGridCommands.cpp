@@ -95,7 +95,7 @@ void CDLDBGrid::OnNewRecord()
             pFrame->SendMessage(WM_MAINFRAME_NOTIFY,
                                 reinterpret_cast<WPARAM>(DataInputDlg.GetString()), 0);
     }
-    else
+    else if (CodeNameFallback)
         RunCodeNameDialog(TRUE, CString());
 }
 
@@ -120,7 +120,7 @@ void CDLDBGrid::EditRecord(const CString& key)
     else if (!DataInputDlg.IsEmpty())
         pFrame->SendMessage(WM_MAINFRAME_NOTIFY, reinterpret_cast<WPARAM>(DataInputDlg.GetString()),
                             reinterpret_cast<LPARAM>(key.GetString()));
-    else
+    else if (CodeNameFallback)
         RunCodeNameDialog(FALSE, key);
 }
 

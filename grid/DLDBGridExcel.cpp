@@ -156,7 +156,8 @@ void CDLDBGrid::OnImportExcel()
     CStringArray values;
     sheet.ReadRow(values, nHeader);
     const int nVisible = GetVisibleColumnCount();
-    for (long i = nHeader + 1; i <= sheet.GetRowCount(); ++i)
+    BOOL bRefused = FALSE;
+    for (long i = nHeader + 1; i <= sheet.GetRowCount() && !bRefused; ++i)
     {
         if (!sheet.ReadRow(values, i)) break;
         const int n = std::min(nVisible, static_cast<int>(values.GetSize()));
@@ -175,8 +176,18 @@ void CDLDBGrid::OnImportExcel()
         SetRowState(0, GridRowAdded);
         for (int k = 0; k < n; ++k)
             SetCellText(0, GetFieldOfVisibleColumn(k), DropZeroDecimals(values[k]));
-        OnPrepareImportedRow(0);
-        AddRecord(0, 0);
+        // Each line is written as a line typed into the grid is: under the
+        // page that owns the lines, held first, and refused (told with the
+        // save's message) once that page is no longer open; the first
+        // refusal ends the import. The master rows a line needs are added
+        // in the same transaction, so a refused line adds none.
+        WriteUnderPage(
+            [this]()
+            {
+                OnPrepareImportedRow(0);
+                return AddRecord(0, 0);
+            });
+        bRefused = m_bPageRefused;
     }
 
     OnImportFinished();
@@ -184,5 +195,5 @@ void CDLDBGrid::OnImportExcel()
         pParent->PostMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this), GetDlgCtrlID());
     Requery();
     Invalidate();
-    AfxMessageBox(TranslateText("Finish import from Excel!"));
+    if (!bRefused) AfxMessageBox(TranslateText("Finish import from Excel!"));
 }

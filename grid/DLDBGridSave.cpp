@@ -126,12 +126,29 @@ BOOL CDLDBGrid::WriteUnderPage(const std::function<BOOL()>& write)
     return FALSE;
 }
 
-void CDLDBGrid::NoteWrittenLine(const CString& strUnique)
+void CDLDBGrid::NoteWrittenLine(const CString& strUnique, LineWrite write)
 {
     if (strUnique.IsEmpty() || UniqueColumnName().IsEmpty())
+    {
         m_written.bUnnamed = TRUE;
+        return;
+    }
+    m_written.ids.insert(strUnique);
+    // What the line holds now, in the write's transaction: a put-back
+    // restores it only while it still holds that.
+    std::optional<CLineValues> line;
+    if (write == LineWrite::Deleted)
+        m_written.left[strUnique] = std::nullopt;
+    else if (ReadLine(strUnique, line))
+        m_written.left[strUnique] = std::move(line);
     else
-        m_written.ids.insert(strUnique);
+        m_written.left.erase(strUnique);
+}
+
+void CDLDBGrid::NoteRowWrittenAgain(int nRow)
+{
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    if (pKeys && pKeys->hasUnique) NoteWrittenLine(pKeys->unique);
 }
 
 void CDLDBGrid::NoteAddedLine(int nRow)
@@ -400,7 +417,7 @@ BOOL CDLDBGrid::DeleteRecord(int nRow)
     if (!ExecuteSQL(strSql, TRUE)) return FALSE;
     SetRowState(nRow, GridRowLoaded);
     m_bTotalsStale = TRUE;
-    NoteWrittenLine(strUnique);
+    NoteWrittenLine(strUnique, LineWrite::Deleted);
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -61,6 +62,35 @@ CString CDLDBGrid::UniqueColumnName() const
     return SqlIsPlainName(strName) ? strName : CString();
 }
 
+_variant_t CDLDBGrid::UniqueValue(const CString& strUnique) const
+{
+    const bool bNumeric = UniqueField >= 0 && UniqueField < GetFieldCount() &&
+                          m_fields[UniqueField].FieldType != GridFieldString &&
+                          m_fields[UniqueField].FieldType != GridFieldDate;
+    return bNumeric ? _variant_t(std::atol(strUnique.GetString())) : _variant_t(strUnique);
+}
+
+BOOL CDLDBGrid::ReadLine(const CString& strUnique, std::optional<CLineValues>& line) const
+{
+    line.reset();
+    const CString strColumn = UniqueColumnName();
+    if (strColumn.IsEmpty() || !SqlIsPlainName(TableName)) return FALSE;
+    RecordsetPtr pSet = OpenSet("SELECT * FROM " + TableName + " WHERE " + strColumn + "=?",
+                                {UniqueValue(strUnique)});
+    if (!pSet) return FALSE;
+    if (!pSet->IsEOF())
+    {
+        Fields& fields = pSet->GetFields();
+        CLineValues values;
+        values.reserve(static_cast<size_t>(fields.GetCount()));
+        for (long i = 0; i < fields.GetCount(); ++i)
+            values.push_back(fields.GetItem(i).GetValue());
+        line = std::move(values);
+    }
+    CloseSet(pSet);
+    return TRUE;
+}
+
 BOOL CDLDBGrid::ReadStoredLines(const CString& strLink, CStoredLines& lines) const
 {
     lines = CStoredLines();
@@ -89,10 +119,21 @@ BOOL CDLDBGrid::ReadStoredLines(const CString& strLink, CStoredLines& lines) con
 
 BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
                                    const std::vector<CString>& clearLinks,
-                                   const CWrittenLines& written)
+                                   const CWrittenLines& written, std::vector<CString>* pChanged)
 {
     if (!HasStoredLines()) return TRUE;
     const CString strLinkCol = ParentFieldList[0];
+    const CString strUnique = UniqueColumnName();
+    const int nUnique = strUnique.IsEmpty() ? -1 : ColumnIndex(lines.columns, strUnique);
+    const bool bByLine = lines.bRead && nUnique >= 0 && !written.bUnnamed;
+
+    // What the lines this grid wrote hold now, read before the lines under
+    // the codes to clear go: a line this grid wrote under such a code is
+    // its own, whatever it holds.
+    std::map<CString, std::optional<CLineValues>> held;
+    if (bByLine)
+        for (const CString& strId : written.ids)
+            if (written.left.count(strId) && !ReadLine(strId, held[strId])) return FALSE;
     for (const CString& strLink : clearLinks)
         if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strLinkCol + "=?",
                         {_variant_t(strLink)}))
@@ -100,9 +141,6 @@ BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
     if (!lines.bRead) return TRUE;
     for (const CString& strName : lines.columns)
         if (!SqlIsPlainName(strName)) return FALSE;
-    const CString strUnique = UniqueColumnName();
-    const int nUnique = strUnique.IsEmpty() ? -1 : ColumnIndex(lines.columns, strUnique);
-    const bool bByLine = nUnique >= 0 && !written.bUnnamed;
     if (bByLine && written.ids.empty()) return TRUE;
 
     CString strColumns;
@@ -119,18 +157,43 @@ BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
     {
         // Each line written goes, wherever it stands now (under another link
         // value when the page's code was changed), and comes back as stored
-        // when the page held it; every other line stays as it is.
+        // when the page held it; every other line stays as it is. A line
+        // another station changed or deleted after this grid wrote it is
+        // that station's now: it stays, and is named.
         std::map<CString, const std::vector<_variant_t>*> stored;
         for (const std::vector<_variant_t>& row : lines.rows)
             stored[UniqueText(row[static_cast<size_t>(nUnique)])] = &row;
-        const bool bNumeric = UniqueField >= 0 && m_fields[UniqueField].FieldType != GridFieldString &&
-                              m_fields[UniqueField].FieldType != GridFieldDate;
+        const int nKeyCol = KeyFieldList.GetSize() > 0 ? GetFieldIndex(KeyFieldList[0]) : -1;
+        const int nKey =
+            nKeyCol >= 0 ? ColumnIndex(lines.columns, m_fields[nKeyCol].FieldName) : -1;
+        const int nLink = ColumnIndex(lines.columns, strLinkCol);
+        auto underCleared = [&](const std::optional<CLineValues>& line)
+        {
+            if (!line || nLink < 0) return false;
+            const CString strLink = UniqueText((*line)[static_cast<size_t>(nLink)]);
+            for (const CString& strCleared : clearLinks)
+                if (strCleared.CompareNoCase(strLink) == 0) return true;
+            return false;
+        };
         for (const CString& strId : written.ids)
         {
             const auto it = stored.find(strId);
+            const auto left = written.left.find(strId);
+            if (left != written.left.end() && held[strId] != left->second &&
+                !underCleared(held[strId]))
+            {
+                const CLineValues* pNamed = left->second         ? &*left->second
+                                            : it != stored.end() ? it->second
+                                            : held[strId]        ? &*held[strId]
+                                                                 : nullptr;
+                const CString strName = pNamed && nKey >= 0
+                                            ? UniqueText((*pNamed)[static_cast<size_t>(nKey)])
+                                            : CString();
+                if (pChanged) pChanged->push_back(strName.IsEmpty() ? strId : strName);
+                continue;
+            }
             _variant_t id = it != stored.end() ? (*it->second)[static_cast<size_t>(nUnique)]
-                            : bNumeric          ? _variant_t(std::atol(strId.GetString()))
-                                                : _variant_t(strId);
+                                               : UniqueValue(strId);
             if (!ExecuteSQL(strDeleteLine, {id})) return FALSE;
             if (it != stored.end() && !ExecuteSQL(strInsert, *it->second)) return FALSE;
         }

@@ -395,6 +395,7 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
     CWnd* pEditor = GetColumnEditor(nCol);
     CString strText;
     bool bHasChange = false;
+    bool bCodeEmptied = false;
     if (pEditor && field.EditType == GridEditInPlace)
     {
         bHasChange = pEditor->SendMessage(EM_GETMODIFY) != 0;
@@ -437,15 +438,19 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         strText = pLookup->GetCode();
         const CDLDBGrid* pList = pLookup->GetListGrid();
         if (strText.IsEmpty() || !pList || pList->GetCurRow() < 0) strText = pLookup->GetEditText();
-        // Emptied: what the last pick copied into the line (a code the
-        // line refused may have brought its price) goes too.
-        if (CString(strText).Trim().IsEmpty()) DropLookupValues(nRow, pLookup->GetDlgCtrlID());
+        bCodeEmptied = bHasChange && CString(strText).Trim().IsEmpty();
     }
+    // An editor the user left unchanged changes nothing: a cell committed
+    // a moment ago (the key that moves on validates it once more, its
+    // editor emptied by the commit) keeps what its pick filled in.
     if (!bHasChange)
     {
         ShowEditor(nRow, nCol, FALSE);
         return TRUE;
     }
+    // The user emptied the code: what its pick copied into the line (a
+    // code the line refused may have brought its price) goes with it.
+    if (bCodeEmptied) DropLookupValues(nRow, pEditor->GetDlgCtrlID());
     // A refused figure: the editor keeps the text and the focus until the
     // user mends it or empties it.
     auto refuseText = [&](const char* pszText)

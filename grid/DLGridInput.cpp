@@ -280,7 +280,13 @@ BOOL CDLGrid::HasTabStopBeyond(bool bBack) const
     for (int nCol = m_nCurCol + (bBack ? -1 : 1); nCol >= 0 && nCol < GetFieldCount();
          nCol += bBack ? -1 : 1)
         if (IsColumnEditable(nCol) && !m_fields[nCol].IsHidden) return TRUE;
-    return (bBack ? GetPrevLiveRow(m_nCurRow) : GetNextLiveRow(m_nCurRow)) >= 0;
+    if ((bBack ? GetPrevLiveRow(m_nCurRow) : GetNextLiveRow(m_nCurRow)) >= 0) return TRUE;
+    // Past the last cell of a last line that holds something, Tab goes on
+    // to a new line as the Right arrow does; only a line still without key
+    // and first cell lets the focus leave the grid.
+    return !bBack && m_bEditable && IsValidRow(m_nCurRow) &&
+           !(GetCellText(m_nCurRow, GetKeyColumn()).IsEmpty() &&
+             GetCellText(m_nCurRow, GetFirstVisibleField()).IsEmpty());
 }
 
 // ---------------------------------------------------- current cell, moves

@@ -345,7 +345,7 @@ bool CDLTreeListView::IsPageList() const
 
 void CDLTreeListView::OnUpdateNew(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_nAllowmentNo >= 0 && MayUse(3));
+    pCmdUI->Enable(m_nAllowmentNo >= 0 && MayUse(3) && m_pGrid && m_pGrid->OpensRecords());
 }
 
 void CDLTreeListView::OnUpdateDelete(CCmdUI* pCmdUI)
@@ -362,7 +362,8 @@ void CDLTreeListView::OnUpdateRead(CCmdUI* pCmdUI)
 
 void CDLTreeListView::OnUpdateEdit(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(MayUse(1) && m_pGrid && m_pGrid->IsValidRow(m_pGrid->GetCurRow()));
+    pCmdUI->Enable(MayUse(1) && m_pGrid && m_pGrid->OpensRecords() &&
+                   m_pGrid->IsValidRow(m_pGrid->GetCurRow()));
 }
 
 void CDLTreeListView::OnUpdateUnfilter(CCmdUI* pCmdUI)

@@ -19,6 +19,7 @@
 #include "report/print/TemplateRoundTrip.h"
 #include "ui/dialogs/PromptDialogs.h"
 #include "ui/frames/MultiViewFrame.h"
+#include "ui/frames/ViewTitle.h"
 
 #include <filesystem>
 #include <system_error>
@@ -84,15 +85,10 @@ void CIconListView::OnDestroy()
 void CIconListView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    // Titled with its own name (the one its tab shows), the account and the
+    // user, as every view.
     if (CDocument* pDoc = GetDocument())
-    {
-        CDBWinApp* pApp = GetDBApp();
-        CString strTitle;
-        strTitle.Format("%s - %s - %s", TranslateText("Main Page").GetString(),
-                        pApp ? pApp->GetDBName().GetString() : "",
-                        pApp ? pApp->GetUserName().GetString() : "");
-        pDoc->SetTitle(strTitle);
-    }
+        pDoc->SetTitle(ViewDocumentTitle(TranslateText(m_strWindowText)));
 }
 
 void CIconListView::OnSize(UINT nType, int cx, int cy)
@@ -235,7 +231,7 @@ void CIconListView::DeleteSelected()
     CString strQuestion;
     strQuestion.Format(TranslateText("Are you sure to delete the report file(%s)?").GetString(),
                        strPath.GetString());
-    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     // The row goes first: a title whose row stays keeps its template.
     CString strSql;
     strSql.Format("DELETE FROM %s WHERE Title=%s %s", GetTitleTable(),

@@ -5,6 +5,10 @@
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
 #include "common/business/RecordCopy.h"
+#include "common/NumberText.h"
+#include "common/db/SqlForm.h"
+#include "forms/DataInputView.h"
+#include "forms/DbObject.h"
 #include "grid/LookupCombos.h"
 #include "lists/ListColumns.h"
 #include "platform/base/CodePage.h"
@@ -23,6 +27,13 @@ constexpr const char* kMateCustomLinesQuery =
     "Select InOutDtl.*, (InOutDtl.Price*InOutDtl.Qty) AS SubTotal, Mate.Name, Mate.Script, "
     "Mate.Unit, Mate.Custom1 AS MateCustom1, Mate.Custom2 AS MateCustom2, Mate.Custom3 AS "
     "MateCustom3  FROM (InOutDtl LEFT JOIN Mate ON InOutDtl.MateCode = Mate.Code)";
+
+// The good on-hand of a line in the stock its stored header names; 0 when
+// the stock holds none of it.
+constexpr const char* kLineOnHand =
+    "(SELECT COALESCE(SUM(OnHand.Qty), 0) FROM OnHand, InOut WHERE InOut.Code=InOutDtl.InOutCode "
+    "AND OnHand.StockCode=InOut.InStock AND OnHand.MateCode=InOutDtl.MateCode AND "
+    "OnHand.Lot=InOutDtl.Lot AND OnHand.WP=InOutDtl.WP)";
 
 constexpr UINT kMateComboId = 211;
 constexpr UINT kLotComboId = 212;
@@ -48,6 +59,8 @@ void CStockLineGrid::SetupColumns()
     else
         SetColumnsNotBelowZero(kGoodsQuantityColumns);
     SQLText = k.bMateCustomNames ? kMateCustomLinesQuery : kLinesQuery;
+    if (k.bOnHandColumn)
+        SQLText.Replace("  FROM (", CString(", ") + kLineOnHand + " AS OnHandQty  FROM (");
     if (k.bTrailingBlank) SQLText += " ";
     TableName = "InOutDtl";
     OrderBy = "InOutDtl.ID";
@@ -96,6 +109,14 @@ void CStockLineGrid::SetupColumns()
     };
     if (k.bReceiptQuantities) addQty("TotalQty", "TotalQty");
     addQty("Qty", k.pszQtyCaption);
+    if (k.bOnHandColumn)
+        AddField({.pszField = "OnHandQty",
+                  .pszFullName = kLineOnHand,
+                  .pszCaption = "OnHand",
+                  .nType = GridFieldNumber,
+                  .nWidth = kDefaultWidth,
+                  .nAlign = 1,
+                  .sum = ColumnSum::Never});
     if (k.bReceiptQuantities)
         addQty("ViceQty", "ViceQty");
     else
@@ -164,4 +185,48 @@ BOOL CStockLineGrid::CanWriteRow(int nRow)
     if (RowMaterialFound(nRow, FALSE)) return TRUE;
     m_refusedMates.Add(GetCellTextByName(nRow, "MateCode"));
     return FALSE;
+}
+
+BOOL CStockLineGrid::OnCellCommitted(int nRow)
+{
+    const BOOL bWritten = CCustomGrid::OnCellCommitted(nRow);
+    if (m_kind.bOnHandColumn) ShowOnHand(nRow);
+    return bWritten;
+}
+
+void CStockLineGrid::ShowOnHand(int nRow)
+{
+    const int nCol = GetFieldIndex("OnHandQty");
+    if (nCol < 0 || !IsValidRow(nRow)) return;
+    // The page the grid lies on, through any tab pages between them.
+    CDataInputView* pView = nullptr;
+    for (CWnd* pWnd = GetParent(); pWnd && !pView; pWnd = pWnd->GetParent())
+        pView = dynamic_cast<CDataInputView*>(pWnd);
+    CString strStock;
+    for (int i = 0; pView && i < pView->GetDbObjectCount(); ++i)
+        if (pView->GetDbObject(i)->FieldName.CompareNoCase("InStock") == 0)
+            strStock = pView->GetDbObject(i)->GetFieldValueStr();
+    const CString strMate = GetCellTextByName(nRow, "MateCode");
+    CString strQty;
+    if (!strStock.IsEmpty() && !strMate.IsEmpty())
+    {
+        // An empty lot or work procedure is stored as its default.
+        CString strLot = GetCellTextByName(nRow, "Lot");
+        CString strWP = GetCellTextByName(nRow, "WP");
+        if (strLot.IsEmpty()) strLot = "P01";
+        if (strWP.IsEmpty()) strWP = "AllWP";
+        CFormRow cell;
+        if (!cell.Open("SELECT Qty FROM OnHand WHERE StockCode=%s AND MateCode=%s AND Lot=%s AND "
+                       "WP=%s",
+                       {strStock, strMate, strLot, strWP}))
+            return;
+        strQty.Format("%.10g", cell.IsEOF() ? 0.0 : cell.GetDouble("Qty"));
+        // As many decimals as the material's quantities show.
+        int nQtyDot = kAppDecimals;
+        int nPriceDot = kAppDecimals;
+        LookupMateDots(strMate, nQtyDot, nPriceDot);
+        FormatNumberText(strQty, nQtyDot, TRUE);
+    }
+    SetCellText(nRow, nCol, strQty);
+    RepaintRow(nRow);
 }

@@ -54,6 +54,10 @@ struct CStockLineGridKind
     // to the books); every other kind refuses a quantity below 0 in its
     // cells, as its check does.
     bool bSignedQuantities = false;
+    // A read-only column OnHandQty after Qty: the good quantity the page's
+    // stock holds of the line's material, lot and work procedure. A stock
+    // check's lines carry the difference to it.
+    bool bOnHandColumn = false;
 };
 
 class CStockLineGrid : public CCustomGrid
@@ -70,6 +74,10 @@ public:
     // Refuses a line whose lot is longer than kStockLotBytes or whose
     // material is not found (shown, or collected while an import runs).
     BOOL CanWriteRow(int nRow) override;
+
+    // After the base write: the row's on-hand is read for the stock the
+    // header names now (the lines of a new page have no stored header).
+    BOOL OnCellCommitted(int nRow) override;
 
     const CStockLineGridKind& GetKind() const { return m_kind; }
     CMateCombo* GetMateCombo() const { return m_pMateCombo; }
@@ -96,5 +104,9 @@ protected:
     CMateCombo* m_pMateCombo = nullptr;
 
 private:
+    // Writes the good on-hand of the row's material, lot and work procedure
+    // in the stock the header's InStock field names into OnHandQty.
+    void ShowOnHand(int nRow);
+
     CStockLineGridKind m_kind;
 };

@@ -5,7 +5,7 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/business/PageState.h"
-#include "common/business/WorkProcedureSeq.h"
+#include "common/business/RowLock.h"
 #include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
@@ -31,6 +31,13 @@ RecordsetPtr OpenPage(CCheckFrame& frame)
     if (!strOrderCode.IsEmpty() &&
         !TestSourceOrderState(frame, strOrderCode, "ProduceOrder", StoppedOrder::Accepted))
         return nullptr;
+    // The order's lines are read and advanced under its row: another
+    // station's receipt waits, so what is left to receive is read once.
+    if (!strOrderCode.IsEmpty() && !LockRowForUpdate("ProduceOrder", "Code", strOrderCode))
+    {
+        frame.FailAlone();
+        return nullptr;
+    }
     CString strSql;
     strSql.Format("Select * from InOutDtl Where InOutCode=%s ", SqlQuote(frame.Code()).GetString());
     RecordsetPtr pLines = frame.OpenLines(strSql);
@@ -61,49 +68,108 @@ bool ReceiptStillNeeded(const CCheckFrame& frame, const CString& strOrderCode,
     return true;
 }
 
-// A stopped order makes nothing more: its receipt may bring in only the
-// finished goods its last work procedure has finished and no receipt has
-// brought in yet. Returns 1 when the line may go on.
-int TestStoppedReceipt(const CCheckFrame& frame, const CString& strOrderCode,
-                       const CGoodsLine& line)
+// Whether the order has a line of the goods line's whole sale-tree key,
+// material and lot, and what it has received. False when it cannot be read.
+bool ReadOrderLine(const CString& strOrderCode, const CGoodsLine& line, bool& bFound,
+                   double& dReceived)
 {
-    if (frame.Direction() != 1 || strOrderCode.IsEmpty() ||
-        GetCheckedState("ProduceOrder", strOrderCode) != -1)
-        return 1;
-    double dFinished = 0, dReceived = 0;
+    CFormRow orderLine;
+    if (!orderLine.Open("SELECT SUM(InFactQty) AS Received, COUNT(*) AS Lines FROM "
+                        "ProduceOrderDtl WHERE ProduceOrderCode=%s AND Lot=%s AND WP=%s AND "
+                        "SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
+                        {strOrderCode, line.lot, line.wp, line.saleCode, line.topProdCode,
+                         line.parentMateCode, line.mateCode}))
+        return false;
+    bFound = !orderLine.IsEOF() && orderLine.GetDouble("Lines") > 0;
+    dReceived = bFound ? orderLine.GetDouble("Received") : 0;
+    return true;
+}
+
+// The order line a finished-goods line comes in for: the one of the named
+// order with the line's whole sale-tree key, material and lot. A line that
+// matches none would come in without ever advancing the order, which then
+// never finishes, and its transmit would propose the same goods again.
+// Returns 1 when the line has its order line (or names no order, or is a
+// step's goods); 0 after a refusal or a failed read.
+int TestReceiptOrderLine(const CCheckFrame& frame, const CString& strOrderCode,
+                         const CGoodsLine& line, double& dReceived)
+{
+    dReceived = 0;
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
+    bool bFound = false;
+    if (!ReadOrderLine(strOrderCode, line, bFound, dReceived)) return frame.FailAlone();
+    if (bFound) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the order %s has no line of %s in lot %s for the sale "
+                                 "order, top product and parent material this line names.")
+                       .GetString(),
+                   frame.Code().GetString(), strOrderCode.GetString(), line.mateCode.GetString(),
+                   line.lot.GetString());
+    return frame.Refuse(strText);
+}
+
+// An order's finished goods come in as its last work procedure finishes
+// them: a receipt may bring in no more than that procedure has finished and
+// the order line has not received yet (dReceived, net of the goods produce
+// returns gave back). A stopped order makes nothing more, not even a
+// step's goods. An order item without progress rows (made before they were
+// kept) is not limited. Returns 1 when the line may go on.
+int TestReceiptWithinFinished(const CCheckFrame& frame, const CString& strOrderCode,
+                              const CGoodsLine& line, double dReceived)
+{
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty()) return 1;
+    const bool bStopped = GetCheckedState("ProduceOrder", strOrderCode) == -1;
+    if (line.wp != "AllWP" && !bStopped) return 1;
+    double dFinished = 0;
     if (line.wp == "AllWP")
     {
-        CString strLastWP;
-        if (!ReadLastProduceWP(strOrderCode, line.mateCode, line.lot, strLastWP))
-            return frame.FailAlone();
-        CFormRow finished;
-        if (!finished.Open("SELECT SUM(FinishedGood) AS Finished FROM ProduceFinishDtl WHERE "
-                           "ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
-                           "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP=%s",
-                           {strOrderCode, line.saleCode, line.topProdCode, line.parentMateCode,
-                            line.mateCode, line.lot, strLastWP}) ||
-            !ReadItemReceivedQty(strOrderCode, line, dReceived))
-            return frame.FailAlone();
-        dFinished = finished.IsEOF() ? 0 : finished.GetDouble("Finished");
+        // The item's progress rows in routing order: the last one is its
+        // last work procedure.
+        bool bProgress = false;
+        {
+            CScopedSet steps(OpenForm("SELECT WP, FinishedGood FROM ProduceFinishDtl WHERE "
+                                      "ProduceOrderCode=%s AND SaleCode=%s AND TopProdCode=%s AND "
+                                      "ParentMateCode=%s AND MateCode=%s AND Lot=%s ORDER BY ID",
+                                      {strOrderCode, line.saleCode, line.topProdCode,
+                                       line.parentMateCode, line.mateCode, line.lot}));
+            if (!steps) return frame.FailAlone();
+            for (; !steps.Get()->IsEOF(); steps.Get()->MoveNext())
+            {
+                bProgress = true;
+                dFinished = GetFieldDouble(steps.Get(), "FinishedGood");
+            }
+        }
+        if (!bProgress && !bStopped) return 1;
         if (!QtyExceeds(dReceived + line.qty, dFinished)) return 1;
     }
     CString strText;
-    strText.Format(TranslateText("Page(%s): the order %s is stopped. Of %s its last work "
-                                 "procedure finished, %s have come in; %s more cannot.")
-                       .GetString(),
-                   frame.Code().GetString(), strOrderCode.GetString(),
-                   QtyText(dFinished).GetString(), QtyText(dReceived).GetString(),
-                   QtyText(line.qty).GetString());
+    if (bStopped)
+        strText.Format(TranslateText("Page(%s): the order %s is stopped. Of %s its last work "
+                                     "procedure finished, %s have come in; %s more cannot.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(dFinished).GetString(), QtyText(dReceived).GetString(),
+                       QtyText(line.qty).GetString());
+    else
+        strText.Format(TranslateText("Page(%s): of %s %s that the order %s's last work procedure "
+                                     "finished, %s have come in; %s more cannot.")
+                           .GetString(),
+                       frame.Code().GetString(), QtyText(dFinished).GetString(),
+                       line.mateCode.GetString(), strOrderCode.GetString(),
+                       QtyText(dReceived).GetString(), QtyText(line.qty).GetString());
     return frame.Refuse(strText);
 }
 
 // Finished goods advance the produce order, its plan and the sale's product
-// request. Two lines of one order or plan may share the material and lot
-// for different parents, so each statement matches the line's whole
-// sale-tree key. Returns 0 after a failure.
-int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line)
+// request by nSign x the line's quantities (a receipt's check 1, a produce
+// return's check -1, their unchecks the opposite). Two lines of one order
+// or plan may share the material and lot for different parents, so each
+// statement matches the line's whole sale-tree key. Returns 0 after a
+// failure.
+int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line,
+                      int nSign)
 {
-    const int d = frame.Direction();
+    const int d = nSign;
     if (!ExecuteForm(
             "Update ProduceOrderDtl Set InFactQty=InFactQty+%f,InfactBad=InfactBad+%f Where "
             "ProduceOrderCode=%s AND Lot=%s AND WP=%s AND SaleCode=%s AND TopProdCode=%s "
@@ -134,8 +200,48 @@ int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, con
                : 0;
 }
 
-// dPageValue: what the page's lines posted before this one brought in.
-int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& dPageValue)
+// Finished goods given back to their order for rework leave its line's
+// received quantity (and its plan's and request's) as they leave the
+// stock: the order has room to receive them again, and a finished order
+// opens again until they come in. Goods that came in for no line of the
+// order move no progress. Returns 0 after a failure.
+int GiveBackToOrderLine(const CCheckFrame& frame, const CString& strOrderCode,
+                        const CGoodsLine& line)
+{
+    if (strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
+    bool bFound = false;
+    double dReceived = 0;
+    if (!ReadOrderLine(strOrderCode, line, bFound, dReceived)) return frame.FailAlone();
+    if (!bFound) return 1;
+    return AdvanceProduction(frame, strOrderCode, line, -frame.Direction());
+}
+
+// The uncheck of a produce return puts its goods back on their order line
+// and may finish the order again: refused while the order would then hold
+// value in production that no receipt carries (a page checked for the
+// order while the return had it open). Returns 1 when the step may go on.
+int TestUncheckLeavesNothingBehind(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    bool bFinished = false;
+    double dLeft = 0;
+    if (!ReadOrderFinished(strOrderCode, bFinished) ||
+        (bFinished && !ReadOrderValueLeft(strOrderCode, frame.Code(), dLeft)))
+        return frame.FailAlone();
+    if (!bFinished || dLeft <= 0.005) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): unchecked, it would finish the order %s with %.2f "
+                                 "still in production, which no receipt carries. Uncheck the "
+                                 "pages checked for the order after it first.")
+                       .GetString(),
+                   frame.Code().GetString(), strOrderCode.GetString(), dLeft);
+    return frame.Refuse(strText);
+}
+
+// dPageValue: what the page's lines posted before this one brought in;
+// orderNeed: what the order's receipts need, read once for the page.
+int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, COrderNeed& orderNeed,
+                     double& dPageValue)
 {
     const int d = frame.Direction();
     const CString strInStock = frame.HeaderString("InStock");
@@ -156,20 +262,22 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
     // would put their value back where no receipt is left to carry it.
     if (line.wp != "AllWP" && !TestOrderStillOpen(frame, frame.HeaderString("PageCode")))
         return 0;
-    if (!TestStoppedReceipt(frame, frame.HeaderString("PageCode"), line) ||
-        !TestReceiptNotReturned(frame, frame.HeaderString("PageCode"), line))
+    const CString strOrderCode = frame.HeaderString("PageCode");
+    double dLineReceived = 0;
+    if (!TestReceiptOrderLine(frame, strOrderCode, line, dLineReceived) ||
+        !TestReceiptWithinFinished(frame, strOrderCode, line, dLineReceived) ||
+        !TestReceiptNotReturned(frame, strOrderCode, line))
         return 0;
     // The check refuses goods whose materials the order has not yet been
     // given: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.
-    const CString strOrderCode = frame.HeaderString("PageCode");
     CReceiptNeed need;
     if (d == 1)
     {
         double dReceived = 0;
         if (!strOrderCode.IsEmpty() && !ReadItemReceivedQty(strOrderCode, line, dReceived))
             return frame.FailAlone();
-        if (!ReadReceiptNeed(strOrderCode, frame.Code(), line, dReceived + line.qty, need)) return 0;
+        if (!orderNeed.ReadReceiptNeed(line, dReceived + line.qty, need)) return 0;
         if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
     }
     // The receipt is not limited: an uncheck may leave the cell negative.
@@ -182,7 +290,7 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, double& d
         return frame.FailAlone();
     // The order's progress first: a receipt that finishes the order brings
     // out all that is left in its production.
-    if (line.wp == "AllWP" && !AdvanceProduction(frame, strOrderCode, line)) return 0;
+    if (line.wp == "AllWP" && !AdvanceProduction(frame, strOrderCode, line, d)) return 0;
 
     // The check values the goods at what their materials carried into
     // production, never more than is left there, and keeps that unit cost
@@ -209,11 +317,12 @@ int CheckProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     RecordsetPtr pLines = OpenPage(frame);
     if (!pLines) return 0;
     double dPageValue = 0;
+    COrderNeed orderNeed(frame.HeaderString("PageCode"), strPageCode);
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Material, line) ||
-            !PostProducedLine(frame, line, dPageValue))
+            !PostProducedLine(frame, line, orderNeed, dPageValue))
             return 0;
     }
     return frame.Mark() ? 1 : 0;
@@ -241,7 +350,10 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                             frame.HeaderString("InStock"), strStock, d))
             return frame.FailAlone();
         if (!MoveReturnedGoodsValue(frame, line)) return 0;
+        if (!GiveBackToOrderLine(frame, frame.HeaderString("PageCode"), line)) return 0;
     }
-    if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode"))) return 0;
+    if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode")) ||
+        !TestUncheckLeavesNothingBehind(frame, frame.HeaderString("PageCode")))
+        return 0;
     return frame.Mark() ? 1 : 0;
 }

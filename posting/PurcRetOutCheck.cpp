@@ -105,10 +105,9 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         if (!PostPartnerGoodsRow(frame, PartnerKind::Supplier, BalanceEffect::Lower, strSupp,
                                  strDate, strMate, strLot, q, p, "PurcRetOut"))
             return 0;
-        // The lot has its row before its value moves, so the uncheck moves
-        // it back at the price the check took it at.
-        if (!RegisterLot(strMate, strLot)) return frame.FailAlone();
-        if (!AddLotTotalAtPrice(strMate, strLot, -d * q)) return 0;
+        // A lot without a row gets one as its value moves, so the uncheck
+        // moves it back at the price the check took it at.
+        if (!AddLotTotalAtPrice(strMate, strLot, -d * q, MissingLot::Registered)) return 0;
     }
 
     strSql.Format(" Update %s Set Checked=%d, SuppCode=%s Where Code=%s ", frame.Table(),

@@ -119,11 +119,12 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         if (!TakeFromStockCell(frame, strStock, line.strMate, line.strLot, line.strWP, q,
                                line.dViceQty, line.dBadQty, "OutQty", bTestStock, &dCellQty))
             return 0;
-        // The lot has its row before its goods move, so the check and its
-        // uncheck move the value at the same price, even when a return
-        // registers the lot in between.
-        if (!RegisterLot(line.strMate, line.strLot)) return frame.FailAlone();
-        if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty))) return 0;
+        // A lot without a row gets one as its value moves, from the same
+        // read, so the check and its uncheck move the value at the same
+        // price, even when a return registers the lot in between.
+        if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty),
+                                MissingLot::Registered))
+            return 0;
 
         double p = 0;
         if (!AdvanceSaleOrderLine(frame, orderLines, strOrder, line, p)) return 0;

@@ -12,6 +12,7 @@
 #include "posting/StockIssue.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -340,15 +341,79 @@ double UntransferredQty(const CStepBill& bill, double dReceived)
     return std::max(0.0, dReceived - std::max(0.0, bill.dTransferredQty));
 }
 
-// What the order's checked receipts of all its items (net of produce
-// returns), with dAddedQty more of the line's goods, need of each material
-// (CBillShare's rule per item and work procedure). Two products of one
-// order share its takes: each needs its own part of them.
-bool ReadOrderMaterialNeed(const CString& strOrderCode, const CString& strPageCode,
-                           const CGoodsLine& added, double dAddedQty,
-                           std::vector<std::pair<CString, double>>& needs)
+// The bill of one order item (its key without a quantity) kept for a check.
+struct COrderItemBill
 {
-    needs.clear();
+    CGoodsLine item;
+    CStepBill bill;
+};
+
+bool SameItem(const CGoodsLine& a, const CGoodsLine& b)
+{
+    return a.saleCode == b.saleCode && a.topProdCode == b.topProdCode &&
+           a.parentMateCode == b.parentMateCode && a.mateCode == b.mateCode && a.lot == b.lot &&
+           a.wp == b.wp;
+}
+} // namespace
+
+// The bills and issued materials a check has read, and the order's need.
+struct COrderNeed::CReadRows
+{
+    std::vector<COrderItemBill> bills;
+    // What the order's takes carried of a material: quantity and unit cost.
+    struct CIssued
+    {
+        CString mateCode;
+        double dQty = 0;
+        double dCost = 0;
+    };
+    std::vector<CIssued> issued;
+    std::vector<std::pair<CString, double>> needs;
+};
+
+COrderNeed::COrderNeed(const CString& strOrderCode, const CString& strPageCode)
+    : m_strOrderCode(strOrderCode), m_strPageCode(strPageCode),
+      m_pRows(std::make_unique<CReadRows>())
+{
+}
+
+COrderNeed::~COrderNeed() = default;
+
+bool COrderNeed::ReadBill(const CGoodsLine& line, size_t& nBill)
+{
+    std::vector<COrderItemBill>& bills = m_pRows->bills;
+    for (nBill = 0; nBill < bills.size(); ++nBill)
+        if (SameItem(bills[nBill].item, line)) return true;
+    COrderItemBill read{line, {}};
+    if (!ReadStepBill(m_strOrderCode, line, read.bill)) return false;
+    bills.push_back(std::move(read));
+    return true;
+}
+
+bool COrderNeed::ReadIssued(const CString& strMateCode, double dMatePrice, double& dCost,
+                            double& dIssued)
+{
+    for (const CReadRows::CIssued& i : m_pRows->issued)
+        if (i.mateCode == strMateCode)
+        {
+            dCost = i.dCost;
+            dIssued = i.dQty;
+            return true;
+        }
+    if (!ReadBomMaterialCost(m_strOrderCode, strMateCode, dMatePrice, dCost, dIssued))
+        return false;
+    m_pRows->issued.push_back({strMateCode, dIssued, dCost});
+    return true;
+}
+
+// The order's checked receipts of all its items (net of produce returns),
+// with the page's own lines, each need of a material summed (CBillShare's
+// rule per item and work procedure). Two products of one order share its
+// takes: each needs its own part of them. Read once: the receipts a check
+// posts are not checked until its end, so the sum does not move meanwhile.
+bool COrderNeed::ReadNeeds(const CGoodsLine& added, double dAddedQty)
+{
+    if (m_bNeedsRead) return true;
     std::vector<std::pair<CGoodsLine, double>> items;
     {
         CScopedSet received(OpenForm(
@@ -359,7 +424,7 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CString& strPageCo
             "InOut.Code=%s) AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
             "InOut.PageCode=%s GROUP BY InOutDtl.SaleCode, InOutDtl.TopProdCode, "
             "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP",
-            {1.0, strPageCode, "16", "65536", "512", "131072", strOrderCode}));
+            {1.0, m_strPageCode, "16", "65536", "512", "131072", m_strOrderCode}));
         if (!received) return false;
         for (; !received.Get()->IsEOF(); received.Get()->MoveNext())
         {
@@ -373,25 +438,19 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CString& strPageCo
             items.emplace_back(item, GetFieldDouble(received.Get(), "NetQty"));
         }
     }
-    auto sameItem = [&](const CGoodsLine& item)
-    {
-        return item.saleCode == added.saleCode && item.topProdCode == added.topProdCode &&
-               item.parentMateCode == added.parentMateCode && item.mateCode == added.mateCode &&
-               item.lot == added.lot && item.wp == added.wp;
-    };
     auto found = std::find_if(items.begin(), items.end(),
-                              [&](const auto& item) { return sameItem(item.first); });
-    if (found == items.end())
-        items.emplace_back(added, dAddedQty);
-    else
+                              [&](const auto& item) { return SameItem(item.first, added); });
+    if (found != items.end())
         found->second += dAddedQty;
-    // The page being checked counts with all its lines (they are on it
-    // already): the caller adds nothing more for it.
+    else if (dAddedQty != 0)
+        items.emplace_back(added, dAddedQty);
+    std::vector<std::pair<CString, double>>& needs = m_pRows->needs;
     for (const auto& [item, dReceived] : items)
     {
         if (dReceived <= 0) continue;
-        CStepBill bill;
-        if (!ReadStepBill(strOrderCode, item, bill)) return false;
+        size_t nBill = 0;
+        if (!ReadBill(item, nBill)) return false;
+        const CStepBill& bill = m_pRows->bills[nBill].bill;
         const double dUntransferred = UntransferredQty(bill, dReceived);
         for (const CBillShare& share : bill.shares)
         {
@@ -404,40 +463,43 @@ bool ReadOrderMaterialNeed(const CString& strOrderCode, const CString& strPageCo
                 it->second += dNeed;
         }
     }
+    m_bNeedsRead = true;
     return true;
 }
-} // namespace
 
-bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
-                     const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need)
+bool COrderNeed::ReadMaterialNeeds(std::vector<std::pair<CString, double>>& needs)
+{
+    if (!ReadNeeds(CGoodsLine{}, 0)) return false;
+    needs = m_pRows->needs;
+    return true;
+}
+
+bool COrderNeed::ReadReceiptNeed(const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need)
 {
     need = CReceiptNeed{};
-    CStepBill bill;
-    if (!ReadStepBill(strOrderCode, line, bill)) return false;
+    // A page without a code is no page on the books yet: its line is added.
+    size_t nBill = 0;
+    if ((!m_strOrderCode.IsEmpty() && !ReadNeeds(line, m_strPageCode.IsEmpty() ? line.qty : 0)) ||
+        !ReadBill(line, nBill))
+        return false;
+    const CStepBill& bill = m_pRows->bills[nBill].bill;
     // The units of this line that the step's transfers brought in carry
     // what the transfers carried; the rest carry the earlier steps'
     // materials (a receipt typed by hand, goods made outside).
     const double dBefore = dReceivedQty - line.qty;
     const double dCovered =
-        strOrderCode.IsEmpty()
+        m_strOrderCode.IsEmpty()
             ? 0
             : std::clamp(bill.dTransferredQty - dBefore, 0.0, std::max(0.0, line.qty));
     const double dCoveredShare = line.qty > 0 ? dCovered / line.qty : 0;
-    std::vector<std::pair<CString, double>> needs;
-    if (!strOrderCode.IsEmpty() &&
-        !ReadOrderMaterialNeed(strOrderCode, strPageCode, line, strPageCode.IsEmpty() ? line.qty : 0,
-                               needs))
-        return false;
     for (const CBillShare& share : bill.shares)
     {
         double dMateCost = 0, dIssued = 0;
-        if (!ReadBomMaterialCost(strOrderCode, share.mateCode, share.dMatePrice, dMateCost,
-                                 dIssued))
-            return false;
+        if (!ReadIssued(share.mateCode, share.dMatePrice, dMateCost, dIssued)) return false;
         const double dPerUnit = share.dOwn + (1 - dCoveredShare) * share.dEarlier;
         need.dUnitCost += dPerUnit * dMateCost;
-        if (strOrderCode.IsEmpty() || dPerUnit <= 0 || !need.strShortGoods.IsEmpty()) continue;
-        for (const auto& [strMate, dNeeded] : needs)
+        if (m_strOrderCode.IsEmpty() || dPerUnit <= 0 || !need.strShortGoods.IsEmpty()) continue;
+        for (const auto& [strMate, dNeeded] : m_pRows->needs)
             if (strMate == share.mateCode && dNeeded > 0 && QtyExceeds(dNeeded, dIssued))
             {
                 need.strShortGoods = strMate;
@@ -448,6 +510,13 @@ bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
     if (bill.dTransferredQty > 0)
         need.dUnitCost += dCoveredShare * bill.dTransferredValue / bill.dTransferredQty;
     return true;
+}
+
+bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
+                     const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need)
+{
+    COrderNeed orderNeed(strOrderCode, strPageCode);
+    return orderNeed.ReadReceiptNeed(line, dReceivedQty, need);
 }
 
 bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
@@ -565,8 +634,8 @@ int TestMaterialStillNeeded(const CCheckFrame& frame, const CString& strOrderCod
     }
     if (leaving.empty()) return 1;
     std::vector<std::pair<CString, double>> needs;
-    if (!ReadOrderMaterialNeed(strOrderCode, frame.Code(), CGoodsLine{}, 0, needs))
-        return frame.FailAlone();
+    COrderNeed orderNeed(strOrderCode, frame.Code());
+    if (!orderNeed.ReadMaterialNeeds(needs)) return frame.FailAlone();
     for (const auto& [strMate, dLeaving] : leaving)
         for (const auto& [strNeeded, dNeeded] : needs)
         {

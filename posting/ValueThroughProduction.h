@@ -7,6 +7,8 @@
 
 #include "platform/base/String.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CCheckFrame;
@@ -136,6 +138,38 @@ struct CReceiptNeed
 // never valued without its materials.
 bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
                      const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need);
+
+// The same for every line of one check: what the order's receipts need of
+// each material, each item's bill and what the order's takes carried of
+// each material are read once, at the first line that asks, and kept for
+// the lines after it; a check's statements grow with its lines, never with
+// their square. Every reader returns false when a row cannot be read.
+class COrderNeed
+{
+public:
+    COrderNeed(const CString& strOrderCode, const CString& strPageCode);
+    ~COrderNeed();
+    COrderNeed(const COrderNeed&) = delete;
+    COrderNeed& operator=(const COrderNeed&) = delete;
+
+    // ReadReceiptNeed of the line.
+    bool ReadReceiptNeed(const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need);
+    // What the order's checked receipts, with the page's lines, need of
+    // each material.
+    bool ReadMaterialNeeds(std::vector<std::pair<CString, double>>& needs);
+
+private:
+    struct CReadRows;
+    // The index of the item's bill in the rows read.
+    bool ReadBill(const CGoodsLine& line, size_t& nBill);
+    bool ReadIssued(const CString& strMateCode, double dMatePrice, double& dCost, double& dIssued);
+    bool ReadNeeds(const CGoodsLine& added, double dAddedQty);
+
+    CString m_strOrderCode;
+    CString m_strPageCode;
+    bool m_bNeedsRead = false;
+    std::unique_ptr<CReadRows> m_pRows;
+};
 
 // The value of what a receipt's line brings out of the order's production:
 // dUnitCost x its quantity, never more than is still in production for the

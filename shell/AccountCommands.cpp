@@ -251,9 +251,8 @@ BOOL CAccountCommands::CreateAccount()
     // open and its views as they are.
     CMultiViewFrame* pFrame = m_site.GetAccountFrame();
     const BOOL bCloseViews = IsDBOpen() && pFrame && pFrame->GetEntryCount() > 0;
-    if ((bCloseViews &&
-         AfxMessageBox(Formatted(kCloseViewsForNew, GetDBApp()->GetDBName()),
-                       MB_YESNO | MB_ICONQUESTION) != IDYES) ||
+    if ((bCloseViews && AfxMessageBox(Formatted(kCloseViewsForNew, GetDBApp()->GetDBName()),
+                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) ||
         !creator.ConfirmOverwrite(dlg.m_strDBType, dlg.m_strDBName))
     {
         dlg.m_strUserPass.Empty();
@@ -472,6 +471,8 @@ void CAccountCommands::CloseAccount()
         if (CMultiViewFrame* pFrame = m_site.GetAccountFrame()) pFrame->CloseAllViews();
         CCreateMDB().Logout();
     }
+    // The title names no account any more (one deleted after this is gone).
+    TitleMainPage();
     m_site.SetSysStarted(0);
     m_site.RebuildMenu();
     m_site.UpdateViewTabs(TRUE);

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 IMPLEMENT_DYNCREATE(CMirolan2007Doc, CDocument)
@@ -80,7 +81,18 @@ BOOL CMirolan2007App::InitInstance()
                                           RUNTIME_CLASS(CMirolan2007View)));
     RegisterShellFileTypes(TRUE);
 
-    if (!ProcessShellCommand(cmdInfo)) return FALSE;
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+        !CanReadAccountFile(cmdInfo.m_strFileName))
+    {
+        // A script that started the program learns it from the status too.
+        m_nExitStatus = 1;
+        return FALSE;
+    }
+    if (!ProcessShellCommand(cmdInfo))
+    {
+        if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) m_nExitStatus = 1;
+        return FALSE;
+    }
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
         UseCommandLineAccount(cmdInfo.m_strFileName);
 
@@ -108,7 +120,24 @@ BOOL CMirolan2007App::InitInstance()
 
 int CMirolan2007App::ExitInstance()
 {
-    return CDBWinApp::ExitInstance();
+    const int nStatus = CDBWinApp::ExitInstance();
+    return m_nExitStatus != 0 ? m_nExitStatus : nStatus;
+}
+
+BOOL CMirolan2007App::CanReadAccountFile(const CString& strPath)
+{
+    std::error_code ec;
+    const std::filesystem::path path(strPath.GetString());
+    const char* pszText = nullptr;
+    if (!std::filesystem::exists(path, ec))
+        pszText = "The account file %s does not exist.";
+    else if (std::filesystem::is_directory(path, ec) || !std::ifstream(path).is_open())
+        pszText = "The account file %s cannot be read.";
+    if (!pszText) return TRUE;
+    CString strText;
+    strText.Format(TranslateText(pszText).GetString(), strPath.GetString());
+    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 void CMirolan2007App::UseCommandLineAccount(const CString& strPath)

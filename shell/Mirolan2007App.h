@@ -26,6 +26,8 @@ public:
     CMirolan2007App();
 
     BOOL InitInstance() override;
+    // The settings are stored; the status is not 0 when the start failed on
+    // the account file named on the command line.
     int ExitInstance() override;
 
     // Stores the skin number (section "Options", key "Skin") and applies
@@ -43,10 +45,19 @@ public:
     // command line does not ask for no logo and its start-up switch is on.
     void ShowTipAtStartup(const CCommandLineInfo& cmdInfo);
 
+    // FALSE, after a message naming the file, when the account file named on
+    // the command line does not exist or cannot be read.
+    static BOOL CanReadAccountFile(const CString& strPath);
+
     afx_msg void OnHelpContent();
     // The About box (57664), without the dialog skin while it is shown.
     afx_msg void OnAppAbout();
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Not 0 when the start failed on the command line's account file: the
+    // program's exit status.
+    int m_nExitStatus = 0;
 };

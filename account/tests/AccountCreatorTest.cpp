@@ -211,7 +211,7 @@ TEST_P(CreateAccountTest, AnExistingAccountIsReplacedOnlyAfterYes)
     // server finds its databases without regard to case.
     const CString strName = m_strDBName;
     if (IsServer()) m_strDBName.MakeUpper();
-    m_boxes.PushAnswer(IDNO);
+    // Enter answers with the default button, No.
     EXPECT_FALSE(Create("admin", FALSE));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{OverwriteQuestion()});
     m_strDBName = strName;

@@ -267,6 +267,9 @@ BOOL ClearAccountData(const CDataClearOptions& options)
         else if (!ClearGeneralPagesDated(options))
             return FALSE;
     }
-    if (options.bResetUnchecked) ResetUnchecked(options);
+    // A page that stays checked after its journal rows, cells and balances
+    // were cleared would take back, at its uncheck, what is no longer
+    // there: clearing the journals unchecks the pages of the same range.
+    if (options.bResetUnchecked || options.bAllAccounts) ResetUnchecked(options);
     return TRUE;
 }

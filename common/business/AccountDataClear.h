@@ -49,7 +49,8 @@ BOOL UncheckPages(LPCTSTR lpszTable, const CString& strExtraCondition,
 
 // Runs the clear for the options: basic data, initial pages, all accounts,
 // general pages (dated page by page with the Date range option), then the
-// unchecking, in this order. A failed statement is shown and the clear goes
+// unchecking (also with all accounts alone: a page whose journal is gone is
+// not left checked), in this order. A failed statement is shown and the clear goes
 // on with the next. FALSE only when a page query of the dated general-page
 // clear cannot be opened: the clear ends there and the later steps do not
 // run. Nothing ticked runs no statement.

@@ -131,7 +131,8 @@ int UpdateAllMateCostsFromLots()
     return nResult;
 }
 
-int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty)
+int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty,
+                       MissingLot missing)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
@@ -143,10 +144,20 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
     // last receipt left them, so value and quantity leave (or come back)
     // together. The value is never cut at 0: a lot taken below 0 carries
     // the value that belongs to its quantity, and a later receipt or
-    // uncheck meets it again.
-    const double dLotTotal = lot.GetDouble("Total") + lot.GetDouble("Price") * dQty;
-    if (!ExecuteForm("Update MateLot Set Total=%f Where MateCode=%s And Lot=%s ",
-                     {dLotTotal, strMateCode, strLot}))
+    // uncheck meets it again. A lot registered here moves at the price its
+    // new row holds; the material's row lock keeps another station from
+    // registering it too.
+    if (lot.IsEOF() && missing == MissingLot::Registered)
+    {
+        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)",
+                         {strMateCode, strLot}) ||
+            !ExecuteForm("Update MateLot Set Total=Total+Price*%f Where MateCode=%s And Lot=%s ",
+                         {dQty, strMateCode, strLot}))
+            return 0;
+    }
+    else if (!ExecuteForm("Update MateLot Set Total=%f Where MateCode=%s And Lot=%s ",
+                          {lot.GetDouble("Total") + lot.GetDouble("Price") * dQty, strMateCode,
+                           strLot}))
         return 0;
 
     // The material's value stays the sum of its lots' values, whatever the

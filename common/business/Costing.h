@@ -7,8 +7,9 @@
 // The helpers that change a material's values hold its Mate row for update
 // first (see RowLock.h). They stop at the first query that cannot be opened
 // or statement that fails and return 0 (shown); a missing lot or material
-// reads as total 0 and price 0 and is no error. No lot row is ever created
-// here: a lot without a row is not costed.
+// reads as total 0 and price 0 and is no error. No lot row is created here
+// unless the caller asks for it (MissingLot): a lot without a row is not
+// costed.
 #pragma once
 
 #include "platform/base/String.h"
@@ -37,11 +38,22 @@ int UpdateMateTotalFromPrice(const CString& strMateCode);
 // Materials without lots keep their values.
 int UpdateAllMateCostsFromLots();
 
+// What AddLotTotalAtPrice does with a lot that has no row: leaves it
+// uncosted, or registers it (a row of value 0) from the same read, so that
+// goods leaving a lot no receipt registered move their value at the same
+// price on check and uncheck.
+enum class MissingLot
+{
+    Uncosted,
+    Registered
+};
+
 // Adds quantity times the lot's price (its total over its quantity as the
 // last receipt set it) to the lot's total, without holding the total at 0,
 // and sets the material's total to the sum of its lots' totals; prices
 // stay. Returns 1 when both updates ran.
-int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty);
+int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty,
+                       MissingLot missing = MissingLot::Uncosted);
 
 // Stores the lot's total and price (0 and 0 without a row). Returns 0 only
 // when the query cannot be opened.

@@ -12,33 +12,30 @@
 
 namespace
 {
-// Nets one component need of a plan line and stores its row.
-BOOL AddMateRequestRow(CRequestNetting& netting, const CString& strSaleCode,
-                       const CString& strPOCode, const CString& strTopProdCode,
-                       const CString& strParentMateCode, const CString& strMateCode,
-                       const CString& strRequestDate, double dNeed)
+// Adds one component need of a plan line to its row.
+void AddMateRequestRow(CMateNetting& netting, const CString& strSaleCode, const CString& strPOCode,
+                       const CString& strTopProdCode, const CString& strParentMateCode,
+                       const CString& strMateCode, const CString& strRequestDate, double dNeed)
 {
     const CRequestKey key{strSaleCode, strPOCode, strTopProdCode, strParentMateCode, strMateCode};
-    double dBefore = 0, dAfter = 0;
-    return netting.AddRow(key, {strRequestDate, 0, dNeed}, dBefore, dAfter);
+    netting.AddNeed(key, {strRequestDate, 0, dNeed});
 }
 
 // Requests the bought components of one plan line's open quantity.
-BOOL ExpandMateRequestLine(CRequestNetting& netting, const CString& strSaleCode,
+BOOL ExpandMateRequestLine(CMateNetting& netting, const CString& strSaleCode,
                            const CString& strPOCode, const CString& strTopProdCode,
                            const CString& strMateCode, const CString& strRequestDate, double dQty)
 {
     std::vector<CBomNeed> needs;
     if (!ReadBomNeeds(strMateCode, dQty, needs)) return FALSE;
     for (const CBomNeed& need : needs)
-        if (need.dNeed > 0 && need.nFromType == 0 &&
-            !AddMateRequestRow(netting, strSaleCode, strPOCode, strTopProdCode, strMateCode,
-                               need.strMateCode, strRequestDate, need.dNeed))
-            return FALSE;
+        if (need.dNeed > 0 && need.nFromType == 0)
+            AddMateRequestRow(netting, strSaleCode, strPOCode, strTopProdCode, strMateCode,
+                              need.strMateCode, strRequestDate, need.dNeed);
     return TRUE;
 }
 
-BOOL AddPlanLines(CRequestNetting& netting)
+BOOL AddPlanLines(CMateNetting& netting)
 {
     CString strSql;
     strSql.Format("SELECT PODtl.POCode,PODtl.SaleCode,PODtl.TopProdCode,PODtl.ParentMateCode, "
@@ -77,6 +74,6 @@ BOOL CalcMateRequest()
     CWorkTableRun table("MateRequest");
     if (!table.IsOK()) return FALSE;
     if (!ExecuteSQL("Delete from MateRequest")) return table.End(FALSE);
-    CRequestNetting netting(RequestTable::MateRequest);
-    return table.End(netting.ReadSettings() && AddPlanLines(netting));
+    CMateNetting netting;
+    return table.End(AddPlanLines(netting) && netting.StoreRows());
 }

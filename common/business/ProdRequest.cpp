@@ -25,8 +25,6 @@ bool Contains(const std::vector<CString>& codes, const CString& strCode)
 class CProdRequestRun
 {
 public:
-    CProdRequestRun() : m_netting(RequestTable::ProdRequest) {}
-
     BOOL ReadSettings() { return m_netting.ReadSettings(); }
 
     // Nets one request and stores it; dBefore and dAfter are the row's

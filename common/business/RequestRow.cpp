@@ -7,7 +7,6 @@
 #include "common/db/SqlExec.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace
@@ -79,101 +78,35 @@ BOOL ReadStoredRow(RequestTable table, const CRequestKey& key, CStoredRow& row)
                      });
 }
 
-// (plan, quantity) per plan code, from a query with POCode and SumOfQty.
-using PlanQuantities = std::vector<std::pair<CString, double>>;
+// The reads of what covers a need put their conditions in WHERE, not in a
+// HAVING over the grouped columns: SQLite does not move a HAVING term on a
+// text column that ignores case into the WHERE clause, and each row would
+// read the whole table.
 
-BOOL ReadPlanQuantities(const CString& strSql, PlanQuantities& quantities)
+// The material's minimum stock (cut at 0) and what its main stock holds.
+BOOL ReadMainStock(const CString& strMateCode, CNetting& n)
 {
-    return ReadQuery(strSql,
-                     [&](const RecordsetPtr& pSet)
-                     {
-                         for (; !pSet->IsEOF(); pSet->MoveNext())
-                             quantities.emplace_back(GetFieldString(pSet, "POCode"),
-                                                     GetFieldDouble(pSet, "SumOfQty"));
-                     });
-}
-
-// The open purchases other plans made for the material (unchecked: all of
-// it; checked: what is not yet received), for the row of plan
-// key.strPOCode. A plan that still has an open line needing the material
-// counts its purchase in that line's own row; of such a purchase only the
-// part that the plan's checked produce orders have yet to take is counted
-// here (dCovered), so that those takes, which every row counts, do not
-// eat stock the purchase will bring. A plan with no such open line (it has
-// become produce orders, or its lines are done) has no row of its own: its
-// open purchase counts whole for the material (dWhole), once, until it is
-// received or closed, or the next run would buy it again (a safety stock
-// or a minimum batch it was rounded up to included). Purchases of no plan
-// stay outside.
-BOOL ReadOtherPlansPurchases(const CRequestKey& key, double& dCovered, double& dWhole)
-{
-    const CString strMate = SqlQuote(key.strMateCode);
-    const CString strPlan = SqlQuote(key.strPOCode);
-    CString strSql;
-    strSql.Format("SELECT ProduceOrder.POCode AS POCode, "
-                  "Sum(ProduceMate.Total-ProduceMate.TakeMateQty) AS SumOfQty FROM (ProduceMate "
-                  "INNER JOIN ProduceOrder ON ProduceMate.ProduceOrderCode=ProduceOrder.Code) "
-                  "WHERE ProduceOrder.Checked=%d AND ProduceMate.MateCode=%s AND "
-                  "ProduceOrder.POCode<>'' AND ProduceOrder.POCode<>%s GROUP BY "
-                  "ProduceOrder.POCode",
-                  1, strMate.GetString(), strPlan.GetString());
-    PlanQuantities takes;
-    if (!ReadPlanQuantities(strSql, takes)) return FALSE;
-    // The open lines of a checked plan whose products need the material.
-    const CString strOpenLine =
-        "EXISTS (SELECT PODtl.ID FROM (PODtl INNER JOIN PO ON PODtl.POCode=PO.Code) INNER JOIN "
-        "BOM ON BOM.ProdCode=PODtl.MateCode WHERE PODtl.POCode=Purc.POCode AND PO.Checked=1 AND "
-        "PO.TypeCode='0' AND PODtl.Qty-PODtl.InFactQty>0 AND BOM.MateCode=PurcDtl.MateCode)";
-    for (const bool bOpenLine : {true, false})
-    {
-        strSql.Format("SELECT Purc.POCode AS POCode, SUM(CASE WHEN Purc.Checked=1 THEN "
-                      "PurcDtl.Qty-PurcDtl.PostedQty ELSE PurcDtl.Qty END) AS SumOfQty FROM "
-                      "PurcDtl INNER JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked "
-                      "IN (0, 1) AND PurcDtl.Qty>PurcDtl.PostedQty AND PurcDtl.MateCode=%s AND "
-                      "Purc.POCode<>'' AND Purc.POCode<>%s AND %s%s GROUP BY Purc.POCode",
-                      strMate.GetString(), strPlan.GetString(), bOpenLine ? "" : "NOT ",
-                      strOpenLine.GetString());
-        PlanQuantities purchases;
-        if (!ReadPlanQuantities(strSql, purchases)) return FALSE;
-        for (const auto& [strPurcPlan, dOpen] : purchases)
-        {
-            if (!bOpenLine)
-            {
-                dWhole += std::max(0.0, dOpen);
-                continue;
-            }
-            for (const auto& [strTakePlan, dTake] : takes)
-                if (strTakePlan.CompareNoCase(strPurcPlan) == 0)
-                    dCovered += std::min(std::max(0.0, dTake), std::max(0.0, dOpen));
-        }
-    }
-    return TRUE;
-}
-
-// What covers the need: everything but the free stock of other rows. The
-// conditions are in WHERE, not in a HAVING over the grouped columns: SQLite
-// does not move a HAVING term on a text column that ignores case into the
-// WHERE clause, and each row would read the whole table.
-BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNetting& n)
-{
-    const CString strMate = SqlQuote(key.strMateCode);
-    const CString strSale = SqlQuote(key.strSaleCode);
-    const CString strPlan = SqlQuote(key.strPOCode);
     CString strSql;
     strSql.Format("SELECT Mate.Code, Mate.LeastQty, Sum(OnHand.Qty) As OnHandInMainStock  FROM "
                   "Mate LEFT JOIN OnHand On (Mate.Code=OnHand.MateCode AND "
                   "Mate.StockCode=OnHand.StockCode) WHERE Mate.Code=%s GROUP BY Mate.Code, "
                   "Mate.LeastQty",
-                  strMate);
-    if (!ReadQuery(strSql,
-                   [&](const RecordsetPtr& pSet)
-                   {
-                       n.dLeastQty = std::max(0.0, GetFieldDouble(pSet, "LeastQty"));
-                       n.dOnHandInMainStock = GetFieldDouble(pSet, "OnHandInMainStock");
-                   }))
-        return FALSE;
-    if (bCutOnHand) n.dOnHandInMainStock = std::max(0.0, n.dOnHandInMainStock);
+                  SqlQuote(strMateCode));
+    return ReadQuery(strSql,
+                     [&](const RecordsetPtr& pSet)
+                     {
+                         n.dLeastQty = std::max(0.0, GetFieldDouble(pSet, "LeastQty"));
+                         n.dOnHandInMainStock = GetFieldDouble(pSet, "OnHandInMainStock");
+                     });
+}
 
+// What the order's checked produce plans and produce orders still hold of
+// the material.
+BOOL ReadOrderCover(const CRequestKey& key, CNetting& n)
+{
+    const CString strMate = SqlQuote(key.strMateCode);
+    const CString strSale = SqlQuote(key.strSaleCode);
+    CString strSql;
     strSql.Format("SELECT SUM(PODtl.Qty-PODtl.InFactQty) AS SumOfQty  FROM PODtl INNER JOIN PO "
                   "ON PODtl.POCode=PO.Code WHERE PO.Checked=%d AND PODtl.MateCode=%s AND "
                   "PODtl.SaleCode=%s",
@@ -187,49 +120,88 @@ BOOL ReadCover(RequestTable table, const CRequestKey& key, bool bCutOnHand, CNet
                   "ProduceOrder.Checked=%d AND ProduceOrderDtl.MateCode=%s AND "
                   "ProduceOrderDtl.SaleCode=%s",
                   1, strMate, strSale);
-    if (!ReadSumOfQty(strSql, n.dOnProduce)) return FALSE;
+    return ReadSumOfQty(strSql, n.dOnProduce);
+}
 
-    if (table == RequestTable::ProdRequest)
-    {
-        // Unchecked plan lines of the order; checked purchases of any order.
-        strSql.Format("SELECT SUM(PODtl.Qty) AS SumOfQty  FROM PODtl INNER JOIN PO ON "
-                      "PODtl.POCode=PO.Code WHERE PO.Checked=%d AND PODtl.MateCode=%s AND "
-                      "PODtl.SaleCode=%s",
-                      0, strMate, strSale);
-        if (!ReadSumOfQty(strSql, n.dNotCheckedQty)) return FALSE;
-        strSql.Format("SELECT SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  FROM PurcDtl INNER "
-                      "JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND "
-                      "PurcDtl.MateCode=%s",
-                      1, strMate);
-        if (!ReadSumOfQty(strSql, n.dOnPurc)) return FALSE;
-    }
-    else
-    {
-        // Unchecked and checked purchases of the plan.
-        strSql.Format("SELECT SUM(PurcDtl.Qty) AS SumOfQty  FROM PurcDtl INNER JOIN Purc ON "
-                      "PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND PurcDtl.MateCode=%s "
-                      "AND Purc.POCode=%s",
-                      0, strMate, strPlan);
-        if (!ReadSumOfQty(strSql, n.dNotCheckedQty)) return FALSE;
-        strSql.Format("SELECT SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  FROM PurcDtl INNER "
-                      "JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND "
-                      "PurcDtl.MateCode=%s AND Purc.POCode=%s",
-                      1, strMate, strPlan);
-        if (!ReadSumOfQty(strSql, n.dOnPurc)) return FALSE;
-    }
-
-    // Still to be taken by every checked produce order, whatever its plan.
+// What every checked produce order, whatever its plan, is still to take.
+BOOL ReadOnTakeMate(const CString& strMateCode, double& dValue)
+{
+    CString strSql;
     strSql.Format("SELECT Sum(ProduceMate.Total-ProduceMate.TakeMateQty) AS SumOfQty  FROM "
                   "(ProduceMate INNER JOIN ProduceOrder ON ProduceMate.ProduceOrderCode = "
                   "ProduceOrder.Code) WHERE ProduceOrder.Checked=%d AND ProduceMate.MateCode=%s",
+                  1, SqlQuote(strMateCode));
+    return ReadSumOfQty(strSql, dValue);
+}
+
+// What covers a product request: everything but the free stock of other
+// rows. The unchecked plan lines of the order and the checked purchases of
+// any order count.
+BOOL ReadCover(const CRequestKey& key, bool bCutOnHand, CNetting& n)
+{
+    if (!ReadMainStock(key.strMateCode, n)) return FALSE;
+    if (bCutOnHand) n.dOnHandInMainStock = std::max(0.0, n.dOnHandInMainStock);
+    if (!ReadOrderCover(key, n)) return FALSE;
+    const CString strMate = SqlQuote(key.strMateCode);
+    CString strSql;
+    strSql.Format("SELECT SUM(PODtl.Qty) AS SumOfQty  FROM PODtl INNER JOIN PO ON "
+                  "PODtl.POCode=PO.Code WHERE PO.Checked=%d AND PODtl.MateCode=%s AND "
+                  "PODtl.SaleCode=%s",
+                  0, strMate, SqlQuote(key.strSaleCode));
+    if (!ReadSumOfQty(strSql, n.dNotCheckedQty)) return FALSE;
+    strSql.Format("SELECT SUM(PurcDtl.Qty-PurcDtl.PostedQty) AS SumOfQty  FROM PurcDtl INNER "
+                  "JOIN Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked=%d AND "
+                  "PurcDtl.MateCode=%s",
                   1, strMate);
-    if (!ReadSumOfQty(strSql, n.dOnTakeMate)) return FALSE;
-    if (table == RequestTable::ProdRequest) return TRUE;
-    double dCovered = 0, dWhole = 0;
-    if (!ReadOtherPlansPurchases(key, dCovered, dWhole)) return FALSE;
-    n.dOnTakeMate = std::max(0.0, n.dOnTakeMate - dCovered);
-    n.dOnPurc += dWhole;
-    return TRUE;
+    if (!ReadSumOfQty(strSql, n.dOnPurc)) return FALSE;
+    return ReadOnTakeMate(key.strMateCode, n.dOnTakeMate);
+}
+
+// The open purchases made for one plan of a material.
+struct CPlanPurchases
+{
+    CString strPOCode;
+    double dNotChecked = 0;                      // on unchecked pages, whole
+    double dOnPurc = 0;                          // on checked pages, not yet received
+    double dNeed = 0;                            // what the plan's rows need before purchases
+    double dNotCheckedUsed = 0, dOnPurcUsed = 0; // taken by the rows netted so far
+    bool bHasRows = false;
+
+    // What the plan bought beyond its rows' need.
+    double Surplus() const { return std::max(0.0, dNotChecked + dOnPurc - dNeed); }
+};
+
+// The open purchases of the material per plan; purchases of no plan stay
+// outside.
+BOOL ReadPlanPurchases(const CString& strMateCode, std::vector<CPlanPurchases>& plans)
+{
+    CString strSql;
+    strSql.Format("SELECT Purc.POCode AS POCode, SUM(CASE WHEN Purc.Checked=0 THEN PurcDtl.Qty "
+                  "ELSE 0 END) AS NotChecked, SUM(CASE WHEN Purc.Checked=1 THEN "
+                  "PurcDtl.Qty-PurcDtl.PostedQty ELSE 0 END) AS OnPurc FROM PurcDtl INNER JOIN "
+                  "Purc ON PurcDtl.PurcCode=Purc.Code WHERE Purc.Checked IN (0, 1) AND "
+                  "PurcDtl.MateCode=%s AND Purc.POCode<>'' GROUP BY Purc.POCode",
+                  SqlQuote(strMateCode));
+    return ReadQuery(strSql,
+                     [&](const RecordsetPtr& pSet)
+                     {
+                         for (; !pSet->IsEOF(); pSet->MoveNext())
+                         {
+                             CPlanPurchases plan;
+                             plan.strPOCode = GetFieldString(pSet, "POCode");
+                             plan.dNotChecked = std::max(0.0, GetFieldDouble(pSet, "NotChecked"));
+                             plan.dOnPurc = std::max(0.0, GetFieldDouble(pSet, "OnPurc"));
+                             plans.push_back(plan);
+                         }
+                     });
+}
+
+CPlanPurchases& PlanOf(std::vector<CPlanPurchases>& plans, const CString& strPOCode)
+{
+    for (CPlanPurchases& plan : plans)
+        if (plan.strPOCode.CompareNoCase(strPOCode) == 0) return plan;
+    plans.push_back(CPlanPurchases{strPOCode});
+    return plans.back();
 }
 
 // LocateSrc of the other rows of the material; bAny tells whether the
@@ -297,7 +269,6 @@ CString RequestDateText(const COleDateTime& date)
 
 BOOL CRequestNetting::ReadSettings()
 {
-    if (m_table != RequestTable::ProdRequest) return TRUE;
     return ReadQuery("Select AllowNegativeOnHand from UserInfo", [&](const RecordsetPtr& pSet)
                      { m_bAllowNegativeOnHand = GetFieldBool(pSet, "AllowNegativeOnHand"); });
 }
@@ -312,13 +283,13 @@ BOOL ReadQtyDot(const CString& strMateCode, int& nQtyDot)
 BOOL CRequestNetting::AddRow(const CRequestKey& key, const CRequestNeed& need, double& dNeedBefore,
                              double& dNeedAfter)
 {
-    const bool bProducts = m_table == RequestTable::ProdRequest;
+    constexpr RequestTable table = RequestTable::ProdRequest;
     CStoredRow row;
-    if (!ReadStoredRow(m_table, key, row)) return FALSE;
+    if (!ReadStoredRow(table, key, row)) return FALSE;
     CNetting n;
-    if (!ReadCover(m_table, key, bProducts && !m_bAllowNegativeOnHand, n)) return FALSE;
+    if (!ReadCover(key, !m_bAllowNegativeOnHand, n)) return FALSE;
     bool bOtherRows = false;
-    if (!ReadOtherLocateSrc(m_table, key, row, n.dOtherItemLocateSrc, bOtherRows)) return FALSE;
+    if (!ReadOtherLocateSrc(table, key, row, n.dOtherItemLocateSrc, bOtherRows)) return FALSE;
 
     // The minimum stock enters the first row of the material only.
     if (row.bExists)
@@ -331,13 +302,107 @@ BOOL CRequestNetting::AddRow(const CRequestKey& key, const CRequestNeed& need, d
     n.dPureNeed = std::max(0.0, n.dTotalNeed - n.dOnProducePlan - n.dOnProduce - n.dNotCheckedQty);
     n.dTotalResource = n.dOnPurc + n.dOnHandInMainStock;
     n.dValidResource = n.dTotalResource - n.dOnTakeMate - n.dOtherItemLocateSrc;
-    if (!bProducts || !m_bAllowNegativeOnHand) n.dValidResource = std::max(0.0, n.dValidResource);
+    if (!m_bAllowNegativeOnHand) n.dValidResource = std::max(0.0, n.dValidResource);
     n.dLocateSrc = n.dPureNeed < n.dValidResource ? n.dPureNeed : n.dValidResource;
     n.dNeedToAdd = std::max(0.0, n.dPureNeed - n.dValidResource);
 
-    if (!StoreRow(m_table, key, need, row, n)) return FALSE;
+    if (!StoreRow(table, key, need, row, n)) return FALSE;
     dNeedBefore = row.dNeedToAdd;
     dNeedAfter = n.dNeedToAdd;
+    return TRUE;
+}
+
+void CMateNetting::AddNeed(const CRequestKey& key, const CRequestNeed& need)
+{
+    const auto same = [](const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; };
+    for (CRow& row : m_rows)
+        if (same(row.key.strSaleCode, key.strSaleCode) && same(row.key.strPOCode, key.strPOCode) &&
+            same(row.key.strTopProdCode, key.strTopProdCode) &&
+            same(row.key.strParentMateCode, key.strParentMateCode) &&
+            same(row.key.strMateCode, key.strMateCode))
+        {
+            row.need.dOnSaleNotPost += need.dOnSaleNotPost;
+            row.need.dBomQty += need.dBomQty;
+            return;
+        }
+    m_rows.push_back({key, need});
+}
+
+BOOL CMateNetting::StoreRows()
+{
+    std::vector<CNetting> figures(m_rows.size());
+    std::vector<bool> netted(m_rows.size(), false);
+    for (size_t nFirst = 0; nFirst < m_rows.size(); ++nFirst)
+    {
+        if (netted[nFirst]) continue;
+        const CString strMate = m_rows[nFirst].key.strMateCode;
+        // The rows of the material, in order.
+        std::vector<size_t> rows;
+        for (size_t i = nFirst; i < m_rows.size(); ++i)
+            if (!netted[i] && m_rows[i].key.strMateCode.CompareNoCase(strMate) == 0)
+            {
+                rows.push_back(i);
+                netted[i] = true;
+            }
+        CNetting stock;
+        double dOnTakeMate = 0;
+        std::vector<CPlanPurchases> plans;
+        if (!ReadMainStock(strMate, stock) || !ReadOnTakeMate(strMate, dOnTakeMate) ||
+            !ReadPlanPurchases(strMate, plans))
+            return FALSE;
+
+        // First what each row needs before purchases, and so each plan.
+        for (const size_t i : rows)
+        {
+            const CRow& row = m_rows[i];
+            CNetting& n = figures[i];
+            if (!ReadOrderCover(row.key, n)) return FALSE;
+            // The minimum stock enters the first row of the material only.
+            n.dLeastQty = i == rows.front() ? stock.dLeastQty : 0;
+            n.dOnSaleNotPost = row.need.dOnSaleNotPost;
+            n.dBomQty = row.need.dBomQty;
+            n.dTotalNeed = n.dLeastQty + n.dOnSaleNotPost + n.dBomQty;
+            CPlanPurchases& plan = PlanOf(plans, row.key.strPOCode);
+            plan.bHasRows = true;
+            plan.dNeed += std::max(0.0, n.dTotalNeed - n.dOnProducePlan - n.dOnProduce);
+        }
+        // The purchases every row shares: those of plans without a row of
+        // the material, and what the others bought beyond their rows.
+        double dSharedPurchases = 0;
+        for (const CPlanPurchases& plan : plans)
+            dSharedPurchases += plan.bHasRows ? plan.Surplus() : plan.dNotChecked + plan.dOnPurc;
+
+        double dSharedUsed = 0; // what the rows so far took of the shared supply
+        for (const size_t i : rows)
+        {
+            const CRow& row = m_rows[i];
+            CNetting& n = figures[i];
+            CPlanPurchases& plan = PlanOf(plans, row.key.strPOCode);
+            const double dNeed = std::max(0.0, n.dTotalNeed - n.dOnProducePlan - n.dOnProduce);
+            n.dNotCheckedQty = plan.dNotChecked - plan.dNotCheckedUsed;
+            plan.dNotCheckedUsed += std::min(dNeed, n.dNotCheckedQty);
+            n.dPureNeed = std::max(0.0, dNeed - n.dNotCheckedQty);
+            // The plan's own surplus is already in its own purchases.
+            n.dOnPurc = plan.dOnPurc + dSharedPurchases - plan.Surplus();
+            n.dOnHandInMainStock = stock.dOnHandInMainStock;
+            n.dTotalResource = n.dOnPurc + n.dOnHandInMainStock;
+            n.dOnTakeMate = dOnTakeMate;
+            n.dOtherItemLocateSrc = plan.dOnPurcUsed + dSharedUsed;
+            n.dValidResource =
+                std::max(0.0, n.dTotalResource - n.dOnTakeMate - n.dOtherItemLocateSrc);
+            n.dLocateSrc = std::min(n.dPureNeed, n.dValidResource);
+            n.dNeedToAdd = std::max(0.0, n.dPureNeed - n.dValidResource);
+            // The plan's checked purchases first, then the shared supply.
+            const double dOwn = std::min(n.dLocateSrc, plan.dOnPurc - plan.dOnPurcUsed);
+            plan.dOnPurcUsed += dOwn;
+            dSharedUsed += n.dLocateSrc - dOwn;
+        }
+    }
+    // Stored in the order of the plan lines.
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!StoreRow(RequestTable::MateRequest, m_rows[i].key, m_rows[i].need, CStoredRow(),
+                      figures[i]))
+            return FALSE;
     return TRUE;
 }
 

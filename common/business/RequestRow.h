@@ -7,7 +7,8 @@
 // stock in the material's main stock less what checked produce orders are
 // still to take, and the free stock earlier rows of the material hold
 // (LocateSrc). NeedToAdd is what is left to make or to buy. The two tables
-// differ only where RequestTable says.
+// differ where RequestTable says, and in how their rows share purchases
+// (CRequestNetting, CMateNetting).
 #pragma once
 
 #include "platform/base/OleDateTime.h"
@@ -20,8 +21,9 @@ enum class RequestTable
     // order and every checked purchase count; on-hand and free stock are cut
     // at 0 unless the account allows negative stock.
     ProdRequest,
-    // Bought components of produce plan lines: unchecked and checked
-    // purchases of the plan count; on-hand is never cut, free stock always.
+    // Bought components of produce plan lines: the purchases of the plan
+    // count first, then those made beyond other plans' needs; on-hand is
+    // never cut, free stock always.
     MateRequest,
 };
 
@@ -47,14 +49,13 @@ struct CRequestNeed
 // that stands for a missing one.
 CString RequestDateText(const COleDateTime& date);
 
-// The rows of one calculation, with the settings it reads once.
+// The rows of one product request calculation, with the settings it reads
+// once.
 class CRequestNetting
 {
 public:
-    explicit CRequestNetting(RequestTable table) : m_table(table) {}
-
-    // Reads the settings the rows need (AllowNegativeOnHand for ProdRequest
-    // rows). FALSE when the settings row cannot be read (shown).
+    // Reads the settings the rows need (AllowNegativeOnHand). FALSE when the
+    // settings row cannot be read (shown).
     BOOL ReadSettings();
 
     // Nets the request and stores it: a new key is inserted; a key stored
@@ -67,8 +68,41 @@ public:
                 double& dNeedAfter);
 
 private:
-    RequestTable m_table;
     bool m_bAllowNegativeOnHand = false;
+};
+
+// The rows of one material request run. The needs are gathered first, in
+// the order of the plan lines, and netted once all are known, so that a
+// plan's purchases go to its own rows first: each row is covered by what is
+// left of its plan's purchases (unchecked ones lower its PureNeed, checked
+// ones stand in its OnPurc), then by the supply every row shares: stock in
+// the main stock less what checked produce orders are still to take, the
+// open purchases of plans that have no row of the material (a done plan's
+// purchase counts whole until it is received), and what a plan bought
+// beyond the needs of its own rows. A later row's OtherItemLocateSrc holds
+// what earlier rows took of that shared supply, and what earlier rows of
+// its own plan took of the plan's purchases; never another plan's own
+// purchase. Purchases of no plan (typed by hand) stay outside.
+class CMateNetting
+{
+public:
+    // Adds the need to the row of the key: a key met before adds to its row,
+    // which keeps its place and its date; a new key makes a row after the
+    // others.
+    void AddNeed(const CRequestKey& key, const CRequestNeed& need);
+
+    // Nets every row and inserts it. FALSE when a query cannot be read or an
+    // insert failed (shown); the rows stored so far stay for the caller's
+    // transaction to roll back.
+    BOOL StoreRows();
+
+private:
+    struct CRow
+    {
+        CRequestKey key;
+        CRequestNeed need;
+    };
+    std::vector<CRow> m_rows;
 };
 
 // The material's QtyDot: 0 for NULL, 4 for a material that is not in Mate.

@@ -3,6 +3,7 @@
 
 #include "common/app/DBWinApp.h"
 #include "common/business/MateFields.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/SqlExec.h"
 #include "platform/data/Recordset.h"
 
@@ -183,10 +184,19 @@ BOOL CWriteTransaction::End(BOOL bResult)
     }
     catch (const _com_error& e)
     {
-        ReportComError(e, bResult ? "CommitTrans" : "RollbackTrans", "");
+        if (!bResult)
+        {
+            // The failure that ended the work was shown or logged where it
+            // happened; an engine that ended the transaction itself (a full
+            // disk) leaves nothing to roll back, which is no news for the
+            // user.
+            LogDatabaseError(e, "RollbackTrans", "");
+            return FALSE;
+        }
+        ReportComError(e, "CommitTrans", "");
         // A level that could not be committed is rolled back: the
         // connection never stays inside it.
-        if (bResult) RollbackTransTo(m_nLevel);
+        RollbackTransTo(m_nLevel);
         return FALSE;
     }
 }

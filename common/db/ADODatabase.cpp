@@ -67,11 +67,16 @@ BOOL CADODatabase::Execute(LPCTSTR lpstrExec, const std::vector<_variant_t>& par
     }
     catch (const _com_error& e)
     {
+        CString strDetail;
+        strDetail.Format("lpstrExec=%s", lpstrExec);
         if (bShowErrors)
-        {
-            CString strDetail;
-            strDetail.Format("lpstrExec=%s", lpstrExec);
             ReportComError(e, "CADODatabase::Execute", strDetail);
+        else
+        {
+            // The caller reports the failure in its own words ("see the
+            // log"); the statement's own error is what the log must hold.
+            LogDatabaseError(e, "CADODatabase::Execute",
+                             KeepComError(e, "CADODatabase::Execute", strDetail));
         }
         return FALSE;
     }

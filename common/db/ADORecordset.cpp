@@ -53,6 +53,13 @@ CADORecordset::~CADORecordset()
     Close();
 }
 
+BOOL CADORecordset::IsSelectText(const CString& strSql)
+{
+    CString str = strSql;
+    str.TrimLeft(" \t\r\n");
+    return str.Left(7).CompareNoCase("select ") == 0;
+}
+
 BOOL CADORecordset::Open(const ConnectionPtr& pConnection, LPCTSTR lpstrExec, cadoOpenEnum nOption,
                          BOOL bShowErrors)
 {
@@ -60,7 +67,7 @@ BOOL CADORecordset::Open(const ConnectionPtr& pConnection, LPCTSTR lpstrExec, ca
     if (lpstrExec && *lpstrExec) m_strQuery = lpstrExec;
     if (!m_pRecordset) return FALSE;
     m_strQuery.TrimLeft(" \t\r\n");
-    const bool bSelect = m_strQuery.Left(7).CompareNoCase("select ") == 0;
+    const bool bSelect = IsSelectText(m_strQuery) != FALSE;
     try
     {
         if (bSelect || nOption == openQuery)

@@ -73,6 +73,9 @@ public:
     // a reported failure). Any other non-SELECT text gives FALSE without a
     // message. An empty source reopens the stored query. On failure shows
     // the error box (when bShowErrors) and returns FALSE.
+    // Whether Open takes the text as a query without the option openQuery:
+    // it starts with "select " (any case) after white space.
+    static BOOL IsSelectText(const CString& strSql);
     BOOL Open(const ConnectionPtr& pConnection, LPCTSTR lpstrExec, cadoOpenEnum nOption,
               BOOL bShowErrors);
     // The same on the recordset's own connection, or the application's when

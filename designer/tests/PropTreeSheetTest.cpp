@@ -271,6 +271,16 @@ TEST_F(PropSheetTest, SectionGroupSubBodyParameterAndDataSourceRows)
     EXPECT_STREQ(reinterpret_cast<LPCTSTR>(pName->GetValue()), "Page Header");
     Type(pName, "页眉");
     EXPECT_STREQ(section.m_strName, "页眉");
+    // A typed height is held to what a band may be; the row shows what was
+    // taken.
+    for (const auto& [pszTyped, nHeight] :
+         {std::pair{"2147483647", kRptMaxBandHeight}, std::pair{"-5", 0}, std::pair{"900", 900}})
+    {
+        CPropTreeItem* pHeight = Row(CPropTreeSheet::kPageFormat, "Height");
+        Type(pHeight, pszTyped);
+        EXPECT_EQ(section.m_nHeight, nHeight) << pszTyped;
+        EXPECT_EQ(static_cast<int>(pHeight->GetValue()), nHeight) << pszTyped;
+    }
 
     CRptSubBody sub;
     m_sheet.ShowObject(&sub);

@@ -273,15 +273,19 @@ TEST_P(EditorSaveTest, DuplicateCodeIsShownWhenTheKeyEditLosesTheFocus)
     Row("A02");
     CTestEditor& v = Editor();
     Open("A01");
+    // A code another record holds is refused and the field gets back the
+    // last code typed that no record held, or the record's own.
     struct Case
     {
         bool addNew;
         const char* typed;
         bool shown;
+        const char* after; // the field once the focus has left it
     };
     for (const Case& c :
-         {Case{false, "A02", true}, Case{false, "A01", false}, Case{false, "A03", false},
-          Case{true, "A01", true}, Case{true, "A09", false}})
+         {Case{false, "A03", false, "A03"}, Case{false, "A02", true, "A03"},
+          Case{false, "A01", false, "A01"}, Case{false, "A02", true, "A01"},
+          Case{true, "A01", true, ""}, Case{true, "A09", false, "A09"}})
     {
         if (c.addNew) OpenNew();
         TypeInto(v, 248, c.typed);
@@ -298,7 +302,7 @@ TEST_P(EditorSaveTest, DuplicateCodeIsShownWhenTheKeyEditLosesTheFocus)
         {
             EXPECT_EQ(CWnd::GetFocus(), FieldWnd(v, 248));
         }
-        EXPECT_EQ(Shown(248), c.typed) << "the value stays";
+        EXPECT_EQ(Shown(248), c.after) << c.typed;
     }
 }
 
@@ -311,25 +315,34 @@ TEST_P(EditorSaveTest, ADuplicateCodeIsToldOnceAndRefusedBeforeAnythingIsWritten
     CWnd* pKey = FieldWnd(v, 248);
     pKey->SetFocus();
     // The focus leaves the code: one message, then the focus is back in the
-    // code with its whole text selected.
+    // code, which holds the free code it had (A08) with its whole text
+    // selected.
+    TypeInto(v, 248, "A08");
+    FieldWnd(v, 101)->SetFocus();
+    RunUntilIdle();
+    pKey->SetFocus();
+    TypeInto(v, 248, "A01");
     FieldWnd(v, 101)->SetFocus();
     RunUntilIdle();
     auto boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("'A01' exists already"), std::string::npos) << boxes[0];
     EXPECT_EQ(CWnd::GetFocus(), pKey);
+    EXPECT_EQ(Shown(248), "A08");
     DWORD nStart = 9, nEnd = 9;
     pKey->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&nStart),
                       reinterpret_cast<LPARAM>(&nEnd));
     EXPECT_EQ(nStart, 0u);
     EXPECT_EQ(nEnd, 3u);
-    // Leaving it again with the same code tells nothing more.
+    // Leaving it again tells nothing more.
     FieldWnd(v, 101)->SetFocus();
     RunUntilIdle();
     EXPECT_TRUE(TakeBoxes().empty()) << "the same code is reported once";
 
-    // Saving it is refused before the insert: the same short message, no
-    // database error, no statement text, and the record stays as typed.
+    // Saving it typed again is refused before the insert: the same short
+    // message, no database error, no statement text; the record stays new,
+    // with its free code.
+    TypeInto(v, 248, "A01");
     EXPECT_EQ(v.Save(), 0);
     boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -338,6 +351,7 @@ TEST_P(EditorSaveTest, ADuplicateCodeIsToldOnceAndRefusedBeforeAnythingIsWritten
     EXPECT_EQ(Count("FormT"), 1);
     EXPECT_TRUE(v.IsAddNewMode());
     EXPECT_TRUE(v.IsRecordModified());
+    EXPECT_EQ(Shown(248), "A08");
 
     // Corrected (blanks around a code are not kept), the save goes through.
     TypeInto(v, 248, "  A02 ");
@@ -352,6 +366,7 @@ TEST_P(EditorSaveTest, ADuplicateCodeIsToldOnceAndRefusedBeforeAnythingIsWritten
     EXPECT_EQ(v.Save(), 0);
     EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM FormT WHERE Code='A02'"), 1);
+    EXPECT_EQ(Shown(248), "A02");
 
     // A code of blanks only is an empty code: refused, nothing written.
     OpenNew();

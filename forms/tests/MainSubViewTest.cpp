@@ -317,6 +317,50 @@ TEST_P(MainSubViewTest, DeclinedChangesPutTheLinesBackAsLastSaved)
         << "a question at each close and New, none at Restore";
 }
 
+// A new page's lines are written under the code it has when they are
+// typed (the proposed one, or one typed over it); saved under another code,
+// the page takes every one of them along in its save, and no line is left
+// under a code no page holds.
+TEST_P(MainSubViewTest, ANewPageSavedUnderAnotherCodeTakesTheLinesTypedBefore)
+{
+    CStockMainSubView& v = View();
+    Grid(203).SetSubPageLink(FALSE); // it shows the same rows
+    auto addLine = [&](const char* pszMate, const char* pszQty)
+    {
+        ASSERT_NE(Grid(201).AddRow(), nullptr);
+        const int nNew = Grid(201).GetRowCount() - 1;
+        Grid(201).SetCellText(nNew, 0, pszMate);
+        EditCell(Grid(201), nNew, 3, pszQty, GridRowAdded);
+        ASSERT_TRUE(Grid(201).OnCellCommitted(nNew));
+        RunUntilIdle();
+    };
+    v.SetAddNewMode(TRUE);
+    v.SetCode("", FALSE);
+    v.ShowRecord();
+    RunUntilIdle();
+    const CString strProposed = v.GetCode();
+    addLine("A3", "7"); // under the proposed code, or none
+    TypeInto(v, 248, "N1");
+    v.SendMessage(WM_CHECKCODEUNIQUE, 0, 248);
+    addLine("A1", "2"); // under N1
+    TypeInto(v, 248, "N2");
+    v.SendMessage(WM_CHECKCODEUNIQUE, 0, 248);
+    RunUntilIdle();
+    ASSERT_EQ(v.Save(), 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+
+    Open("P1");
+    Open("N2");
+    EXPECT_EQ(Grid(201).GetRowCount(), 2);
+    EXPECT_EQ(Lines("N2"), (std::vector<std::string>{"A1=2", "A3=7"}));
+    EXPECT_TRUE(Lines("N1").empty());
+    EXPECT_TRUE(Lines(strProposed.GetString()).empty()) << strProposed.str();
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code FROM "
+                     "InOut)"),
+              0);
+    EXPECT_EQ(Lines("P1"), (std::vector<std::string>{"A1=1", "A2=2"}));
+}
+
 TEST_P(MainSubViewTest, ReportNameReplacesLeadingDigits)
 {
     if (IsPostgres()) GTEST_SKIP() << "no data of the provider is involved";

@@ -11,6 +11,8 @@
 #include "forms/LayoutTable.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/GridClasses.h"
+#include "grid/tests/ImportScript.h"
+#include "platform/base/tests/TempFolder.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/host/headless/TestInput.h"
@@ -91,6 +93,7 @@ protected:
         RegisterUiClasses();
         RegisterGridClasses();
         RegisterTestLineGrids();
+        RegisterUiResources();
         BusinessTest::SetUp();
         if (IsSkipped()) return;
         App().GetAllowment()[5] = 0xFF;
@@ -228,6 +231,18 @@ protected:
                     strCode + "'");
     }
     int Level() { return Conn()->GetTransactionLevel(); }
+    // Imports a sheet of lines (material, lot, work procedure, quantity)
+    // into the page's grid through its context-menu command.
+    void ImportLines(const std::vector<std::vector<const char*>>& lines)
+    {
+        std::vector<std::vector<const char*>> rows = {{"Material", "Lot", "WP", "Qty"}};
+        rows.insert(rows.end(), lines.begin(), lines.end());
+        const std::string path = m_dir.Path("lines" + std::to_string(++m_nSheets) + ".xlsx");
+        WriteTestSheet(path, "Sheet1", rows);
+        QueueImportAnswers(m_dialogs, path);
+        Lines().SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+        RunUntilIdle();
+    }
     // The application connection again, waiting at most nMilliseconds for
     // another program's lock on an SQLite account.
     void ShortBusyTimeout(int nMilliseconds)
@@ -241,6 +256,9 @@ protected:
 
     CEditorHostWnd m_host;
     CDeliveryView* m_pView = nullptr;
+    CDialogScript m_dialogs;
+    TempFolder m_dir;
+    int m_nSheets = 0;
 };
 
 // The other station changes the page inside a transaction and holds its
@@ -378,6 +396,105 @@ TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStor
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A code typed over the page's own that another page holds (a checked
+// one or an open one) is refused when the field is left: the field gets its last free
+// code back and the next line goes there, never to the other page. A code
+// another station takes after it was typed refuses the line write itself.
+TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    Deliveries(3);
+    OtherStationChecks(PageCode(1), 1);
+    View();
+    struct CCase
+    {
+        bool bNew;          // a new page, else D03 as stored
+        const char* pszTyped;
+    };
+    const CCase cases[] = {{true, "D01"}, {true, "D02"}, {false, "D01"}, {false, "D02"}};
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.bNew ? "new page, " : "D03, ") + c.pszTyped);
+        CString strOwn = PageCode(3);
+        if (c.bNew)
+        {
+            m_pView->SetAddNewMode(TRUE);
+            m_pView->SetCode("", FALSE);
+            m_pView->ShowRecord();
+            RunUntilIdle();
+            // A free code typed first is the one the field gets back.
+            strOwn = "N1";
+            TypeInto(*m_pView, kKeyFieldCtrlId, strOwn);
+            m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        }
+        else
+            Open(strOwn);
+        TypeInto(*m_pView, kKeyFieldCtrlId, c.pszTyped);
+        m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        RunUntilIdle();
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(std::string("'") + c.pszTyped + "' exists already"),
+                  std::string::npos)
+            << boxes[0];
+        CString strShown;
+        m_pView->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+        EXPECT_EQ(strShown, strOwn);
+        EXPECT_EQ(Lines().GetLinkValue(0), strOwn);
+
+        // The next line goes to this page.
+        if (c.bNew)
+        {
+            if (Lines().GetRowCount() == 0)
+            {
+                ASSERT_NE(Lines().AddRow(), nullptr);
+            }
+            const int nNew = Lines().GetRowCount() - 1;
+            Lines().SetCellText(nNew, 0, "N");
+            Lines().SetCellText(nNew, 1, "L1");
+            EXPECT_TRUE(Type(nNew, 3, "7", GridRowAdded));
+        }
+        else
+            EXPECT_TRUE(Type(0, 3, "7", GridRowChanged));
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(strOwn), std::vector<std::string>{c.bNew ? "N=7" : "M=7"});
+        EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+        EXPECT_EQ(StoredLines(PageCode(2)), std::vector<std::string>{"M=1"});
+        m_pView->OnRestore();
+        RunUntilIdle();
+        TakeBoxes();
+        EXPECT_EQ(Level(), 0);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
+
+    // A free code taken by another station after it was typed: the line
+    // write holds that code's record, finds it another page's and is
+    // refused; the field gets back the page's own code.
+    Open(PageCode(3));
+    TypeInto(*m_pView, kKeyFieldCtrlId, "D09");
+    m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+    RunUntilIdle();
+    ASSERT_EQ(Lines().GetLinkValue(0), "D09");
+    OtherStationRuns("INSERT INTO InOut (Code, TypeCode, OutStock) VALUES ('D09', '2', 'W1')");
+    EXPECT_FALSE(Type(0, 3, "6", GridRowChanged));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"The code D09 belongs to another record; "
+                                                    "nothing was written under it. This page "
+                                                    "keeps its code D03."});
+    CString strShown;
+    m_pView->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+    EXPECT_EQ(strShown, PageCode(3));
+    EXPECT_EQ(Lines().GetLinkValue(0), PageCode(3));
+    EXPECT_TRUE(StoredLines("D09").empty());
+    EXPECT_EQ(StoredLines(PageCode(3)), std::vector<std::string>{"M=1"});
+    EXPECT_EQ(Level(), 0);
+
+    // The checked page's uncheck takes back what its check posted.
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // A line write let through under a checked delivery (written here by a
 // statement of its own, where no guard stands): the reconciliation names the
 // page with its customer and its material while the page is checked, and
@@ -447,8 +564,9 @@ TEST_P(StationSaveTest, ARefusedLineWriteLeavesNothingToSaveButTheHeaderEdits)
 }
 
 // No on a page whose line this editor wrote and the other station checked
-// meanwhile writes nothing: the check posted the line as it stood, and its
-// uncheck takes back exactly that.
+// meanwhile writes nothing, and says the page holds this window's line
+// change: the check posted the line as it stood, and its uncheck takes back
+// exactly that.
 TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
 {
     Deliveries(1);
@@ -462,8 +580,10 @@ TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
 
     m_pView->OnRestore();
     RunUntilIdle();
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
-                               "Page D01 has been checked since it was opened; nothing was saved."});
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Page D01 was checked by another user with this window's "
+                                       "unsaved line changes in it; they could not be undone. "
+                                       "Uncheck the page to correct them."});
     EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=5"});
     EXPECT_EQ(Level(), 0);
     EXPECT_FALSE(m_pView->IsRecordModified());
@@ -472,6 +592,42 @@ TEST_P(StationSaveTest, NoOnAPageCheckedElsewhereWritesNothing)
     OtherStationChecks(PageCode(1), -1);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 100);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl"), 0);
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Lines imported from a workbook go through the page's guard as typed lines
+// do: into a page another station checked meanwhile none is written (the
+// import stops at its first line with the save's message); into an open
+// page they are written, and No takes them off again.
+TEST_P(StationSaveTest, AnImportWritesLinesOnlyUnderAPageThatIsStillOpen)
+{
+    const char* const pszCaution = "Caution: Select the correct sheet name and header line.";
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    Deliveries(2);
+    View();
+    Open(PageCode(1));
+    OtherStationChecks(PageCode(1), 1);
+    ImportLines({{"N", "L1", "AllWP", "4"}, {"N", "L1", "AllWP", "6"}});
+    EXPECT_EQ(
+        TakeBoxes(),
+        (std::vector<std::string>{
+            pszCaution, "Page D01 has been checked since it was opened; nothing was saved."}));
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    Open(PageCode(2));
+    ImportLines({{"N", "L1", "AllWP", "4"}});
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{pszCaution, "Finish import from Excel!"}));
+    EXPECT_EQ(StoredLines(PageCode(2)), (std::vector<std::string>{"M=1", "N=4"}));
+    m_pView->OnRestore();
+    RunUntilIdle();
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLines(PageCode(2)), std::vector<std::string>{"M=1"});
+
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
@@ -502,6 +658,47 @@ TEST_P(StationSaveTest, NoPutsBackOnlyTheLinesThisStationWrote)
     EXPECT_EQ(StoredLines("D01"), (std::vector<std::string>{"M=1", "N=4", "P=3"}));
     EXPECT_FALSE(m_pView->IsRecordModified());
     EXPECT_EQ(Lines().GetRowCount(), 3) << "the lines as stored now";
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A line this editor wrote and the other station then changed or deleted
+// is the other station's: No leaves it as that station saved it and names
+// it, and puts back the line only this editor touched.
+TEST_P(StationSaveTest, NoLeavesALineAnotherStationChangedSinceThisOneWroteItAndNamesIt)
+{
+    struct CCase
+    {
+        const char* pszWhat;
+        const char* pszOther; // the other station's statement
+        std::vector<std::string> after;
+    };
+    const CCase cases[] = {
+        {"changed", "UPDATE InOutDtl SET Qty=7 WHERE InOutCode='D01' AND MateCode='M'",
+         {"M=7", "N=2"}},
+        {"deleted", "DELETE FROM InOutDtl WHERE InOutCode='D01' AND MateCode='M'", {"N=2"}},
+    };
+    Build().Mate("N", {.price = 1}).StockPage("D01", {.typeCode = "2", .outStock = "W1"});
+    View();
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        Exec("DELETE FROM InOutDtl");
+        Build().StockLine("D01", "M", "L1", 1).StockLine("D01", "N", "L1", 2);
+        Open("D01");
+        ASSERT_EQ(Lines().GetRowCount(), 2);
+        ASSERT_TRUE(Type(0, 3, "5", GridRowChanged));
+        ASSERT_TRUE(Type(1, 3, "6", GridRowChanged));
+        OtherStationRuns(c.pszOther);
+
+        m_pView->OnRestore();
+        RunUntilIdle();
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                                   "Page D01: lines another user changed or deleted after this "
+                                   "window wrote them stay as that user left them: M"});
+        EXPECT_EQ(StoredLines("D01"), c.after);
+        EXPECT_FALSE(m_pView->IsRecordModified());
+        EXPECT_EQ(Level(), 0);
+    }
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -741,14 +938,22 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-// This editor types quantities, answers No and saves while the other
-// station checks and unchecks the same pages, in an order each fixed seed
-// draws: after every step the books reconcile. A failure names its seed
-// and step.
+// This editor types quantities, imports lines, answers No and saves while
+// the other station checks and unchecks the same pages and changes the
+// line this editor changed, in an order each fixed seed draws; it also
+// starts new pages and types another page's code (checked or open) over the
+// code of the page it shows, stored or new, before it types a line: after
+// every step the books reconcile. A failure names its seed and step.
 TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
     constexpr int kSteps = 16;
+    // A new page's lines and the imported ones take N.
+    Build()
+        .Mate("N", {.price = 1, .total = 100})
+        .Lot("N", "L1", 100, 1)
+        .OnHand("W1", "N", "L1", 100)
+        .SaleLine("SO1", "N", 1000, 2);
     Deliveries(3);
     View();
     for (const unsigned nSeed : kSeeds)
@@ -757,7 +962,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
-            const int nAction = static_cast<int>(random() % 6);
+            const int nAction = static_cast<int>(random() % 10);
             const int nQty = 1 + static_cast<int>(random() % 5);
             SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
                                               << ", action " << nAction << " on "
@@ -774,24 +979,74 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 break;
             case 1: // and types a quantity into the page it shows, whatever
                     // the other station did to it since
-                if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
-                    !m_pView->GetCode().IsEmpty())
+            case 6: // the same after typing another page's code over the
+                    // page's own and leaving the field
+                if (nAction == 6 && !m_pView->IsReadOnly())
+                {
+                    TypeInto(*m_pView, kKeyFieldCtrlId, strCode);
+                    m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+                    RunUntilIdle();
+                }
+                if (!m_pView->IsReadOnly() && !m_pView->GetCode().IsEmpty())
                 {
                     CString strQty;
                     strQty.Format("%d", nQty);
-                    Type(0, 3, strQty, GridRowChanged);
+                    if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+                        Type(0, 3, strQty, GridRowChanged);
+                    else if (m_pView->IsAddNewMode() &&
+                             (Lines().GetRowCount() > 0 || Lines().AddRow()))
+                    {
+                        Lines().SetCellText(0, 0, "N");
+                        Lines().SetCellText(0, 1, "L1");
+                        Type(0, 3, strQty, GridRowAdded);
+                    }
                     m_pView->SetRecordModified(TRUE);
                 }
                 break;
             case 2: // No
                 m_pView->OnRestore();
                 break;
-            case 3:
-                m_pView->Save();
+            case 3: // a new page is declined rather than saved: it has no kind
+                if (m_pView->IsAddNewMode())
+                    m_pView->OnRestore();
+                else
+                    m_pView->Save();
+                break;
+            case 7: // a new page (declining what it held)
+                if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                m_pView->SetAddNewMode(TRUE);
+                m_pView->SetCode("", FALSE);
+                m_pView->ShowRecord();
+                break;
+            case 8: // imports a line into the page it shows
+                if (!m_pView->IsReadOnly() && !m_pView->GetCode().IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    ImportLines({{"N", "L1", "AllWP", strQty.GetString()}});
+                }
+                break;
+            case 9: // both stations change the first line, then No
+                if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
+                    !m_pView->GetCode().IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    Type(0, 3, strQty, GridRowChanged);
+                    CString strOther;
+                    strOther.Format("UPDATE InOutDtl SET Qty=%d WHERE InOutCode='%s' AND "
+                                    "MateCode='M' AND InOutCode IN (SELECT Code FROM InOut WHERE "
+                                    "Checked=0)",
+                                    nQty + 1, m_pView->GetCode().GetString());
+                    OtherStationRuns(strOther);
+                    m_pView->OnRestore();
+                }
                 break;
             default: // the other station checks or unchecks the page shown
             {
-                const CString strPage = m_pView->GetCode().IsEmpty() ? strCode : m_pView->GetCode();
+                const CString strPage = m_pView->GetCode().IsEmpty() || m_pView->IsAddNewMode()
+                                            ? strCode
+                                            : m_pView->GetCode();
                 OnOtherStation([&]()
                                { return CheckSaleOut("InOut", strPage, nAction == 4 ? 1 : -1) == 1; },
                                false);
@@ -802,6 +1057,13 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             TakeBoxes();
             EXPECT_EQ(Level(), 0);
             ASSERT_TRUE(AccountReconciles(Conn()));
+            // No line stands under a code no page holds but the one this
+            // editor's new page was proposed.
+            const CString strNew = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
+            ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code "
+                             "FROM InOut) AND InOutCode<>'" +
+                             strNew + "'"),
+                      0);
         }
     }
 }

@@ -216,8 +216,8 @@ TEST_P(ComboBoxMCTest, AddEditAndDeleteWorkThroughTheDialogAndKeepTheCode)
     Pick(ComboMCAdd);
     EXPECT_STREQ(combo.GetCode(), "0009");
 
-    // Delete, answered No: the row stays selected.
-    m_boxes.PushAnswer(IDNO);
+    // Delete, answered with Enter (the default button, No): the row stays
+    // selected.
     Pick(ComboMCDelete);
     EXPECT_EQ(Count("PayStyle"), nRows + 1);
     EXPECT_EQ(Sel(), ItemOf("0009"));

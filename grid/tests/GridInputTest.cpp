@@ -340,8 +340,10 @@ TEST_F(GridTest, TypingIntoACellJustOpenedReplacesItsValue)
 }
 
 // Tab and Shift+Tab go from cell to cell and from row to row; past the
-// last cell the grid lets Tab go on (out of the grid) with the cell
-// committed, and Shift+Tab before the first cell likewise.
+// last cell of a line that holds something Tab goes on to a new line, and
+// only past the last cell of a line still empty does the grid let Tab go
+// on (out of the grid) with the cell committed; Shift+Tab before the first
+// cell likewise.
 TEST_F(GridTest, TabMovesBetweenTheCellsAndLeavesOnlyAfterTheLast)
 {
     CTestGrid& g = MakeGrid(2);
@@ -359,9 +361,15 @@ TEST_F(GridTest, TabMovesBetweenTheCellsAndLeavesOnlyAfterTheLast)
     Pump();
     Type("9");
     MSG msg{g.GetInPlaceEdit()->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {}};
-    EXPECT_FALSE(g.PreTranslateMessage(&msg)) << "the last cell lets Tab leave";
-    EXPECT_STREQ(g.GetCellText(1, 2), "9") << "committed on the way out";
-    EXPECT_EQ(g.GetRowCount(), 2) << "no row added";
+    EXPECT_TRUE(g.PreTranslateMessage(&msg)) << "the last line's last cell goes to a new line";
+    EXPECT_STREQ(g.GetCellText(1, 2), "9") << "committed on the way";
+    EXPECT_EQ(g.GetRowCount(), 3) << "a line added";
+    EXPECT_EQ(at(), std::make_pair(2, 0));
+    g.SetCurCell(2, 2);
+    Pump();
+    msg.hwnd = g.GetInPlaceEdit()->m_hWnd;
+    EXPECT_FALSE(g.PreTranslateMessage(&msg)) << "an empty last line lets Tab leave";
+    EXPECT_EQ(g.GetRowCount(), 3) << "no further line";
     g.SetCurCell(0, 0);
     Pump();
     Press(VK_TAB, ModShift);

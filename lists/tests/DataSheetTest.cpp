@@ -22,6 +22,7 @@
 #include "posting/CheckDispatch.h"
 #include "report/print/TemplateRoundTrip.h"
 #include "resources/ui/UiResource.h"
+#include "ui/frames/ViewTitle.h"
 #include "testing/paths/TestPaths.h"
 
 #include <chrono>
@@ -104,6 +105,9 @@ TEST_P(DataSheetTest, NewAddsASheetAndRefusesAnEmptyTitle)
     Sheet("Child", "Parent sheet");
     CDataSheetListView& view = OpenIcons();
     EXPECT_EQ(Items(view), (std::vector<std::string>{"Old"}));
+    // Titled with its own name, as its tab, not as the main page.
+    EXPECT_EQ(view.GetDocument()->GetTitle(), ViewDocumentTitle("Custom List"));
+    EXPECT_EQ(view.GetDocument()->GetTitle().Find("Main Page"), -1);
 
     for (const char* pszTyped : {"Tools 'A'", ""})
         m_dialogs.Push(
@@ -168,7 +172,7 @@ TEST_P(DataSheetTest, DeleteRemovesTheRowThenItsReportFile)
     std::ofstream(path) << "bytes";
     CDataSheetListView& view = OpenIcons();
 
-    m_boxes.PushAnswer(IDNO);
+    // Enter answers the question with its default button, No.
     Select(view, "With file");
     view.SendMessage(WM_COMMAND, ID_DATASHEET_DELETE);
     EXPECT_EQ(Count("_vqys_DataSheetList"), 3);

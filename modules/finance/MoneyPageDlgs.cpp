@@ -362,8 +362,10 @@ void CMoneyPageDlg::OnAutoFill()
     const long nLevel = BeginTrans();
     if (nLevel == 0) return;
     // The page is held before its lines go: one another station checked,
-    // stopped or finished meanwhile is refused with the save's message.
-    if (!LockRecordForLines())
+    // stopped or finished meanwhile is refused with the save's message, and
+    // so is a code another record holds. The lines written under the codes
+    // the page had before go with it, so the fill replaces every one.
+    if (!LockRecordForLineWrite(m_sCode) || !CarryLinesToCode())
     {
         RollbackTransTo(nLevel);
         return;

@@ -316,7 +316,7 @@ int AskAndStopOrder(const CString& strOrderCode, const char* pszQuestion, double
     CString strText;
     strText.Format(TranslateText(pszQuestion).GetString(), strOrderCode.GetString(),
                    strValue.GetString(), QtyText(dQty).GetString());
-    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return 0;
     return pfnStop(strOrderCode);
 }
 

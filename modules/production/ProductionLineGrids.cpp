@@ -5,8 +5,12 @@
 #include "common/Rights.h"
 #include "common/business/RecordCopy.h"
 #include "common/LanguageTable.h"
+#include "common/db/OpenSet.h"
+#include "grid/DLLookupCombo.h"
 #include "grid/LookupCombos.h"
 #include "lists/ListColumns.h"
+#include "modules/production/ProductionPageDlgs.h"
+#include "platform/base/MessageBox.h"
 
 namespace
 {
@@ -119,4 +123,52 @@ void CProduceInDtlGrid::SetupColumns()
     AddField(MatePhotoColumn(kDefaultWidth));
     TotalFieldList.Add("SubTotal");
     SetReadOnly(FALSE);
+}
+
+BOOL CProduceInDtlGrid::CanWriteRow(int nRow)
+{
+    if (GetCellTextByName(nRow, "MateCode").IsEmpty())
+    {
+        CString strText;
+        strText.Format(TranslateText("Line %d has no material code. Type the code in the "
+                                     "material code column."),
+                       GetRowNumberBase() + GetRowLine(nRow) + 1);
+        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    FillOrderLineKey(nRow);
+    return CStockLineGrid::CanWriteRow(nRow);
+}
+
+void CProduceInDtlGrid::FillOrderLineKey(int nRow)
+{
+    // Step goods carry no order line; codes the user typed stay.
+    const CString strWP = GetCellTextByName(nRow, "WP");
+    if (!strWP.IsEmpty() && strWP != "AllWP") return;
+    for (const char* pszCode : {"SaleCode", "TopProdCode", "ParentMateCode"})
+        if (!GetCellTextByName(nRow, pszCode).IsEmpty()) return;
+    CDLLookupCombo* pOrder = nullptr;
+    for (CWnd* pWnd = GetParent(); pWnd && !pOrder; pWnd = pWnd->GetParent())
+        pOrder = ::GetRelationCombo(*pWnd);
+    if (!pOrder || pOrder->GetCode().IsEmpty()) return;
+    const CString strLot = GetCellTextByName(nRow, "Lot");
+    RecordsetPtr pLines =
+        OpenSet("SELECT SaleCode, TopProdCode, ParentMateCode, Lot FROM ProduceOrderDtl WHERE "
+                "ProduceOrderCode=? AND MateCode=? AND WP='AllWP' AND (Lot=? OR ?='')",
+                {_variant_t(pOrder->GetCode()), _variant_t(GetCellTextByName(nRow, "MateCode")),
+                 _variant_t(strLot), _variant_t(strLot)});
+    if (!pLines || pLines->IsEOF()) return;
+    const CString values[] = {GetFieldString(pLines, "SaleCode"),
+                              GetFieldString(pLines, "TopProdCode"),
+                              GetFieldString(pLines, "ParentMateCode"),
+                              GetFieldString(pLines, "Lot")};
+    pLines->MoveNext();
+    // Two lines of the order make the material: the user says which.
+    if (!pLines->IsEOF()) return;
+    const char* const fields[] = {"SaleCode", "TopProdCode", "ParentMateCode", "Lot"};
+    for (size_t i = 0; i < std::size(fields); ++i)
+    {
+        const int nCol = GetFieldIndex(fields[i]);
+        if (nCol >= 0 && GetCellText(nRow, nCol).IsEmpty()) SetCellTextRaw(nRow, nCol, values[i]);
+    }
 }

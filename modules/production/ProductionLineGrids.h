@@ -8,6 +8,7 @@
 // outsourcing receipt's stored layout), with the sale or stock-up order,
 // its customer, the top product and the parent material in front of each
 // product. Prices show with bit 2 of byte 30; the lot rule is the family's.
+// A line typed by hand takes its order line's key from the page's order.
 #pragma once
 
 #include "pages/StockLineGrid.h"
@@ -38,6 +39,14 @@ class CProduceInDtlGrid : public CStockLineGrid
 public:
     CProduceInDtlGrid();
     void SetupColumns() override;
+    // Refuses a line without a material code (a code typed into another
+    // column leaves it empty); a line of finished goods whose sale-tree
+    // codes are empty gets them, and its lot when that is empty, from the
+    // one line of the page's produce order that makes its material.
+    BOOL CanWriteRow(int nRow) override;
+
+private:
+    void FillOrderLineKey(int nRow);
 
 protected:
     DECLARE_MESSAGE_MAP()

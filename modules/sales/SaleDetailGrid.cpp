@@ -122,7 +122,13 @@ BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
     if (nType != SaleTypeCode::SaleQuote && nType != SaleTypeCode::SaleOrder) return TRUE;
     const CString strMate = GetCellTextByName(nRow, "MateCode");
     if (strMate.IsEmpty() || GetRowState(nRow) != GridRowLoaded) return TRUE;
-    if (!WriteUnderPage([&]() { return UpdateSaleDtlCostPrice(GetLinkValue(0), strMate); }))
+    if (!WriteUnderPage(
+            [&]()
+            {
+                if (!UpdateSaleDtlCostPrice(GetLinkValue(0), strMate)) return FALSE;
+                NoteRowWrittenAgain(nRow);
+                return TRUE;
+            }))
         return FALSE;
     FillRowFromCode(nRow, strMate);
     UpdateAllTotal();

@@ -26,6 +26,11 @@ CStockLineGridKind StockCheckLines()
     k.pszTotalField = "Qty";
     k.bTrailingBlank = true;
     k.bSignedQuantities = true;
+    // The lines take the count's difference to the books: so captioned,
+    // with the stock's on-hand beside it.
+    k.pszQtyCaption = "Qty Difference";
+    k.pszBadQtyCaption = "BadQty Difference";
+    k.bOnHandColumn = true;
     return k;
 }
 

@@ -7,6 +7,8 @@
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListColumns.h"
+#include "lists/ListViewShared.h"
+#include "platform/win/framework/CmdUI.h"
 #include "modules/stock/StockPageKinds.h"
 
 namespace
@@ -34,6 +36,13 @@ CGoodBadView::CGoodBadView() : CBasicInOutView(GoodBadKind()) {}
 
 IMPLEMENT_DYNCREATE(CAllInOutView, CBasicInOutView)
 
+BEGIN_MESSAGE_MAP(CAllInOutView, CBasicInOutView)
+ON_UPDATE_COMMAND_UI(ID_LIST_CHECK, OnUpdateNotOffered)
+ON_UPDATE_COMMAND_UI(ID_LIST_UNCHECK, OnUpdateNotOffered)
+ON_UPDATE_COMMAND_UI(ID_LIST_FINISH, OnUpdateNotOffered)
+ON_UPDATE_COMMAND_UI(ID_LIST_UNFINISH, OnUpdateNotOffered)
+END_MESSAGE_MAP()
+
 CAllInOutView::CAllInOutView()
 {
     SetAllowmentNo(RightsByte::Exchange);
@@ -49,6 +58,7 @@ void CAllInOutView::SetupList()
                 "InOut.InStock=StockWorkroom1.Code";
     g.TableName = "InOut";
     g.EditorClass = SetupPageKind();
+    g.CodeNameFallback = FALSE;
     const ListColumnSpec columns[] = {
         {"Checked", "", "CurState", GridField3State, 30, kCentred},
         {"TypeName", "InOutType.Name", "Type", GridFieldString, 75, kLeft},
@@ -67,9 +77,18 @@ const CRuntimeClass* CAllInOutView::SetupPageKind()
     return nullptr;
 }
 
+void CAllInOutView::OnUpdateNotOffered(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
 // ---------------------------------------------------- every stock line
 
 IMPLEMENT_DYNCREATE(CInOutDtlView, CBasicListViewEx)
+
+BEGIN_MESSAGE_MAP(CInOutDtlView, CBasicListViewEx)
+ON_UPDATE_COMMAND_UI(ID_LIST_DELETE, OnUpdateNotOffered)
+END_MESSAGE_MAP()
 
 CInOutDtlView::CInOutDtlView()
 {
@@ -87,6 +106,7 @@ void CInOutDtlView::SetupList()
                 "InOutDtl.Lot=MateLot.Lot)  Left Join InOutType On InOut.TypeCode=InOutType.Code ";
     g.TableName = "InOutDtl";
     g.EditorClass = SetupPageKind();
+    g.CodeNameFallback = FALSE;
     const ListColumnSpec head[] = {
         {"TypeName", "InOutType.Name", "Type", GridFieldString, 30, kLeft},
         {"InOutCode", "", "InOut Code", GridFieldString, 75, kLeft},
@@ -114,4 +134,9 @@ const CRuntimeClass* CInOutDtlView::SetupPageKind()
 {
     m_pGrid->SetTitle("All StockInOut Dtl List");
     return nullptr;
+}
+
+void CInOutDtlView::OnUpdateNotOffered(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
 }

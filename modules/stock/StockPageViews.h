@@ -36,7 +36,9 @@ public:
     CGoodBadView();
 };
 
-// Every stock page with its kind's name.
+// Every stock page with its kind's name. It opens no editor (New is not
+// offered, a double click opens nothing) and checks nothing: Check,
+// Uncheck, Finish and Unfinish are not offered.
 class CAllInOutView : public CBasicInOutView
 {
     DECLARE_DYNCREATE(CAllInOutView)
@@ -44,9 +46,15 @@ public:
     CAllInOutView();
     void SetupList() override;
     const CRuntimeClass* SetupPageKind() override;
+
+protected:
+    afx_msg void OnUpdateNotOffered(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };
 
-// Every stock line with its page's kind and date and its material.
+// Every stock line with its page's kind and date and its material. It is
+// read only: it opens no editor and deletes nothing (its key is the page
+// code, so a delete would take every line of the page, checked or not).
 class CInOutDtlView : public CBasicListViewEx
 {
     DECLARE_DYNCREATE(CInOutDtlView)
@@ -55,4 +63,8 @@ public:
     void SetupList() override;
     // The list's title; no editor.
     const CRuntimeClass* SetupPageKind() override;
+
+protected:
+    afx_msg void OnUpdateNotOffered(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };

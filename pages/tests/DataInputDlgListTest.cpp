@@ -23,6 +23,7 @@
 #include "ui/dialogs/XFolderDialog.h"
 #include "ui/frames/NamedActionNames.h"
 #include "ui/frames/NamedActions.h"
+#include "ui/frames/ViewTitle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -117,6 +118,7 @@ TEST_P(DataInputDlgListTest, NewPropertiesAndDeleteWorkOnTheRows)
     Kind("Repairs");
     CDataInputDlgList& view = Open();
     EXPECT_EQ(Items(view), Strings{"Repairs"});
+    EXPECT_EQ(view.GetDocument()->GetTitle(), ViewDocumentTitle("Custom Form"));
     for (const char* pszTyped : {"Loans 'x'", ""})
         m_dialogs.Push(
             [pszTyped](CDialog* p)

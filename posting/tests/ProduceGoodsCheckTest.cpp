@@ -224,7 +224,7 @@ TEST_P(ProduceGoodsCheckTest, PageRefusals)
     // received again). (M without its bill needs no issue first.)
     Exec("DELETE FROM BOM");
     Exec("UPDATE ProduceOrder SET Checked=2");
-    Exec("UPDATE InOutDtl SET Lot='L'");
+    Exec("UPDATE InOutDtl SET Lot='L', SaleCode='S', TopProdCode='T', ParentMateCode='T'");
     Exec("UPDATE InOut SET Checked=2");
     EXPECT_EQ(In(-1), 0);
     EXPECT_EQ(In(1), 1);
@@ -379,10 +379,47 @@ TEST_P(ProduceGoodsCheckTest, LinesAfterTheFirstReadNoStatementTextForItsLiteral
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// The check reads what the order's receipts need once per page: a receipt
+// of 8 products runs as many statements more than one of 4 as that one
+// runs more than one of 2 (each product its own bill and order line).
+TEST_P(ProduceGoodsCheckTest, AReceiptsStatementsGrowWithItsLinesNotTheirSquare)
+{
+    Production().Order("OQ", {.checked = 1});
+    for (int i = 0; i < 8; ++i)
+    {
+        const CString strMate = CString("Q") + std::to_string(i).c_str();
+        Build().Mate(strMate, {.price = 0}).Mate(strMate + "A", {.price = 1});
+        Production().Bom(strMate, strMate + "A", 1).OrderLine("OQ", strMate, {.qty = 10});
+        for (const int nLines : {2, 4, 8})
+        {
+            const CString strPage = CString("P") + std::to_string(nLines).c_str();
+            if (i == 0) Production().Page(strPage, "16", "S1", "W", "OQ");
+            // Without material issued a line needs none: its bill is 0 here.
+            if (i < nLines) Production().PageLine(strPage, strMate, {.qty = 0.5});
+        }
+    }
+    Exec("UPDATE BOM SET Qty=0 WHERE ProdCode LIKE 'Q%'");
+    auto statementsOfCheck = [](const char* pszPage)
+    {
+        const long long nBefore = Connection::StatementCount();
+        EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", pszPage, 1), 1) << pszPage;
+        const long long nStatements = Connection::StatementCount() - nBefore;
+        EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", pszPage, -1), 1) << pszPage;
+        return nStatements;
+    };
+    const long long n2 = statementsOfCheck("P2");
+    const long long n4 = statementsOfCheck("P4");
+    const long long n8 = statementsOfCheck("P8");
+    EXPECT_EQ(n8 - n4, 2 * (n4 - n2)) << n2 << " " << n4 << " " << n8;
+    EXPECT_EQ(TakeBoxes(), Texts{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 FAB_BUSINESS_PROVIDERS(ProduceGoodsCheckTest);
 
 // A table made in two work procedures: ST1 uses 1 board (10.00), ST2 4 legs
-// (40 legs worth 173.33). Produce order O makes 10 tables in lot L: IS
+// (40 legs worth 173.33). Produce order O makes 10 tables in lot L (both
+// procedures have finished them): IS
 // issues 10 boards and 40 legs to workroom W, R1 receives the 10 tables of
 // ST1, TR transfers them into ST2, R2 receives the finished tables.
 class StepValueTest : public PostingTest
@@ -409,10 +446,10 @@ protected:
             .Bom("TABLE", "LEG", 4, 0, "ST2")
             .Order("O", {.checked = 1})
             .OrderLine("O", "TABLE", {.lot = "L", .qty = 10})
-            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ToProduceQty) "
-                 "VALUES('O', 'TABLE', 'L', 'ST1', 10)")
-            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ToProduceQty) "
-                 "VALUES('O', 'TABLE', 'L', 'ST2', 0)")
+            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ToProduceQty, "
+                 "FinishedGood) VALUES('O', 'TABLE', 'L', 'ST1', 10, 10)")
+            .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ToProduceQty, "
+                 "FinishedGood) VALUES('O', 'TABLE', 'L', 'ST2', 0, 10)")
             .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'BOARD', "
                  "10)")
             .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('O', 'LEG', 40)")
@@ -772,6 +809,144 @@ TEST_P(StepValueTest, AStoppedOrderReceivesWhatItFinishedAndGivesTheRestBack)
                   1)
             << pszCode << ::testing::PrintToString(TakeBoxes());
     EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The order is made for a sale (SO1): 6 finished tables come in on a
+// receipt made from the order's progress (R2, with the sale-tree key); 4
+// more are finished and typed in by hand. A line that names no line of the
+// order, and goods beyond what the last procedure finished, are refused;
+// the hand-typed line with the order line's key closes the order and
+// carries what is left in production, and nothing more comes in.
+TEST_P(StepValueTest, AHandTypedReceiptAdvancesItsOrderLineAndNoMoreThanWasFinished)
+{
+    const CString strKey = "SaleCode='SO1', TopProdCode='TABLE', ParentMateCode='TABLE'";
+    Exec("UPDATE ProduceOrderDtl SET " + strKey);
+    Exec("UPDATE ProduceFinishDtl SET " + strKey);
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=6 WHERE WP='ST2'");
+    Exec("UPDATE InOutDtl SET " + strKey + " WHERE MateCode='TABLE'");
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='R2'");
+    CProductionBuilder(Build())
+        .Page("RH", "16", "S1", "W", "O")
+        .PageLine("RH", "TABLE", {.lot = "L", .qty = 4})
+        .Page("RX", "16", "S1", "W", "O")
+        .PageLine("RX", "TABLE",
+                  {.saleCode = "SO1", .topProdCode = "TABLE", .parentMateCode = "TABLE",
+                   .lot = "L", .qty = 1});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    auto received = [&]
+    { return Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"); };
+    EXPECT_EQ(received(), 6);
+
+    // Typed without the sale-tree key, and then before the procedure
+    // finished them: refused, nothing moves.
+    EXPECT_EQ(Run("RH", 1), 0);
+    Exec("UPDATE InOutDtl SET " + strKey + " WHERE InOutCode='RH'");
+    EXPECT_EQ(Run("RH", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(RH): the order O has no line of TABLE in lot L for the sale order, top "
+                     "product and parent material this line names.",
+                     "Page(RH): of 6 TABLE that the order O's last work procedure finished, 6 "
+                     "have come in; 4 more cannot."}));
+    EXPECT_EQ(received(), 6);
+    EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 6, 1e-9);
+
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=10 WHERE WP='ST2'");
+    ASSERT_EQ(Run("RH", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(received(), 10);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), 2);
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE' AND WP='AllWP'"), 10,
+                1e-9);
+    EXPECT_EQ(Run("RX", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(RX): of 10 TABLE that the order O's last work procedure "
+                                 "finished, 10 have come in; 1 more cannot."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    ASSERT_EQ(Run("RH", -1), 1);
+    EXPECT_EQ(received(), 6);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// 6 tables come in, one goes back for rework on a produce return, the last
+// 4 come in: the order has received 9 and stays open, so the reworked table
+// can come in and finish it, its value with it. The return's uncheck gives
+// the order line back what its check took.
+TEST_P(StepValueTest, AUnitGivenBackForReworkCanComeInAgain)
+{
+    CProductionBuilder(Build())
+        .Page("R3", "16", "S1", "W", "O")
+        .PageLine("R3", "TABLE", {.lot = "L", .qty = 4})
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 1})
+        .Page("RW", "16", "S1", "W", "O")
+        .PageLine("RW", "TABLE", {.lot = "L", .qty = 1});
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='R2'");
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    auto received = [&]
+    { return Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"); };
+    auto state = [&] { return Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"); };
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(received(), 5);
+    ASSERT_EQ(Run("R3", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(received(), 9);
+    EXPECT_EQ(state(), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run("RW", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(received(), 10);
+    EXPECT_EQ(state(), 2);
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE' AND WP='AllWP'"), 10,
+                1e-9);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Back in the right order: the return waits for the receipt that
+    // brought its table in again.
+    EXPECT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 0);
+    TakeBoxes();
+    ASSERT_EQ(Run("RW", -1), 1);
+    ASSERT_EQ(Run("R3", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(received(), 6);
+    EXPECT_EQ(state(), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A table given back opens the finished order again, and 1 board more
+// (10.00) is added meanwhile: the return's uncheck would finish the order
+// with the board's value in production and no receipt to carry it, so it
+// is refused, naming the way back.
+TEST_P(StepValueTest, AReturnsUncheckLeavesNoValueInAFinishedOrder)
+{
+    Exec("UPDATE OnHand SET Qty=11 WHERE MateCode='BOARD'");
+    Exec("UPDATE MateLot SET Total=110 WHERE MateCode='BOARD'");
+    Exec("UPDATE Mate SET Total=110 WHERE Code='BOARD'");
+    CProductionBuilder(Build())
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 1})
+        .Page("AM", "1024", "W", "S1", "O")
+        .PageLine("AM", "BOARD", {.lot = "L", .qty = 1});
+    for (const char* pszCode : {"IS", "R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckAddMate, "InOut", "AM", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(PR): unchecked, it would finish the order O with 10.00 "
+                                 "still in production, which no receipt carries. Uncheck the "
+                                 "pages checked for the order after it first."});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckAddMate, "InOut", "AM", -1), 1);
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), 2);
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -6,6 +6,10 @@
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
 namespace
 {
 class SaleOutCheckTest : public PostingTest
@@ -195,6 +199,38 @@ TEST_P(SaleOutCheckTest, NegativeStockAllowedCreatesTheCell)
     ASSERT_EQ(Check(-1), 1);
     EXPECT_EQ(Cell("Qty"), 0);
     EXPECT_EQ(Cell("OnHandBad"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A delivery reads each line's lot row once, check and uncheck alike: a
+// lot no receipt registered (L3, negative stock allowed) gets its row from
+// that one read, and the uncheck gives back what the check took.
+TEST_P(SaleOutCheckTest, EachLineReadsItsLotOnce)
+{
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1, SaleOutQtyNotGreat=0");
+    Build().StockLine("DO1", "M", "L3", 5);
+    auto lotReads = [this](const std::function<int()>& run)
+    {
+        int nReads = 0;
+        Connection::ObserveStatements(
+            [&nReads](const CString& sql, const std::vector<_variant_t>&, bool)
+            {
+                std::string str = sql.GetString();
+                std::transform(str.begin(), str.end(), str.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                if (str.rfind("select", 0) == 0 &&
+                    str.find("from matelot where matecode=? and lot=?") != std::string::npos)
+                    ++nReads;
+            });
+        EXPECT_EQ(run(), 1) << ::testing::PrintToString(TakeBoxes());
+        Connection::ObserveStatements(nullptr);
+        return nReads;
+    };
+    EXPECT_EQ(lotReads([&] { return Check(1); }), 2);
+    EXPECT_EQ(Count("MateLot"), 2);
+    EXPECT_EQ(lotReads([&] { return Check(-1); }), 2);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L1'"), 110);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L3'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

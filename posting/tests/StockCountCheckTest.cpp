@@ -2,6 +2,7 @@
 // columns, the lot rows and lot values, the journal rows, the replaced
 // quantity of the opening stock, and the round-trip and rollback
 // properties.
+#include "common/business/AccountDataClear.h"
 #include "common/db/SqlExec.h"
 #include "posting/StockCountCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
@@ -77,6 +78,29 @@ TEST_P(StockCountCheckTest, StockCheckAddsTheCountedDifference)
                    "ORDER BY ID DESC"),
               "Uncheck Stock Check -3");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Clearing the ledgers alone empties the journal and the cells under a
+// checked page: the clear unchecks the page too, so its uncheck is refused
+// and cannot take back goods the cells no longer hold.
+TEST_P(StockCountCheckTest, ClearingTheLedgersLeavesNoCheckedPageToTakeBack)
+{
+    Page("K1", "8", 10);
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "K1", 1), 1);
+    EXPECT_EQ(Cell("Qty"), 20);
+    CDataClearOptions ledgers;
+    ledgers.bAllAccounts = TRUE;
+    ASSERT_TRUE(ClearAccountData(ledgers));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+    EXPECT_EQ(UnjournalledCheckedPages(Conn()), std::vector<std::string>());
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    EXPECT_EQ(RunInTransaction(CheckStockCheck, "InOut", "K1", -1), 0);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE Qty<0"), 0);
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -314,6 +338,7 @@ TEST_P(StockCountCheckTest, OpeningStockIsFixedOnceTheSystemIsStarted)
     EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_EQ(Cell("Qty"), 10);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
+    EXPECT_EQ(UnjournalledCheckedPages(Conn()), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

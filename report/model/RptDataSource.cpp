@@ -41,6 +41,19 @@ void CRptParameter::Serialize(CArchive& ar)
 int CRptDataSource::Open()
 {
     if (!m_pConnection || m_strSQL.IsEmpty() || m_bFilterRefused) return 0;
+    if (!CADORecordset::IsSelectText(m_strSQL))
+    {
+        // Nothing else is run as a report's query: say so, or the report
+        // would only come out empty.
+        m_Recordset.Close();
+        CString strMessage;
+        strMessage.Format(RptTranslateText("The query of the data source %s is not a SELECT "
+                                           "statement, so the report shows no rows from it.")
+                              .GetString(),
+                          m_strName.GetString());
+        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     try
     {
         CString strSql = AddWhereClause(m_strSQL, m_strFilter);

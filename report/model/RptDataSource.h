@@ -42,9 +42,10 @@ public:
     // the connection, in the order set when the query can take it (it may
     // not know the columns the order names: then in its own order, without
     // a message). 1 when the recordset opened; 0 without a connection,
-    // with an empty SQL text, when the filter was refused, or when the open
-    // failed (the recordset wrapper shows the error and the recordset stays
-    // closed).
+    // with an empty SQL text, when the filter was refused, when the SQL
+    // text is not a SELECT statement (said in a message naming the data
+    // source), or when the open failed (the recordset wrapper shows the
+    // error and the recordset stays closed).
     int Open();
 
     // Stored fields.

@@ -36,6 +36,7 @@ void CRptSection::Serialize(CArchive& ar)
     ar >> m_strName;
     if (g_bLoadAsBig5) RptConvertGBToBig5(m_strName);
     ar >> m_nVisible >> m_nHeight >> m_crBgColor >> m_nSpecialEffect >> m_strAppendMask;
+    SetHeight(m_nHeight);
     m_Objects.clear();
     RptArchiveIO::ReadList(ar, RUNTIME_CLASS(CRptCtrlObj), m_Objects,
                            [this](CRptCtrlObj& object) { LinkLoadedObject(object); });
@@ -54,8 +55,13 @@ CRptCtrlObj* CRptSection::AddObject(std::unique_ptr<CRptCtrlObj> pObject)
     CRptCtrlObj* pAdded = pObject.get();
     pAdded->SetOwner(this);
     m_Objects.push_back(std::move(pObject));
-    if (m_nHeight < -GetMinBottom()) m_nHeight = -GetMinBottom();
+    if (m_nHeight < -GetMinBottom()) SetHeight(-GetMinBottom());
     return pAdded;
+}
+
+void CRptSection::SetHeight(int nHeight)
+{
+    m_nHeight = std::clamp(nHeight, 0, kRptMaxBandHeight);
 }
 
 int CRptSection::RemoveObject(CRptCtrlObj* pObject)

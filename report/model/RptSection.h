@@ -24,6 +24,12 @@ class CRptSubBody;
 // Height of a band's caption bar on the design surface.
 constexpr int kRptCaptionHeight = 288;
 
+// The tallest band, in twips: a thousand inches, longer than any paper.
+// Every band of a template together then stays far inside the int range in
+// which the design surface, its scroll bars and rulers measure, even at the
+// largest zoom; a height read from a file or typed in is held to 0 to this.
+constexpr int kRptMaxBandHeight = 1000 * 1440;
+
 class CRptSection : public CObject
 {
     DECLARE_SERIAL(CRptSection)
@@ -36,7 +42,8 @@ public:
     CRptSection& operator=(const CRptSection&) = delete;
 
     // Name, visible, height, background colour, special effect, append
-    // mask, then the objects. Loading replaces the objects; every object
+    // mask, then the objects. A height read is held to 0 to
+    // kRptMaxBandHeight. Loading replaces the objects; every object
     // read gets this band as owner, text objects lose their inner margins,
     // and a data source in a band that belongs directly to a report is
     // registered with the report. A damaged list ends the read with the
@@ -44,7 +51,8 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Takes the object, makes this band its owner and appends it (drawn
-    // last); grows the band so the object's bottom fits. Returns the object.
+    // last); grows the band so the object's bottom fits, up to
+    // kRptMaxBandHeight. Returns the object.
     CRptCtrlObj* AddObject(std::unique_ptr<CRptCtrlObj> pObject);
     // Deletes the object and returns 1; 0 when the band does not hold it.
     int RemoveObject(CRptCtrlObj* pObject);
@@ -56,6 +64,8 @@ public:
     // The band rectangle's top-left corner: band to view coordinates.
     CPoint GetOrigin() const { return CPoint(m_rcBand.left, m_rcBand.top); }
     int GetDesignHeight() const { return m_nHeight + kRptCaptionHeight; }
+    // Sets the height, held to 0 to kRptMaxBandHeight.
+    void SetHeight(int nHeight);
     // Forgets where printing stopped on every page.
     void ResetPaging();
 

@@ -272,7 +272,7 @@ void CRptListView::OnDeleteReport()
     CString strQuestion;
     strQuestion.Format(TranslateText("Are you sure to delete the report file(%s)?").GetString(),
                        strPath.GetString());
-    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     if (bFileName)
     {
         std::error_code ec;

@@ -193,17 +193,25 @@ void CRulerBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
 
 std::vector<CRulerBar::Mark> CRulerBar::ScalePositions(const Series& series, int nPage,
                                                        int nLogPage, int nMarginLow,
-                                                       int nMarginHigh)
+                                                       int nMarginHigh, int nFrom, int nTo)
 {
     std::vector<Mark> positions;
-    if (nLogPage <= 0 || MulDiv(series.nStep, nPage, nLogPage) <= series.nMinPixels)
+    if (nLogPage <= 0 || nPage <= 0 || MulDiv(series.nStep, nPage, nLogPage) <= series.nMinPixels)
         return positions;
-    for (int p = series.nStep; p < nLogPage; p += series.nStep)
+    // Twips and pixels in 64 bits: a step past the page's end must not wrap.
+    const long long nStep = series.nStep;
+    const auto pixel = [&](long long p)
+    { return static_cast<int>((p * nPage + nLogPage / 2) / nLogPage); };
+    // The first step at or just before the first pixel shown.
+    const long long nFirstTwip = std::max(0LL, static_cast<long long>(nFrom)) * nLogPage / nPage;
+    for (long long p = std::max(nStep, nFirstTwip / nStep * nStep); p < nLogPage; p += nStep)
     {
+        const int x = pixel(p);
+        if (x > nTo) break;
+        if (x < nFrom) continue;
         if (series.nSkip && p % series.nSkip == 0) continue;
-        const int x = MulDiv(p, nPage, nLogPage);
         if (x == nMarginLow || x == nMarginHigh) continue;
-        positions.push_back(Mark{p, x});
+        positions.push_back(Mark{static_cast<int>(p), x});
     }
     return positions;
 }
@@ -265,8 +273,13 @@ void CRulerBar::DoPaint(CDC* pDC)
     pDC->SelectObject(&m_font);
     pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
     pDC->SetBkMode(TRANSPARENT);
+    // The page's pixels the ruler shows: its client area from the origin.
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int nShownFrom = bHorz ? m_nScrollPos - m_cxLeftBorder : m_nScrollPos - m_cyTopBorder;
+    const int nShownTo = nShownFrom + (bHorz ? rcClient.Width() : rcClient.Height());
     for (const Series& series : kScale)
-        for (const Mark& mark : ScalePositions(series, W, nLog, L, c))
+        for (const Mark& mark : ScalePositions(series, W, nLog, L, c, nShownFrom, nShownTo))
         {
             const int x = mark.x;
             if (series.nLength)

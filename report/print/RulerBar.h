@@ -12,6 +12,7 @@
 #include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/GdiObject.h"
 
+#include <climits>
 #include <vector>
 
 class CExtScrollView;
@@ -63,10 +64,14 @@ public:
         int x;
         bool operator==(const Mark&) const = default;
     };
-    // Where a series is drawn: nowhere when its step spans too few pixels,
-    // and never on a margin line.
+    // Where a series is drawn between the pixels nFrom and nTo of the page
+    // (what the ruler shows of it): nowhere when its step spans too few
+    // pixels, and never on a margin line. Only the marks in that stretch
+    // are measured, so a page as long as an int reaches costs no more than
+    // a short one.
     static std::vector<Mark> ScalePositions(const Series& series, int nPage, int nLogPage,
-                                            int nMarginLow, int nMarginHigh);
+                                            int nMarginLow, int nMarginHigh, int nFrom = 0,
+                                            int nTo = INT_MAX);
 
 protected:
     // The active paper view of the nearest parent frame; null when there is

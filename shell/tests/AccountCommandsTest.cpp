@@ -630,8 +630,8 @@ TEST_F(AccountCommandsTest, CreateAsksBeforeClosingTheOpenAccountsWindows)
     const std::string question =
         "Creating a new account closes the open windows of the account " + open + ". Go on?";
 
+    // Enter answers with the default button, No.
     AnswerAccount(path, "admin", "x");
-    m_boxes.PushAnswer(IDNO);
     EXPECT_FALSE(Commands().CreateAccount());
     EXPECT_EQ(Boxes(), std::vector<std::string>{question});
     EXPECT_FALSE(Exists(path));
@@ -766,6 +766,7 @@ TEST_F(AccountCommandsTest, DeletingTheOpenAccountClosesItFirst)
     EXPECT_FALSE(Exists(path));
     EXPECT_FALSE(IsDBOpen());
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Account " + path + " is deleted."});
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), "Main Page");
     const std::vector<std::string> calls = m_pFrame->TakeCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "MainPage");
@@ -814,6 +815,7 @@ TEST_F(AccountCommandsTest, CloseEndsOnTheMainPageWithNoAccount)
     Commands().CloseAccount();
     EXPECT_FALSE(IsDBOpen());
     EXPECT_EQ(m_app.GetDBName(), "");
+    EXPECT_EQ(m_pView->GetDocument()->GetTitle(), "Main Page");
     EXPECT_EQ(m_pFrame->TakeCalls(),
               (std::vector<std::string>{"MainPage", "Started 0", "Menu none", "ViewTabs",
                                         "Net Closed database " + path}));

@@ -299,14 +299,52 @@ TEST_F(MainProgramTest, AccountFileOnTheCommandLineBecomesTheJetAccount)
     EXPECT_EQ(IniValue("ACCESS_DBName"), "/data/Plant1.edb");
 }
 
+// A missing or unreadable account file on the command line ends the start
+// with a message that names the file and a status a script sees as failure.
 TEST_F(MainProgramTest, MissingAccountFileOnTheCommandLineEndsStartUp)
 {
     const std::vector<const char*> argv = {"fabrikon", "/nonexistent/Plant9.edb"};
     AfxSetProgramArgs(static_cast<int>(argv.size()), argv.data());
     EXPECT_FALSE(m_app.InitInstance());
-    EXPECT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_EQ(m_boxes.m_texts,
+              std::vector<CString>{"The account file /nonexistent/Plant9.edb does not exist."});
     EXPECT_EQ(IniValue("ACCESS_DBName"), "<missing>");
-    m_pFrame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(m_app.ExitInstance(), 1);
+
+    CTestFolder data;
+    const std::string strFolder = data.Path("Plant8.edb");
+    const std::string strFile = data.Path("Plant7.edb");
+    std::filesystem::create_directory(strFolder);
+    std::ofstream(strFile) << "";
+    const struct
+    {
+        std::string strPath;
+        const char* pszText; // null: readable
+    } cases[] = {{"/nonexistent/Plant9.edb", "The account file %s does not exist."},
+                 {strFolder, "The account file %s cannot be read."},
+                 {strFile, nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.strPath);
+        m_boxes.m_texts.clear();
+        EXPECT_EQ(CMirolan2007App::CanReadAccountFile(c.strPath.c_str()), c.pszText == nullptr);
+        std::vector<CString> expected;
+        if (c.pszText)
+        {
+            CString strText;
+            strText.Format(c.pszText, c.strPath.c_str());
+            expected.push_back(strText);
+        }
+        EXPECT_EQ(m_boxes.m_texts, expected);
+    }
+}
+
+// A start that went on ends with status 0.
+TEST_F(MainProgramTest, AStartThatWentOnEndsWithStatusZero)
+{
+    Start();
+    EXPECT_EQ(m_app.ExitInstance(), 0);
 }
 
 TEST_F(MainProgramTest, MessageBoxButtonsSpeakTheCurrentLanguage)

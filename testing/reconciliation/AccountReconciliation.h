@@ -30,11 +30,24 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // page's total equals the sum of its lines; what every produce order's
 // takes carried into production equals what its receipts brought in plus
 // what is still in production for it, never less than 0, and none once
-// the order is finished; every lot's value equals what the
+// the order is finished; every produce order line has received what its
+// checked receipts less its produce returns hold, no more than its last
+// work procedure finished; every lot's value equals what the
 // pages that moved its goods brought in at their lines' value and took out
 // at the lot's running cost, replayed in the order the stock journal
 // recorded the moves (LotValueReplay.cpp says which lots it can judge).
 std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConnection);
+
+// Every checked stock page that moves goods (a line with a quantity of a
+// material the account holds and that is not virtual) has rows in the
+// stock journal: a page left checked after its journal was cleared would
+// take back, at its uncheck, goods the cells no longer hold. The opening
+// stock page is not judged (one checked before opening stock was
+// journalled wrote no row). Not yet part of ReconciliationProblems: many
+// test fixtures and the roads' account tool write checked pages by hand
+// with no posting behind them; the tests of what clears or unchecks pages
+// run it beside AccountReconciles.
+std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnection);
 
 // The value of all the account's stock: the sum of its lots' totals. A
 // check moves it only by what comes from or goes to a partner (purchases,

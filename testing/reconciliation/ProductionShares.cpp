@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace stock_reconciliation
 {
@@ -387,6 +388,18 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         item.dQty += std::fabs(goods.dQty);
     }
     CheckMaterialNeeds(pConnection, issued, needs, problems);
+    // A produce return opens a finished order again for the goods it gives
+    // back: the goods left in stock keep what its finishing receipt swept
+    // into them.
+    std::set<std::string> reopened;
+    {
+        Recordset rs;
+        rs.Open("SELECT DISTINCT PageCode FROM InOut WHERE Checked=1 AND TypeCode IN "
+                "('512','131072')",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            reopened.insert(CodeKey(Text(rs, "PageCode")));
+    }
     for (const auto& [strKey, item] : items)
     {
         const double dTolerance = 0.01 + 0.005 * item.dQty;
@@ -398,7 +411,8 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                 (nState == 2 || nState == -1
                      ? std::string(" (the order is ") + (nState == 2 ? "finished" : "stopped") + ")"
                      : std::string()));
-        else if (nState != 2 && item.dValue > std::max(item.dLow, item.dHigh) + dTolerance)
+        else if (nState != 2 && !reopened.count(CodeKey(item.order)) &&
+                 item.dValue > std::max(item.dLow, item.dHigh) + dTolerance)
             problems.push_back(item.name + ": its goods hold " + Figure(item.dValue) +
                                " of material, more than their bill's share of the order's "
                                "takes, " +

@@ -17,4 +17,11 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
 
 // A lot production brought goods into holds no value with none on hand.
 void CheckProducedLots(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
+
+// Each finished-goods line of every produce order has received what its
+// order's checked receipts brought in for its key, less what its produce
+// returns gave back, and no more than its last work procedure finished; no
+// receipt brings goods in for a line its order does not have
+// (OrderReceipts.cpp).
+void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
 } // namespace stock_reconciliation

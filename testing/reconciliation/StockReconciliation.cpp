@@ -344,6 +344,7 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckProductionValue(pConnection, problems);
     CheckProductionShares(pConnection, problems);
     CheckProducedLots(pConnection, problems);
+    CheckOrderReceipts(pConnection, problems);
     std::set<std::pair<std::string, std::string>> replayedLots;
     CheckLotValues(pConnection, problems, &replayedLots);
     CheckPeriodFigures(pConnection, replayedLots, problems);

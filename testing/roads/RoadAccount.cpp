@@ -590,7 +590,8 @@ void SalesDueRows(const ConnectionPtr& pConnection)
 // made in house whose bill of materials holds two bought components, each
 // with the first stock as its main stock and a last supplier; that
 // supplier; a checked sale order of 5 of the product with its product
-// request (the root row the calculation stores for the line).
+// request (the root row the calculation stores for the line), and a
+// checked sale order of 3 more, not yet calculated.
 void PlanningRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -616,9 +617,12 @@ void PlanningRows(const ConnectionPtr& pConnection)
         .Cust("PL-CU1")
         .SaleOrder("PL-S1", {.checked = 1, .custCode = "PL-CU1"})
         .SaleLine("PL-S1", "PL-P1", 5)
-        // Calculated, and its check already told to the admin.
-        .Row("UPDATE Sale SET CaclMRP=1, AlarmedUserList='admin,' || COALESCE((SELECT Name "
-             "FROM Empl WHERE Code='admin'), '') WHERE Code='PL-S1'")
+        .SaleOrder("PL-S2", {.checked = 1, .custCode = "PL-CU1"})
+        .SaleLine("PL-S2", "PL-P1", 3)
+        // Their checks already told to the admin; the first calculated.
+        .Row("UPDATE Sale SET AlarmedUserList='admin,' || COALESCE((SELECT Name FROM Empl WHERE "
+             "Code='admin'), '') WHERE Code IN ('PL-S1', 'PL-S2')")
+        .Row("UPDATE Sale SET CaclMRP=1 WHERE Code='PL-S1'")
         .Row("INSERT INTO ProdRequest(SaleCode, TopProdCode, ParentMateCode, MateCode, "
              "OnSaleNotPost, TotalNeed, PureNeed, NeedToAdd) VALUES('PL-S1', 'PL-P1', '', "
              "'PL-P1', 5, 5, 5, 5)");

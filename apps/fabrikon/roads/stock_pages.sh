@@ -6,7 +6,8 @@
 # that stock to another (its quantity first typed with a letter, which is
 # refused) and checks it, sees both pages checked in the list
 # of every stock page and their lines in the list of every stock line, and
-# prints the exchange page to a PDF file. Afterwards the account holds the
+# prints the exchange page to a PDF file; a double click on a line of the
+# line list opens nothing. Afterwards the account holds the
 # moved quantities in its on-hand.
 #
 # Usage: stock_pages.sh <fabrikon> <fab_road_account> <work folder>
@@ -119,6 +120,17 @@ road_shot all-pages
 road_menu i "$MENU_ALL_LINES"
 road_wait_title "^All Stock In/Out Lines - "
 road_shot all-lines
+# A double click on a line opens nothing there: no editor, no dialog, no
+# message; the list stays as it was.
+road_count_windows
+WINDOWS_BEFORE="$ROAD_WINDOWS"
+road_click 80 110 1 2
+sleep 2
+road_count_windows
+[ "$ROAD_WINDOWS" -eq "$WINDOWS_BEFORE" ] || fail "a double click on a line opened a window"
+road_none_named '^Fabrikon$' || fail "a double click on a line showed a message"
+road_wait_title "^All Stock In/Out Lines - "
+road_shot all-lines-double-click
 
 road_quit
 

@@ -338,6 +338,44 @@ TEST_P(MoneyPageTest, AutoFillChangesNothingOnACheckedPageOrWithoutAPartner)
     }
 }
 
+// The code of a checked page typed over a new page's code is refused when
+// the field is left: the field and the lines get the page's own code back,
+// and Auto Fill then writes the page's rows under it; the checked page
+// keeps its row.
+TEST_P(MoneyPageTest, ACheckedPagesCodeTypedOverANewPageNeverTakesItsRows)
+{
+    for (const MoneyTwin& t : MoneyTwins())
+    {
+        SCOPED_TRACE(t.pszName);
+        BuildOpenLines(t);
+        StorePage(t, "C1", "P1", 7, 1);
+        StoreDetail(t, "C1", "D1", "M1", "L1", 7);
+        CMoneyPageDlg* v = OpenPage(t, nullptr);
+        ASSERT_NE(v, nullptr);
+        Type(*v, kKeyFieldCtrlId, "F1");
+        v->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        Type(*v, kKeyFieldCtrlId, "C1");
+        v->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        RunUntilIdle();
+        const Strings boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("'C1' exists already"), std::string::npos) << boxes[0];
+        CString strShown;
+        v->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+        EXPECT_EQ(strShown, "F1");
+        ASSERT_NE(Lines(*v), nullptr);
+        EXPECT_EQ(Lines(*v)->GetLinkValue(0), "F1");
+        PickPartner(*v, "P1");
+        AutoFill(*v);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(DetailAmounts(t, "F1"), (Strings{"100", "0", "50"}));
+        EXPECT_EQ(DetailAmounts(t, "C1"), Strings{"7"});
+        CloseAll();
+        TakeBoxes();
+        Reset();
+    }
+}
+
 TEST_P(MoneyPageTest, AFailedAutoFillKeepsTheRowsAndTheHeader)
 {
     for (const MoneyTwin& t : MoneyTwins())

@@ -544,17 +544,17 @@ TEST_P(ExtProduceListTest, StopExecuteStopsOnlyTheCheckedOrderAndGivesBackItsOpe
     };
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
+    // Enter answers with the default button, No.
     SelectCodes(*pList->GetGrid(), {"X1"});
     TakeBoxes();
-    m_boxes.PushAnswer(IDNO);
     pList->SendMessage(WM_COMMAND, ID_EXT_PRODUCE_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), Strings{ask("X1", "30.00", "6")});
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='X1'"), 1);
 
     SelectCodes(*pList->GetGrid(), {"X1", "X0", "X2", "X3", "X4"});
-    m_boxes.PushAnswer(IDYES);
-    m_boxes.PushAnswer(IDYES);
+    for (int nAnswer : {IDOK, IDYES, IDOK, IDOK, IDYES})
+        m_boxes.PushAnswer(nAnswer);
     pList->SendMessage(WM_COMMAND, ID_EXT_PRODUCE_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), (Strings{"Page X0 is not checked, so it can't be stopped.",

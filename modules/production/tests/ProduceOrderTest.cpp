@@ -527,15 +527,16 @@ TEST_P(ProduceOrderListTest, StopExecuteStopsOnlyTheCheckedOrder)
                                "2 finished goods not received. A stopped order cannot be started "
                                "again: return its material and receive its finished goods after "
                                "the stop.";
+    // Enter answers with the default button, No.
     SelectCodes(*pList->GetGrid(), {"O1"});
     TakeBoxes();
-    m_boxes.PushAnswer(IDNO);
     pList->SendMessage(WM_COMMAND, ID_PRODUCE_ORDER_STOP_EXECUTE);
     RunUntilIdle();
     EXPECT_EQ(TakeBoxes(), Strings{strAsk});
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O1'"), 1);
 
     SelectCodes(*pList->GetGrid(), {"O1", "O0", "O2", "O3"});
+    m_boxes.PushAnswer(IDOK); // O0 is not checked
     m_boxes.PushAnswer(IDYES);
     pList->SendMessage(WM_COMMAND, ID_PRODUCE_ORDER_STOP_EXECUTE);
     RunUntilIdle();

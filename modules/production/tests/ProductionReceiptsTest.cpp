@@ -217,6 +217,55 @@ TEST_P(ProductionReceiptsTest, AReceiptSavedAndCheckedFromTheEditorMovesStockAnd
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O'"), 6);
 }
 
+// The order O makes P1 for the sale SO1 in one line and P2 in two lots. A
+// line typed by hand takes its order line's key (and lot) when one line of
+// the order makes its material; with two it keeps what was typed. A code
+// typed into the first column leaves the line without a material: refused,
+// nothing written.
+TEST_P(ProductionReceiptsTest, AHandTypedLineTakesTheKeyOfItsOrderLine)
+{
+    Build()
+        .Stock("D")
+        .Stock("S1")
+        .Mate("P1")
+        .Mate("P2")
+        .ProduceOrder("O", {.checked = 1})
+        .ProduceOrderLine("O", "P1", 10, 0, 0, "L1")
+        .ProduceOrderLine("O", "P2", 5, 0, 0, "L1")
+        .ProduceOrderLine("O", "P2", 5, 0, 0, "L2");
+    Exec("UPDATE ProduceOrderDtl SET SaleCode='SO1', TopProdCode=MateCode, "
+         "ParentMateCode=MateCode");
+    StoreLayouts({"Form_24"});
+    auto* v = Open<CProduceInDlg>(RUNTIME_CLASS(CProduceInDlg), "Produce In");
+    ASSERT_NE(v, nullptr);
+    v->OnNewRecord();
+    RunUntilIdle();
+    Type(*v, 248, "R1");
+    Type(*v, 254, "S1");
+    auto* pOrder = v->GetRelationCombo();
+    ASSERT_NE(pOrder, nullptr);
+    pOrder->SetCode("O");
+    pOrder->SetModified(1);
+    pOrder->NotifyParentChanged();
+    RunUntilIdle();
+    auto* g = dynamic_cast<CDLDBGrid*>(v->GetDlgItem(kInOutDetailGridId));
+    ASSERT_NE(g, nullptr);
+    TypeLine(*g, {{"SaleCode", "P1"}, {"Qty", "4"}});
+    EXPECT_EQ(v->Save(), 0);
+    EXPECT_EQ(TakeBoxes(),
+              Strings{"Line 1 has no material code. Type the code in the material code "
+                      "column."});
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl"), 0);
+
+    g->SetCellText(0, g->GetFieldIndex("SaleCode"), "");
+    g->SetCellText(0, g->GetFieldIndex("MateCode"), "P1");
+    TypeLine(*g, {{"MateCode", "P2"}, {"Lot", "L9"}, {"Qty", "1"}});
+    ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Column("SELECT MateCode || '/' || SaleCode || '/' || TopProdCode || '/' || "
+                     "ParentMateCode || '/' || Lot FROM InOutDtl ORDER BY MateCode"),
+              (Strings{"P1/SO1/P1/P1/L1", "P2////L9"}));
+}
+
 TEST_P(ProductionReceiptsTest, ALotLongerThanTwelveBytesIsRefusedOnTheReceiptLines)
 {
     Build().Stock("S1").Mate("P1");

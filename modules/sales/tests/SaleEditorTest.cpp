@@ -5,7 +5,9 @@
 // stock-up order editors.
 #include "SalePagesTest.h"
 
+#include "common/LanguageTable.h"
 #include "forms/DataInputViewEx.h"
+#include "grid/tests/PumpMessages.h"
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDetailGrid.h"
 #include "modules/sales/SaleDlg.h"
@@ -575,6 +577,172 @@ TEST_P(SaleEditorTest, SaveNamesALineWithAPartialCodeAndAnEmptiedLineKeepsNoRefu
     EXPECT_EQ(v->Save(), 1);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
     EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"LEG"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A line another station wrote while the order was open is on screen when
+// the check asks, so the user is asked about what the check posts; No
+// leaves the order open, Yes posts both lines.
+TEST_P(SaleEditorTest, TheCheckAsksWithTheLinesAsStoredNow)
+{
+    Page("K1", "1", 0, {{"M1", 4, 2}});
+    auto* pList = dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CSaleView)));
+    RunUntilIdle();
+    ASSERT_NE(pList, nullptr);
+    auto* v = dynamic_cast<CDataInputView*>(
+        m_pFrame->ActiveView(RUNTIME_CLASS(CSaleDlg), "Sale Order", "K1", 0, pList));
+    RunUntilIdle();
+    ASSERT_NE(v, nullptr);
+    pList->GetGrid()->RememberView(v);
+    CCustomGrid& g = *Lines(*v);
+    ASSERT_EQ(RowsOf(g, {"M1", "M2"}).size(), 1u);
+    Build().SaleLine("K1", "M2", 3, 5); // written by another station
+    TakeBoxes();
+
+    m_boxes.PushAnswer(IDNO);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes().size(), 1u) << "the question";
+    EXPECT_EQ(State("K1"), 0);
+    EXPECT_EQ(RowsOf(g, {"M1", "M2"}).size(), 2u) << "asked with the line written meanwhile";
+
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(State("K1"), 1);
+    EXPECT_EQ(OnSaleOrder("M2"), 3);
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdUncheck);
+    RunUntilIdle();
+    EXPECT_EQ(State("K1"), 0);
+    EXPECT_EQ(OnSaleOrder("M2"), 0);
+    TakeBoxes();
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The user's keys and clicks, each delivered as the program's loop does
+// (pre-translation first).
+void DeliverInput()
+{
+    for (int n = 0; n < 3; ++n)
+    {
+        PumpWaitingMessages();
+        RunUntilIdle();
+    }
+}
+
+// The sale price a code brings into a new line stays on screen and in the
+// account whichever key leaves the code's cell (Enter to take the code and
+// Enter to move on, Tab after typing, Tab after a pick with the mouse), and
+// after a quantity typed next, in either language.
+TEST_P(SaleEditorTest, TheSalePriceACodeBringsStaysWhicheverKeyLeavesTheCell)
+{
+    enum class Leave
+    {
+        EnterEnter,
+        TypedTab,
+        MouseTab
+    };
+    struct LeaveCase
+    {
+        const char* pszCode;
+        Leave leave;
+        const char* pszPrice; // as the line shows it
+        double dPrice;
+    };
+    const LeaveCase cases[] = {{"LEG", Leave::EnterEnter, "2.50", 2.5},
+                               {"TABLE", Leave::TypedTab, "40.00", 40},
+                               {"BOARD", Leave::MouseTab, "25.00", 25}};
+    Build()
+        .Mate("LEG", {.name = "Table leg", .stockCode = "A"})
+        .Mate("TABLE", {.name = "Dining table", .stockCode = "A"})
+        .Mate("BOARD", {.name = "Shelf board", .stockCode = "A"});
+    Exec("UPDATE Mate SET SalePrice=2.5 WHERE Code='LEG'");
+    Exec("UPDATE Mate SET SalePrice=40 WHERE Code='TABLE'");
+    Exec("UPDATE Mate SET SalePrice=25 WHERE Code='BOARD'");
+    Allow(8, 0, true);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (int nCodePage : {437, 936})
+    {
+        GetLangTable().SetLanguage(nCodePage, FALSE);
+        const CString strPage = nCodePage == 936 ? "PCHS" : "PENG";
+        SCOPED_TRACE(strPage.str());
+        CloseAll();
+        Page(strPage, "1", 0, {});
+        auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", strPage);
+        ASSERT_NE(v, nullptr);
+        CCustomGrid& g = *Lines(*v);
+        auto* pCombo = dynamic_cast<CMateCombo*>(g.GetDlgItem(CSaleDetailGrid::kMateComboId));
+        ASSERT_NE(pCombo, nullptr);
+        const int nMateCol = g.GetFieldIndex("MateCode");
+        const int nQtyCol = g.GetFieldIndex("Qty");
+        for (const LeaveCase& c : cases)
+        {
+            SCOPED_TRACE(c.pszCode);
+            if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank)
+                g.AddRow();
+            const int nRow = g.GetRowCount() - 1;
+            g.SetFocus();
+            g.SetCurCell(nRow, nMateCol);
+            DeliverInput();
+            pCombo->GetEditPart()->SetFocus();
+            if (c.leave == Leave::MouseTab)
+            {
+                PressKey(VK_F4);
+                DeliverInput();
+                ASSERT_TRUE(pCombo->IsDropDownVisible());
+                CDLDBGrid& list = *pCombo->GetListGrid();
+                int nListRow = -1;
+                for (int n = 0; n < list.GetRowCount(); ++n)
+                    if (list.GetCellText(n, 0) == c.pszCode) nListRow = n;
+                ASSERT_GE(nListRow, 0);
+                const POINT pt = list.GetCellRect(nListRow, 0).CenterPoint();
+                m_host.Clock().Advance(1000);
+                ClickClient(list.m_hWnd, pt);
+                ClickClient(list.m_hWnd, pt);
+                DeliverInput();
+                ASSERT_EQ(pCombo->GetCode(), c.pszCode) << "the double click picks";
+            }
+            else
+            {
+                TypeText(c.pszCode);
+                DeliverInput();
+            }
+            if (c.leave == Leave::EnterEnter)
+            {
+                PressKey(VK_RETURN);
+                DeliverInput();
+                EXPECT_EQ(g.GetCellTextByName(nRow, "Price"), c.pszPrice) << "Enter takes it";
+                PressKey(VK_RETURN);
+            }
+            else
+                PressKey(VK_TAB);
+            DeliverInput();
+            const CString strStored = "SELECT Price FROM SaleDtl WHERE SaleCode='" + strPage +
+                                      "' AND MateCode='" + c.pszCode + "'";
+            EXPECT_EQ(g.GetCellText(nRow, nMateCol), c.pszCode);
+            EXPECT_EQ(g.GetCellTextByName(nRow, "Price"), c.pszPrice);
+            EXPECT_DOUBLE_EQ(Number(strStored), c.dPrice);
+
+            // The quantity typed next writes the line again: the price
+            // stays.
+            m_host.Clock().Advance(1000);
+            ClickClient(g.m_hWnd, g.GetCellRect(nRow, nQtyCol).CenterPoint());
+            DeliverInput();
+            ASSERT_EQ(g.GetCurCol(), nQtyCol);
+            TypeText("3");
+            PressKey(VK_TAB);
+            DeliverInput();
+            EXPECT_EQ(g.GetCellTextByName(nRow, "Price"), c.pszPrice);
+            EXPECT_DOUBLE_EQ(Number(strStored), c.dPrice);
+            EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE SaleCode='" + strPage +
+                                    "' AND MateCode='" + c.pszCode + "'"),
+                             3);
+        }
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    CloseAll();
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -4,13 +4,13 @@
 // the lot columns refused and named once at the end.
 #include "StockTest.h"
 
-#include "grid/ImportWizardDlg.h"
-#include "grid/SpreadSheet.h"
+#include "grid/tests/ImportScript.h"
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "platform/base/tests/TempFolder.h"
-#include "platform/win/dlg/FileDialog.h"
-#include "resources/ui/UiResource.h"
+#include "posting/StockCountCheck.h"
+#include "testing/fixtures/OtherStation.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -23,38 +23,28 @@ class StockImportTest : public StockTest
 protected:
     void WriteSheet(const std::string& path, const std::vector<SheetRow>& rows)
     {
-        CSpreadSheet sheet(path.c_str(), "Sheet1");
-        sheet.BeginBatch();
-        for (size_t r = 0; r < rows.size(); ++r)
-        {
-            CStringArray values;
-            for (const char* p : rows[r])
-                values.Add(p);
-            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
-        }
-        ASSERT_TRUE(sheet.Commit()) << sheet.GetLastErrorText().str();
+        WriteTestSheet(path, "Sheet1", rows);
     }
     // The open dialog and the wizard answered, the import run on the
     // opening stock page K1's grid.
     void Import(CDLDBGrid& g, const std::string& path)
     {
-        m_dialogs.Push(
-            [path](CDialog* p)
-            {
-                p->SetDlgItemText(edt1, path.c_str());
-                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            });
-        m_dialogs.Push(
-            [](CDialog* p)
-            {
-                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
-                page.SetDlgItemText(IDC_WIZARD_SHEET, "Sheet1");
-                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, 1);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-            });
+        QueueImportAnswers(m_dialogs, path);
         g.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
         RunUntilIdle();
+    }
+    // The other station checks (1) or unchecks (-1) the page in a
+    // transaction of its own.
+    void OtherStationChecks(const CString& strCode, int nDirection)
+    {
+        COtherStation other(Account(), App(),
+                            [&](COtherStation&)
+                            {
+                                if (BeginTrans() < 1) return 1;
+                                if (CheckStockInit("InOut", strCode, nDirection) != 1) return 2;
+                                return FAILED(CommitTrans()) ? 3 : 0;
+                            });
+        EXPECT_EQ(other.Join(), 0);
     }
     CDLDBGrid* OpenLines()
     {
@@ -129,6 +119,39 @@ TEST_P(StockImportTest, WithoutTheRightToAddMaterialsNeitherMaterialNorLineIsMad
                                        "Lines not imported, the material is not found: N2");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code='N2'"), 0);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode='K1' AND MateCode='N2'"), 0);
+}
+
+// An opening stock page another station checked while it was open here
+// takes no imported line: the import is refused with the save's message at
+// its first line, adds no material, and the page keeps the line its check
+// took, so its uncheck gives back exactly that.
+TEST_P(StockImportTest, AnImportIntoAPageAnotherStationCheckedWritesNothing)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0");
+    Build().Stock("S1").Mate("M1").StockPage("K1", {.typeCode = "2048", .inStock = "S1"});
+    Build().StockLine("K1", "M1", "P01", 5, 2);
+    const std::string path = m_dir.Path("late.xlsx");
+    WriteSheet(path, {kHeader,
+                      {"N1", "Nut", "", "", "", "", "", "L1", "", "3", "0", "1", ""},
+                      {"M1", "", "", "", "", "", "", "L2", "", "4", "0", "2", ""}});
+    CDLDBGrid* g = OpenLines();
+    ASSERT_NE(g, nullptr);
+    TakeBoxes();
+    OtherStationChecks("K1", 1);
+    const std::vector<std::string> before = ReconciliationProblems(Conn());
+    Import(*g, path);
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{"Caution: Select the correct sheet name and header line.",
+                       "Page K1 has been checked since it was opened; nothing was saved."}));
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot FROM InOutDtl WHERE InOutCode='K1' ORDER BY "
+                     "MateCode, Lot"),
+              (Strings{"M1/P01"}));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code='N1'"), 0);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM MateLot WHERE Lot IN ('L1', 'L2')"), 0);
+    EXPECT_EQ(g->GetLiveRowCount() > 0 ? g->GetCellTextByName(0, "MateCode") : CString(), "M1");
+    EXPECT_EQ(ReconciliationProblems(Conn()), before);
+    OtherStationChecks("K1", -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 } // namespace

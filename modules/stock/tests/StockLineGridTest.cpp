@@ -50,7 +50,8 @@ TEST_P(StockLineGridTest, EachMemberDiffersOnlyByItsRow)
     } members[] = {
         {RUNTIME_CLASS(CInOutDtlGrid), 26, 19, 17, "Qty", "BadQty", "SubTotal", false, false},
         {RUNTIME_CLASS(CMateInOutDtlGrid), 26, 20, 18, "Qty", "BadQty", "SubTotal", false, false},
-        {RUNTIME_CLASS(CStockCheckDtlGrid), 27, 19, 17, "Qty", "BadQty", "Qty", false, true, true},
+        {RUNTIME_CLASS(CStockCheckDtlGrid), 27, 20, 18, "Qty Difference", "BadQty Difference",
+         "Qty", false, true, true},
         {RUNTIME_CLASS(CStockInitDtlGrid), 26, 19, 17, "Qty", "BadQty", "SubTotal", true, false},
         {RUNTIME_CLASS(CGoodBadDtlGrid), 44, 19, 17, "Good2Bad", "Bad2Good", "SubTotal", false,
          false},

@@ -10,6 +10,7 @@
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "platform/win/framework/CmdUI.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
@@ -59,6 +60,18 @@ protected:
     static CDLDBGrid* Lines(CDataInputView& v)
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
+    }
+    // A new page of the kind, the only one of the account: code K1, stock B.
+    // Its lines' grid; null when the editor did not open.
+    CDLDBGrid* NewPageOnB(const Kind& k, CBasicInOutDlg*& v)
+    {
+        Exec("DELETE FROM InOutDtl");
+        Exec("DELETE FROM InOut");
+        v = NewFromList(k);
+        if (!v) return nullptr;
+        Type(*v, 248, "K1");
+        Type(*v, 254, "B");
+        return Lines(*v);
     }
 };
 
@@ -131,13 +144,8 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
     for (const Kind& k : kKinds)
     {
         SCOPED_TRACE(k.pszTitle);
-        Exec("DELETE FROM InOutDtl");
-        Exec("DELETE FROM InOut");
-        CBasicInOutDlg* v = NewFromList(k);
-        ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        Type(*v, 254, "B");
-        CDLDBGrid* g = Lines(*v);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
         ASSERT_NE(g, nullptr);
         TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
         TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L7"}, {"Qty", "1"}, {"BadQty", "2"}});
@@ -151,6 +159,73 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
         m_pFrame->CloseAllViews();
         RunUntilIdle();
     }
+}
+
+// A stock check's line takes the count's difference to the books: its
+// column says so, and the stock's on-hand of the line stands beside it as
+// soon as the material and lot are in, so a user who counted 61 of the 65 on
+// hand types -4, not 61. In English and Chinese.
+TEST_P(StockPagesTest, AStockCheckLineShowsTheOnHandBesideTheDifferenceItTakes)
+{
+    Build()
+        .Stock("A")
+        .Stock("B")
+        .Mate("M1")
+        .Mate("M2")
+        .OnHand("B", "M1", "L1", 65)
+        .OnHand("A", "M1", "L1", 7);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    const Kind& k = kKinds[1];
+    const struct
+    {
+        int nCodePage;
+        const char *pszDifference, *pszOnHand, *pszPicture;
+    } languages[] = {{437, "Difference", "On Hand", "stock-check-eng.png"},
+                     {936, "数量差异", "库存", "stock-check-chs.png"}};
+    for (const auto& l : languages)
+    {
+        SCOPED_TRACE(l.nCodePage);
+        GetLangTable().SetLanguage(l.nCodePage, FALSE);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
+        ASSERT_NE(g, nullptr);
+        const int nQty = g->GetFieldIndex("Qty");
+        const int nOnHand = g->GetFieldIndex("OnHandQty");
+        ASSERT_EQ(nOnHand, nQty + 1);
+        EXPECT_EQ(g->GetFieldCaption(nQty), l.pszDifference);
+        EXPECT_EQ(g->GetFieldCaption(nOnHand), l.pszOnHand);
+        EXPECT_FALSE(g->IsColumnEditable(nOnHand));
+        auto onHand = [&](int nRow) { return std::atof(g->GetCellText(nRow, nOnHand)); };
+
+        // The material and lot in: stock B's 65 shows before the difference.
+        TypeLine(*g, {{"MateCode", "M1"}, {"Lot", "L1"}});
+        const int nRow = g->GetRowCount() - 1;
+        g->OnCellCommitted(nRow);
+        EXPECT_EQ(onHand(nRow), 65);
+        g->SetCellText(nRow, nQty, "-4");
+        g->SetRowState(nRow, GridRowChanged);
+        EXPECT_TRUE(g->OnCellCommitted(nRow));
+        EXPECT_EQ(onHand(nRow), 65);
+        EXPECT_EQ(Number("SELECT Qty FROM InOutDtl WHERE InOutCode='K1'"), -4);
+        // A material the stock holds none of.
+        TypeLine(*g, {{"MateCode", "M2"}, {"Lot", "L1"}, {"Qty", "2"}});
+        EXPECT_TRUE(g->OnCellCommitted(nRow + 1));
+        EXPECT_EQ(g->GetCellText(nRow + 1, nOnHand).IsEmpty(), FALSE);
+        EXPECT_EQ(onHand(nRow + 1), 0);
+        ASSERT_EQ(v->Save(), 1);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        Picture(*v, l.pszPicture);
+
+        // Read again from the stored page: the on-hand of the stock it names.
+        g->Requery();
+        ASSERT_EQ(g->GetRowCount() >= 2, true);
+        EXPECT_EQ(onHand(0), 65);
+        EXPECT_EQ(std::atof(g->GetCellText(0, nQty)), -4);
+        EXPECT_EQ(Number("SELECT SUM(Qty) FROM InOutDtl WHERE InOutCode='K1'"), -2);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 // Once the system is started, a new opening stock page says at once that
@@ -286,6 +361,47 @@ TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
     }
 }
 
+// A page deleted from its list while its editor's tab stays open: Check
+// asks nothing, says that the page no longer exists and closes the tab.
+TEST_P(StockPagesTest, CheckingAPageDeletedMeanwhileSaysItIsGoneAndClosesItsTab)
+{
+    Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 10);
+    const Kind& k = kKinds[0];
+    Build()
+        .StockPage("K1", {.typeCode = "4", .inStock = "B", .outStock = "A"})
+        .StockLine("K1", "M1", "P01", 3);
+    CBasicInOutView* pList = OpenList(k);
+    ASSERT_NE(pList, nullptr);
+    pList->GetGrid()->Requery();
+    pList->GetGrid()->EditRecord("K1");
+    RunUntilIdle();
+    auto* v = dynamic_cast<CBasicInOutDlg*>(m_pFrame->GetActiveView());
+    ASSERT_NE(v, nullptr);
+    m_pFrame->ActiveView(k.pList);
+    RunUntilIdle();
+    CDLDBGrid& g = *pList->GetGrid();
+    g.Requery();
+    g.SelectRow(0, TRUE);
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+    RunUntilIdle();
+    ASSERT_EQ(Count("InOut"), 0);
+    TakeBoxes();
+
+    // Back in the editor's tab, whose list still stands.
+    ASSERT_EQ(m_pFrame->ActiveView(k.pEditor, nullptr, "K1"), v);
+    RunUntilIdle();
+    TakeBoxes();
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), Strings{"Page K1 no longer exists: it was deleted. Its tab is closed."});
+    EXPECT_EQ(m_pFrame->GetActiveView(), pList);
+    EXPECT_EQ(Count("InOut"), 0);
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 TEST_P(StockPagesTest, ARefusedPageRollsBackAndTheNextSelectedPageGoesOn)
 {
     Build().Stock("A").Stock("B").Mate("M1").OnHand("A", "M1", "P01", 5);
@@ -412,6 +528,54 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
         EXPECT_TRUE(bFoundGone);
         m_pFrame->CloseAllViews();
         RunUntilIdle();
+    }
+}
+
+// The two overviews open no editor: New and Edit are not offered, and
+// neither they nor a double click on a row fall back to a code/name dialog
+// over their tables; the page overview offers no check, the line overview
+// no delete (its key is the page code).
+TEST_P(StockPagesTest, TheOverviewListsOpenNothingAndOfferNoCheckOrLineDelete)
+{
+    Build().Stock("A").Stock("B").Mate("M1", {.name = "Bolt"});
+    Build()
+        .StockPage("P4", {.checked = 1, .typeCode = "4", .inStock = "B", .outStock = "A"})
+        .StockLine("P4", "M1", "P01", 1, 2);
+    struct Overview
+    {
+        const CRuntimeClass* pClass;
+        std::vector<UINT> notOffered;
+    };
+    const Overview overviews[] = {
+        {RUNTIME_CLASS(CAllInOutView),
+         {ID_LIST_NEW, ID_LIST_EDIT, ID_LIST_CHECK, ID_LIST_UNCHECK, ID_LIST_FINISH,
+          ID_LIST_UNFINISH}},
+        {RUNTIME_CLASS(CInOutDtlView), {ID_LIST_NEW, ID_LIST_EDIT, ID_LIST_DELETE}},
+    };
+    for (const Overview& o : overviews)
+    {
+        SCOPED_TRACE(o.pClass->m_lpszClassName);
+        auto* pList = Open<CDLTreeListView>(o.pClass);
+        ASSERT_NE(pList, nullptr);
+        CDLDBGrid& g = *pList->GetGrid();
+        g.Requery();
+        ASSERT_EQ(g.GetRowCount(), 1);
+        g.SetCurCell(0, 1);
+        g.SelectRow(0, TRUE);
+        for (UINT nID : o.notOffered)
+            EXPECT_FALSE(AfxIsCommandEnabled(pList, nID, FALSE)) << nID;
+        EXPECT_TRUE(AfxIsCommandEnabled(pList, ID_LIST_REFRESH, FALSE));
+
+        NMHDR hdr{g.m_hWnd, IDC_LIST_GRID, static_cast<UINT>(NM_DBLCLK)};
+        pList->SendMessage(WM_NOTIFY, IDC_LIST_GRID, reinterpret_cast<LPARAM>(&hdr));
+        g.OnNewRecord();
+        RunUntilIdle();
+        EXPECT_EQ(m_dialogs.GetLog().size(), 0u);
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(m_pFrame->GetActiveView(), pList);
+        EXPECT_EQ(Count("InOut"), 1);
+        EXPECT_EQ(Count("InOutDtl"), 1);
+        CloseAll();
     }
 }
 

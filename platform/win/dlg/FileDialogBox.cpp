@@ -741,7 +741,7 @@ void CFileDialogBox::Accept()
             text.Format(static_cast<LPCTSTR>(AfxCommDlgText("%s already exists.")),
                         fs::path(path).filename().string().c_str());
             text += "\n" + AfxCommDlgText("Do you want to replace it?");
-            if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+            if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return;
         }
         std::error_code ec;
         if (!(m_ofn.Flags & OFN_NODEREFERENCELINKS) && fs::is_symlink(path, ec))

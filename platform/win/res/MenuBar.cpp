@@ -1,5 +1,6 @@
 // The menu layer's side of the window system's seam (a frame's bar, its
 // keys and clicks, menus that go with their window) and the system menus.
+#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/res/MenuLoop.h"
 
@@ -16,16 +17,47 @@ std::map<HWND, HMENU>& SystemMenus()
     return table;
 }
 
+// The system menu's items in their English captions; each is shown in the
+// interface language (the framework's translator) every time the menu is
+// handed out, so a menu made before a change of language follows it.
+struct SystemItem
+{
+    UINT nCommand;
+    const char* pszCaption;
+};
+constexpr SystemItem kSystemItems[] = {{SC_RESTORE, "&Restore"},   {SC_MOVE, "&Move"},
+                                       {SC_SIZE, "&Size"},         {SC_MINIMIZE, "Mi&nimize"},
+                                       {SC_MAXIMIZE, "Ma&ximize"}, {SC_CLOSE, "&Close"}};
+
+CString SystemItemText(const SystemItem& item)
+{
+    CString str = AfxTranslateFrameworkText(item.pszCaption);
+    if (item.nCommand == SC_CLOSE) str += "\tAlt+F4";
+    return str;
+}
+
+void TranslateSystemMenu(HMENU hMenu)
+{
+    for (const SystemItem& item : kSystemItems)
+    {
+        CString strText = SystemItemText(item);
+        MENUITEMINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STRING;
+        info.dwTypeData = strText.GetBuffer();
+        SetMenuItemInfo(hMenu, item.nCommand, FALSE, &info);
+        strText.ReleaseBuffer();
+    }
+}
+
 HMENU MakeSystemMenu(HWND hWnd)
 {
     HMENU hMenu = CreatePopupMenu();
-    AppendMenu(hMenu, MF_STRING, SC_RESTORE, "还原(&R)");
-    AppendMenu(hMenu, MF_STRING, SC_MOVE, "移动(&M)");
-    AppendMenu(hMenu, MF_STRING, SC_SIZE, "大小(&S)");
-    AppendMenu(hMenu, MF_STRING, SC_MINIMIZE, "最小化(&N)");
-    AppendMenu(hMenu, MF_STRING, SC_MAXIMIZE, "最大化(&X)");
-    AppendMenu(hMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(hMenu, MF_STRING, SC_CLOSE, "关闭(&C)\tAlt+F4");
+    for (const SystemItem& item : kSystemItems)
+    {
+        if (item.nCommand == SC_CLOSE) AppendMenu(hMenu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(hMenu, MF_STRING, item.nCommand, SystemItemText(item));
+    }
     SetMenuDefaultItem(hMenu, SC_CLOSE, FALSE);
     Lookup(hMenu)->systemMenuOf = hWnd;
     return hMenu;
@@ -125,6 +157,9 @@ HMENU GetSystemMenu(HWND hWnd, BOOL bRevert)
     }
     menus::EnsureInstalled();
     HMENU& hMenu = SystemMenus()[hWnd];
-    if (!IsMenu(hMenu)) hMenu = MakeSystemMenu(hWnd);
+    if (!IsMenu(hMenu))
+        hMenu = MakeSystemMenu(hWnd);
+    else
+        TranslateSystemMenu(hMenu);
     return hMenu;
 }

@@ -120,6 +120,29 @@ TEST(DamagedTemplate, HugeCountsAreRefusedWithoutReadingOn)
     EXPECT_FALSE(TryLoad(b.Get()));
 }
 
+// A band height read from a file is held to what a band may be: the
+// designer's surface, scroll bars and rulers measure the bands in ints.
+TEST(DamagedTemplate, BandHeightsAreHeldToTheLimitWhenRead)
+{
+    const struct
+    {
+        int nStored, nRead;
+    } cases[] = {{0x7FFFFFFF, kRptMaxBandHeight},
+                 {kRptMaxBandHeight + 1, kRptMaxBandHeight},
+                 {kRptMaxBandHeight, kRptMaxBandHeight},
+                 {720, 720},
+                 {-1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nStored);
+        CByteBuilder b;
+        b.EmptyBand("Content", c.nStored);
+        CRptSection band;
+        EXPECT_EQ(LoadBytes(b.Get(), [&](CArchive& ar) { band.Serialize(ar); }), 0u);
+        EXPECT_EQ(band.m_nHeight, c.nRead);
+    }
+}
+
 TEST(DamagedTemplate, SavedCorpusReplaysWithoutFault)
 {
     namespace fs = std::filesystem;

@@ -252,6 +252,26 @@ TEST_P(RptDataTest, ALinkFieldThatIsNoColumnNameKeepsTheSubSourceClosed)
     EXPECT_EQ(sub.GetRecordset().GetRecordCount(), 4);
 }
 
+// A query that is not a SELECT runs nothing and says why the report has
+// no rows, naming the data source; a SELECT after white space opens.
+TEST_P(RptDataTest, AQueryThatIsNoSelectSaysWhyTheReportIsEmpty)
+{
+    CRptDataSource& main = AddMain("UPDATE RptHead SET Name='changed'");
+    main.m_strName = "Heads";
+    main.SetConnection(Conn());
+    EXPECT_EQ(main.Open(), 0);
+    EXPECT_FALSE(main.GetRecordset().IsOpen());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+                               "The query of the data source Heads is not a SELECT statement, so "
+                               "the report shows no rows from it."});
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM RptHead WHERE Name='changed'"), 0);
+
+    main.SetSQL("\n  select * FROM RptHead");
+    EXPECT_EQ(main.Open(), 1);
+    EXPECT_EQ(main.GetRecordset().GetRecordCount(), 2);
+    EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_P(RptDataTest, CancelledAndRefusedValues)
 {
     // Main: a cancelled prompt leaves the token and the open fails; a

@@ -571,6 +571,45 @@ TEST(RulerScale, EachSeriesGoesAtItsThresholdAndNothingFallsOnAMarginLine)
         EXPECT_TRUE(mark.x != L && mark.x != c);
 }
 
+// A page as long as an int reaches: only the marks of the stretch shown
+// are measured, at its start, in its middle and at the page's end, with
+// nothing wrapping past the end.
+TEST(RulerScale, APageAsLongAsAnIntMeasuresOnlyTheMarksShown)
+{
+    const int nLog = INT_MAX, W = MulDiv(nLog, 96, 1440);
+    const struct
+    {
+        int nFrom, nTo;
+    } stretches[] = {{0, 400}, {5000, 5200}, {W / 2, W / 2 + 1000}, {W - 300, W}};
+    for (const auto& s : stretches)
+        for (int nSeries : {0, 1, 2})
+        {
+            SCOPED_TRACE(std::to_string(s.nFrom) + " series " + std::to_string(nSeries));
+            const CRulerBar::Series& series = CRulerBar::kScale[nSeries];
+            const auto marks = CRulerBar::ScalePositions(series, W, nLog, 0, W, s.nFrom, s.nTo);
+            // A mark every tenth, half or whole inch: 96 pixels an inch.
+            const size_t nPerInch[] = {8, 1, 1};
+            EXPECT_GE(marks.size(), (s.nTo - s.nFrom) / 96 * nPerInch[nSeries]);
+            EXPECT_LE(marks.size(), ((s.nTo - s.nFrom) / 96 + 1) * 10);
+            for (const auto& mark : marks)
+            {
+                EXPECT_GT(mark.nPos, 0);
+                EXPECT_LT(mark.nPos, nLog);
+                EXPECT_EQ(mark.nPos % series.nStep, 0);
+                EXPECT_EQ(mark.x, MulDiv(mark.nPos, W, nLog));
+                EXPECT_GE(mark.x, s.nFrom);
+                EXPECT_LE(mark.x, s.nTo);
+            }
+        }
+    // The same stretch of a short page gives the marks the whole page has
+    // there.
+    const int nA4 = 11906, WA4 = MulDiv(nA4, 96, 1440);
+    std::vector<CRulerBar::Mark> inside;
+    for (const auto& mark : CRulerBar::ScalePositions(CRulerBar::kScale[0], WA4, nA4, 0, WA4))
+        if (mark.x >= 200 && mark.x <= 500) inside.push_back(mark);
+    EXPECT_EQ(CRulerBar::ScalePositions(CRulerBar::kScale[0], WA4, nA4, 0, WA4, 200, 500), inside);
+}
+
 TEST_F(PaperViewNoPrinter, RulersFollowTheViewItsScrollingAndItsMargins)
 {
     AddRulers();

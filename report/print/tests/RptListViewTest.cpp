@@ -529,8 +529,8 @@ TEST_P(RptListViewTest, DeleteAsksThenRemovesTheFileAndTheRow)
     WriteFile(strFile, "x");
     WriteFile(Folder() + "../x.rpt", "outside");
 
+    // Enter answers the question with its default button, No.
     Select(pView, {"Bob's"});
-    m_boxes.PushAnswer(IDNO);
     Command(pView, ID_RPTLIST_DELETE);
     EXPECT_EQ(TakeBoxes(), Strings{"Delete the report file " + strFile + "?"});
     EXPECT_TRUE(std::filesystem::exists(strFile));

@@ -406,8 +406,9 @@ protected:
         for (const char* pszStep : steps)
             Build().Row(
                 "INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, "
-                "ToProduceQty) VALUES(?, ?, 'L1', ?, ?)",
-                {_variant_t(pszCode), _variant_t(pszProd), _variant_t(pszStep), _variant_t(dQty)});
+                "ToProduceQty, FinishedGood) VALUES(?, ?, 'L1', ?, ?, ?)",
+                {_variant_t(pszCode), _variant_t(pszProd), _variant_t(pszStep), _variant_t(dQty),
+                 _variant_t(dQty)});
         for (const auto& [pszMate, dRation] : rations)
             Build().Row(
                 "INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES(?, ?, ?)",
@@ -587,6 +588,87 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
     {
         EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
     }
+}
+
+// Order O8 makes 4 HT (1 R1 at its one step H1, all 4 finished there) for
+// the sale SO8: B8 brings 2 in with the order line's key (as made from the
+// order's progress), C8 2 typed by hand with it, N8 1 typed by hand with no
+// key (never checked: it matches no line of the order); P8 gives one of
+// B8's back for rework and W8 brings it in again. Checked and unchecked in
+// random order: each order line's received quantity stays what its
+// receipts less its returns hold and no more than H1 finished, and the
+// books reconcile after every step; in the plain order the order finishes,
+// opens for the rework and finishes again, its 4 HT worth 4 R1.
+TEST_P(RoutingPropertyTest, HandTypedReceiptsAndReworkKeepEachOrderLine)
+{
+    Build().Mate("HT", {.price = 0}).Lot("HT", "L1", 0, 0);
+    Bom("HT", "R1", 1, "H1");
+    Order("O8", "HT", 4, {"H1"}, {{"R1", 4}});
+    Page("I8", "128", "W", "A", "O8", {{"R1", "AllWP", 4}});
+    Page("B8", "16", "A", "W", "O8", {{"HT", "AllWP", 2}});
+    Page("C8", "16", "A", "W", "O8", {{"HT", "AllWP", 2}});
+    Page("N8", "16", "A", "W", "O8", {{"HT", "AllWP", 1}});
+    Page("P8", "512", "W", "A", "O8", {{"HT", "AllWP", 1}});
+    Page("W8", "16", "A", "W", "O8", {{"HT", "AllWP", 1}});
+    const CString strKey = "SaleCode='SO8', TopProdCode='HT', ParentMateCode='HT'";
+    Exec("UPDATE ProduceOrderDtl SET " + strKey + " WHERE ProduceOrderCode='O8'");
+    Exec("UPDATE ProduceFinishDtl SET " + strKey + " WHERE ProduceOrderCode='O8'");
+    Exec("UPDATE InOutDtl SET " + strKey + " WHERE MateCode='HT' AND InOutCode<>'N8'");
+    const std::vector<CRoutingPage> pages = {
+        {"I8", CheckTakeMate},   {"B8", CheckProduceIn}, {"C8", CheckProduceIn},
+        {"N8", CheckProduceIn},  {"P8", CheckProduceRet, "B8"}, {"W8", CheckProduceIn}};
+    auto received = [&]
+    { return Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='O8'"); };
+    for (const unsigned nSeed : kSeeds)
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
+        std::map<std::string, bool> checked;
+        int nRefused = 0;
+        for (int nStep = 0; nStep < 60; ++nStep)
+        {
+            const CRoutingPage& page = pages[pick(random)];
+            const int nDirection = checked[page.pszCode] ? -1 : 1;
+            if (nDirection == 1 && page.pszNeeds && !checked[page.pszNeeds]) continue;
+            if (nDirection == -1 && std::string(page.pszCode) == "B8" && checked["P8"]) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            if (RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection) == 1)
+                checked[page.pszCode] = nDirection == 1;
+            else
+            {
+                EXPECT_EQ(TakeBoxes().size(), 1u);
+                ++nRefused;
+            }
+            EXPECT_FALSE(checked["N8"]);
+            EXPECT_LE(received(), 4 + 1e-9);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        std::cout << "seed " << nSeed << ": " << nRefused << " refused" << std::endl;
+        Conn()->RollbackTrans();
+    }
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    auto state = [&] { return Number("SELECT Checked FROM ProduceOrder WHERE Code='O8'"); };
+    for (const char* pszCode : {"I8", "B8", "C8"})
+        ASSERT_EQ(RunInTransaction(pszCode[0] == 'I' ? CheckTakeMate : CheckProduceIn, "InOut",
+                                   pszCode, 1),
+                  1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(state(), 2);
+    EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", "N8", 1), 0);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "P8", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(state(), 1);
+    EXPECT_EQ(received(), 3);
+    ASSERT_EQ(RunInTransaction(CheckProduceIn, "InOut", "W8", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(state(), 2);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='HT'"), 12, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
 }
 
 FAB_BUSINESS_PROVIDERS(RoutingPropertyTest);

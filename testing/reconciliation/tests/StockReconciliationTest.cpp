@@ -114,6 +114,19 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
     EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>());
     Conn()->RollbackTrans();
 
+    // A checked page whose journal rows are gone, the cells back at their
+    // opening balance: only the page tells that its moves are missing.
+    Conn()->BeginTrans();
+    Exec("DELETE FROM StockInOutTrans WHERE InOutCode='T1'");
+    Exec("UPDATE OnHand SET Qty=10 WHERE StockCode='A'");
+    Exec("DELETE FROM OnHand WHERE StockCode='B'");
+    EXPECT_EQ(UnjournalledCheckedPages(Conn()),
+              std::vector<std::string>{
+                  "stock page T1 (kind 4) is checked but the stock journal holds none of its "
+                  "moves"});
+    Conn()->RollbackTrans();
+    EXPECT_EQ(UnjournalledCheckedPages(Conn()), std::vector<std::string>());
+
     // An unchecked page's total is not held to its lines.
     Exec("UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
@@ -175,7 +188,15 @@ TEST_P(StockReconciliationTest, ProductionValueIsKeptByEveryOrder)
     {
         SCOPED_TRACE(c.pszName);
         Conn()->BeginTrans();
+        // The order's line has received what the pages' receipts less their
+        // returns hold.
+        double dReceived = 0;
+        for (const CPage& page : c.pages)
+            dReceived += std::string(page.pszKind) == "16"    ? 1
+                         : std::string(page.pszKind) == "512" ? -1
+                                                               : 0;
         Build().ProduceOrder("O", {.checked = c.nOrderState});
+        Build().ProduceOrderLine("O", "M", 1, dReceived, 0, "L1");
         int nPage = 0;
         for (const CPage& page : c.pages)
         {

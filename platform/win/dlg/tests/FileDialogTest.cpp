@@ -261,6 +261,8 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing)
         if (c.questions)
         {
             EXPECT_EQ(boxes.GetLog()[0].GetButtons(), static_cast<UINT>(MB_YESNO));
+            // Enter does not replace the file.
+            EXPECT_EQ(boxes.GetLog()[0].GetDefaultAnswer(), IDNO);
             EXPECT_NE(boxes.GetLog()[0].strText.Find("plan.xls"), -1);
         }
     }

@@ -4,6 +4,7 @@
 // an open submenu with its default item, in Chinese and English.
 #include "MenuTestSupport.h"
 
+#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/DCApi.h"
 #include "platform/win/gdi/Font.h"
 #include "platform/win/gdi/SysColors.h"
@@ -11,6 +12,7 @@
 
 #include <cairo.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace
@@ -144,6 +146,44 @@ TEST_F(MenuPicture, FrameWithBarPopupAndSubmenuLooksRight)
     // Both owner-drawn parts were drawn, unselected, with access keys shown.
     EXPECT_NE(std::find(log.begin(), log.end(), "DRAWITEM 1 900 0"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "DRAWITEM 1 901 0"), log.end());
+}
+
+// The Chinese language file's system-menu captions.
+CString ChineseSystemMenu(LPCTSTR psz)
+{
+    const std::string s = psz;
+    for (const auto& [en, zh] :
+         {std::pair{"&Restore", "还原(&R)"}, std::pair{"&Move", "移动(&M)"},
+          std::pair{"&Size", "大小(&S)"}, std::pair{"Mi&nimize", "最小化(&N)"},
+          std::pair{"Ma&ximize", "最大化(&X)"}, std::pair{"&Close", "关闭(&C)"}})
+        if (s == en) return zh;
+    return psz;
+}
+
+// The system menu (Alt+Space; the page tabs' right-click menu too) in the
+// interface language: English without a translator, Chinese with one.
+TEST_F(MenuPicture, SystemMenuInEnglishAndChinese)
+{
+    ASSERT_NE(MakeFrame("Fabrikon", nullptr, RECT{40, 40, 600, 420}), nullptr);
+    for (const bool bChinese : {false, true})
+    {
+        SetMessageBoxTextTranslator(bChinese ? &ChineseSystemMenu : nullptr);
+        const std::string path =
+            ::testing::TempDir() + (bChinese ? "system-menu-chs.png" : "system-menu-eng.png");
+        std::filesystem::remove(path);
+        PressKey(VK_SPACE, ModAlt);
+        Probe(
+            [&]
+            {
+                EXPECT_EQ(OpenPopups().size(), 1u);
+                EXPECT_TRUE(SaveScreen(RECT{20, 20, 420, 300}, path.c_str()));
+                PressKey(VK_ESCAPE);
+            });
+        RunUntilIdle();
+        EXPECT_TRUE(std::filesystem::exists(path));
+        std::printf("system menu picture %s\n", path.c_str());
+    }
+    SetMessageBoxTextTranslator(nullptr);
 }
 
 } // namespace

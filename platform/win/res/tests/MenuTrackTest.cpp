@@ -5,6 +5,7 @@
 #include "MenuTestSupport.h"
 
 #include "platform/win/framework/ThreadState.h"
+#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/framework/Wnd.h"
 #include "platform/win/res/MenuLoop.h"
 #include "platform/win/wm/HostInput.h"
@@ -455,6 +456,43 @@ TEST_F(MenuBar, SystemMenuCancelModeAndContextMenuMessages)
     menus::UpdateSystemMenu(f, sys);
     EXPECT_FALSE(GetMenuState(sys, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(sys, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// The system menu (a frame's, and the page tabs' right-click menu, which is
+// the child window's system menu) speaks the interface language: English
+// without a translator, and it follows a change of language after it was
+// made.
+TEST_F(MenuBar, SystemMenuFollowsTheInterfaceLanguage)
+{
+    HWND f = MakeFrame("frame", nullptr);
+    auto text = [&](UINT nCommand)
+    {
+        char sz[64] = {};
+        GetMenuString(GetSystemMenu(f, FALSE), nCommand, sz, sizeof(sz), MF_BYCOMMAND);
+        return std::string(sz);
+    };
+    SetMessageBoxTextTranslator(nullptr);
+    const std::pair<UINT, const char*> english[] = {
+        {SC_RESTORE, "&Restore"},   {SC_MOVE, "&Move"},         {SC_SIZE, "&Size"},
+        {SC_MINIMIZE, "Mi&nimize"}, {SC_MAXIMIZE, "Ma&ximize"}, {SC_CLOSE, "&Close\tAlt+F4"}};
+    for (const auto& [nCommand, pszText] : english)
+        EXPECT_EQ(text(nCommand), pszText);
+
+    SetMessageBoxTextTranslator(
+        [](LPCTSTR psz) -> CString
+        {
+            const std::string s = psz;
+            if (s == "&Restore") return "还原(&R)";
+            if (s == "&Close") return "关闭(&C)";
+            return psz;
+        });
+    EXPECT_EQ(text(SC_RESTORE), "还原(&R)");
+    EXPECT_EQ(text(SC_CLOSE), "关闭(&C)\tAlt+F4");
+    EXPECT_EQ(text(SC_MOVE), "&Move");
+    // Close stays the default item and the states still follow the window.
+    EXPECT_EQ(GetMenuDefaultItem(GetSystemMenu(f, FALSE), FALSE, 0), static_cast<UINT>(SC_CLOSE));
+    SetMessageBoxTextTranslator(nullptr);
+    EXPECT_EQ(text(SC_RESTORE), "&Restore");
 }
 
 } // namespace
