@@ -30,6 +30,13 @@
 #                 two-step routing received in two batches
 #   lists_goods   (from 7_outsourcing) the purchase, production and
 #                 outsourcing lists, suppliers and materials printed
+#   production_mixed (from 7_outsourcing) the table's assembly sent
+#                 out: a produce order's cut made in house, its outsourcing
+#                 order made from the assembly's step, both orders finished
+#   production_batches (from 7_outsourcing) a second batch of tables
+#                 beside the first in its lot, its last received on a
+#                 receipt typed by hand; an order stopped after a price
+#                 change, its material returned
 #
 # Each stage's figures are those worked by hand in the comments of the
 # stage that made them, and each stage that checks pages ends with the
@@ -119,14 +126,23 @@ new_page() {
 # transmit_from_list <menu letter> <downs> <list title> <page title> [row]
 # [item]: the list's row (1 unless told), the transmit item of its
 # right-click menu (the first below the column commands unless told, 2 for
-# the second), Yes to the question; the page made opens.
+# the second), Yes to the question; the page made opens. The item is
+# clicked where the menu shows it: a menu opened low on the screen opens
+# higher, so that all of it shows.
 transmit_from_list() {
-  local y=$((109 + 24 * (${5:-1} - 1)))
+  local y=$((109 + 24 * (${5:-1} - 1))) before menu top
   road_menu "$1" "$2"
   road_wait_title "^$3 - "
   road_click 130 "$y"
+  before=$(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null)
   road_open_popup 200 $((y + 2)) 3
-  road_click 300 $((y + 225 + 28 * (${6:-1} - 1)))
+  for menu in $(xdotool search --onlyvisible --pid "$APP_PID" 2> /dev/null); do
+    [[ $'\n'"$before"$'\n' == *$'\n'"$menu"$'\n'* ]] && continue
+    top=$(xdotool getwindowgeometry --shell "$menu" | sed -n 's/^Y=//p')
+  done
+  [ -n "$top" ] || fail "no menu found on the row of $3"
+  xdotool mousemove 300 $((top + 222 + 28 * (${6:-1} - 1))) click 1
+  sleep 0.5
   road_answer "after the transmit from $3"
   road_wait_title "^$4 - "
 }
@@ -220,4 +236,129 @@ print_list() {
   road_keys F5
   sleep 0.5
   road_print_pdf "$name"
+}
+
+# ext_row_command <row> <item x> <item y>: the outsourcing order list from
+# the Produce menu, the row's right-click menu, the item (its place given
+# for the first row; the menu opens one row lower for each row down).
+ext_row_command() {
+  local down=$((24 * ($1 - 1)))
+  road_menu_at d $EXT_ORDER_ITEM
+  road_wait_title "^Outsourcing Order List - "
+  road_click 130 $((111 + down))
+  road_open_popup 130 $((113 + down)) 3
+  xdotool mousemove "$2" $(($3 + down)) click 1
+  sleep 0.5
+}
+# goods_store_onhand <name>: the goods store's on-hand list from the On
+# Hand menu (its second stock), refreshed, printed to <name>.pdf.
+goods_store_onhand() {
+  road_menu t 2
+  road_wait_title "^Goods Store-On-hand List - "
+  road_keys F5
+  sleep 0.5
+  road_shot "$1"
+  road_print_pdf "$1"
+}
+
+# A produce order's progress tab, its first two steps' rows (window
+# places), and the items of a row's right-click menu (screen places; the
+# menu's items are 28 apart, its separators 9).
+WP_TAB="330 265"
+WP_ROW_1="610 325"
+WP_ROW_2="610 349"
+ITEM_WP_SEND="680 565"
+ITEM_WP_EXT_PRODUCE="680 593"
+ITEM_WP_TAKE_WP_PROD="680 630"
+ITEM_WP_FINISH="680 686"
+ITEM_WP_TO_PRODUCE_IN="680 714"
+
+# order_row_command <row> <item x> <item y>: the produce order list, the
+# row's right-click menu, the item (its place given for the first row).
+order_row_command() {
+  local down=$((24 * ($1 - 1)))
+  road_menu_at d $PRODUCE_ORDER_ITEM
+  road_wait_title "^Produce Order List - "
+  road_click 88 $((111 + down))
+  road_open_popup 88 $((111 + down)) 3
+  xdotool mousemove "$2" $(($3 + down)) click 1
+  sleep 0.5
+}
+# order_take_material <row>: Generate 'Take Material' for the order of
+# the list's row, the count told, Yes to open the page made.
+order_take_material() {
+  order_row_command "$1" $ITEM_TAKE_MATERIAL
+  road_answer "with the count of take-material pages"
+  road_answer "to open the take-material page"
+  road_wait_title "^Take Material - "
+}
+# order_wp <row>: the produce order of the list's row in its editor, on
+# its progress tab.
+order_wp() {
+  road_menu_at d $PRODUCE_ORDER_ITEM
+  road_wait_title "^Produce Order List - "
+  road_click 88 $((111 + 24 * ($1 - 1)))
+  road_tool edit
+  road_wait_title "^Produce Order - "
+  road_click $WP_TAB
+}
+# order_wp_command <row x> <row y> <item x> <item y>: a step's row, the
+# item of its right-click menu.
+order_wp_command() {
+  road_click "$1" "$2" 3
+  xdotool mousemove "$3" "$4" click 1
+  sleep 0.5
+}
+# order_send <row x> <row y> <qty>: Send To Produce with that quantity to
+# produce at the step, saved.
+order_send() {
+  order_wp_command "$1" "$2" $ITEM_WP_SEND
+  xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
+  sleep 0.3
+  xdotool mousemove 515 309 click 1
+  road_keys Home shift+End
+  road_type "$3"
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^Send To Produce$'
+}
+# order_send_proposed <row x> <row y> <order> <wp> <qty>: Send To Produce
+# saved with the quantity the dialog proposes; the step's quantity to
+# produce becomes qty.
+order_send_proposed() {
+  order_wp_command "$1" "$2" $ITEM_WP_SEND
+  xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^Send To Produce$'
+  road_wait_query "SELECT ToProduceQty FROM ProduceFinishDtl WHERE ProduceOrderCode='$3'
+    AND WP='$4'" "$5"
+}
+# order_finish <row x> <row y> <order> <wp> <finished>: the finish check
+# shows the rest sent as good this time; saved, closed: the step has
+# finished that many in all.
+order_finish() {
+  order_wp_command "$1" "$2" $ITEM_WP_FINISH
+  xvfb_wait_window 30 --onlyvisible '^Procedure Finish Check$' > /dev/null ||
+    fail "no finish-check dialog"
+  sleep 0.3
+  xdotool key Return
+  road_wait_query "SELECT FinishedGood FROM ProduceFinishDtl WHERE ProduceOrderCode='$3'
+    AND WP='$4'" "$5"
+  sleep 0.5
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  road_wait_gone '^Procedure Finish Check$'
+}
+# order_made_page <row x> <row y> <item x> <item y> <title>: a page
+# generated from the step's row: the count told, Yes to open it.
+order_made_page() {
+  order_wp_command "$1" "$2" "$3" "$4"
+  road_answer "after the command on the step"
+  road_answer "to open the made page"
+  road_wait_title "^$5 - "
 }

@@ -24,28 +24,6 @@ factory_start 7_outsourcing
 # would come in at 4 x 0.74 + 2.00 = 4.96 and the second would sweep up
 # the rest, 12.64.)
 
-# ext_row_command <row> <item x> <item y>: the outsourcing order list from
-# the Produce menu, the row's right-click menu, the item (its place given
-# for the first row; the menu opens one row lower for each row down).
-ext_row_command() {
-  local down=$((24 * ($1 - 1)))
-  road_menu_at d $EXT_ORDER_ITEM
-  road_wait_title "^Outsourcing Order List - "
-  road_click 130 $((111 + down))
-  road_open_popup 130 $((113 + down)) 3
-  xdotool mousemove "$2" $(($3 + down)) click 1
-  sleep 0.5
-}
-# goods_store_onhand <name>: the goods store's on-hand list from the On
-# Hand menu (its second stock), refreshed, printed to <name>.pdf.
-goods_store_onhand() {
-  road_menu t 2
-  road_wait_title "^Goods Store-On-hand List - "
-  road_keys F5
-  sleep 0.5
-  road_shot "$1"
-  road_print_pdf "$1"
-}
 # receipt_qty <qty>: the receipt's quantity cell, right of the columns
 # shown (a click on the scroll bar's trough pages to it), typed over.
 receipt_qty() {
