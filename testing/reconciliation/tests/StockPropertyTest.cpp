@@ -699,7 +699,8 @@ protected:
                         {_variant_t(pszStep), _variant_t(nType), _variant_t(pszWorkroom),
                          _variant_t(pszSupp)});
         Order("O8", "XS", 2, {"S1", "S2", "S3"}, {{"R1", 4}});
-        Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S' WHERE "
+        // The outsourced step is finished by its outsourced receipt alone.
+        Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S', FinishedGood=0 WHERE "
              "ProduceOrderCode='O8' AND WP='S2'");
         Order("O9", "XS", 2, {}, {{"R2", 2}});
         Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O9'");
