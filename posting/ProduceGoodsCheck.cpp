@@ -227,6 +227,7 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
 
     const int d = nDirection;
     const CString strStock = frame.HeaderString("OutStock");
+    CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
@@ -240,7 +241,8 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                             TranslateText("Produce Ret"), 0, line.qty,
                             frame.HeaderString("InStock"), strStock, d))
             return frame.FailAlone();
-        if (!MoveReturnedGoodsValue(frame, line)) return 0;
+        if (!MoveOrderGoodsBack(frame, frame.HeaderString("PageCode"), line, pageMoves))
+            return 0;
     }
     if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode"))) return 0;
     return frame.Mark() ? 1 : 0;

@@ -97,6 +97,72 @@ bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, 
     return true;
 }
 
+bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue)
+{
+    static const CString strForm =
+        CString("SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
+                "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
+                "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN InOut.TypeCode="
+                "'16' THEN InOutDtl.Qty*InOutDtl.Price ELSE -InOutDtl.Qty*InOutDtl.Price END) AS "
+                "HeldValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                "InOut.Checked=%f AND InOut.TypeCode IN (%s,%s,%s,%s,%s,%s) AND InOutDtl.WP=%s "
+                "AND ") +
+        kItemCondition;
+    CFormRow sum;
+    if (!sum.Open(strForm.GetString(),
+                  {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, strOrderCode,
+                   item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode, item.lot}))
+        return false;
+    dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
+    dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");
+    return true;
+}
+
+bool ReadLotTakenIntoProduction(const CString& strOrderCode, const CString& strMateCode,
+                                const CString& strLot, const CString& strWP, double& dQty,
+                                double& dValue)
+{
+    CFormRow sum;
+    if (!sum.Open("SELECT SUM(CASE WHEN InOut.TypeCode='256' THEN -InOutDtl.Qty ELSE "
+                  "InOutDtl.Qty END) AS SumOfQty, SUM(CASE WHEN InOut.TypeCode='256' THEN "
+                  "-InOutDtl.Qty*InOutDtl.Price ELSE InOutDtl.Qty*InOutDtl.Price END) AS "
+                  "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
+                  "WHERE InOut.Checked=%f AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
+                  "InOut.PageCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.Lot=%s AND "
+                  "InOutDtl.WP=%s",
+                  {1.0, "128", "32768", "1024", "256", strOrderCode, strMateCode, strLot, strWP}))
+        return false;
+    dQty = sum.IsEOF() ? 0 : sum.GetDouble("SumOfQty");
+    dValue = sum.IsEOF() ? 0 : sum.GetDouble("SumOfValue");
+    return true;
+}
+
+void CPageMoves::Less(const CString& strKey, double& dQty, double& dValue) const
+{
+    for (const CMove& move : m_moves)
+        if (move.key == strKey)
+        {
+            dQty -= move.dQty;
+            dValue -= move.dValue;
+        }
+}
+
+void CPageMoves::Add(const CString& strKey, double dQty, double dValue)
+{
+    m_moves.push_back({strKey, dQty, dValue});
+}
+
+CString HoldingKey(const CGoodsLine& item, const CString& strWP)
+{
+    // The unit separator keeps codes that run into each other apart.
+    CString strKey;
+    for (const CString* pPart : {&item.saleCode, &item.topProdCode, &item.parentMateCode,
+                                 &item.mateCode, &item.lot, &strWP})
+        strKey += *pPart + "\x1f";
+    return strKey;
+}
+
 bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPage,
                         double& dLeft)
 {
@@ -510,6 +576,25 @@ int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line)
                    ? 1
                    : 0;
     return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals());
+}
+
+int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CGoodsLine& line, CPageMoves& pageMoves)
+{
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty()) return MoveReturnedGoodsValue(frame, line);
+    double dHeldQty = 0, dHeldValue = 0;
+    if (!ReadItemGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
+        return frame.FailAlone();
+    const CString strKey = HoldingKey(line, line.wp);
+    pageMoves.Less(strKey, dHeldQty, dHeldValue);
+    if (line.qty <= 0 || dHeldQty <= 0 || QtyExceeds(line.qty, dHeldQty))
+        return MoveReturnedGoodsValue(frame, line);
+    const double dValue = line.qty * dHeldValue / dHeldQty;
+    pageMoves.Add(strKey, line.qty, dValue);
+    return AddLotTotal(line.mateCode, line.lot, -dValue, &frame.Decimals()) &&
+                   PriceLineAt(frame, line.mateCode, line.lot, line.wp, dValue / line.qty)
+               ? 1
+               : 0;
 }
 
 int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)
