@@ -830,11 +830,13 @@ TEST_P(StepValueBesideStockTest, AStepTransferTakesOutWhatItsReceiptBroughtIn)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-// Order O is stopped with its 2 tables through ST1 and transferred. The
-// half-made tables come back from the workroom at the 10.00 their transfer
-// carried (not the lot's 28.61), the last of them too, and the order holds
-// nothing; a finished table given back to production for rework leaves at
-// the 27.33 its receipt brought it in at, not the lot's 31.50.
+// Order O is stopped with its 2 tables through ST1 and transferred, after
+// a purchase moved the legs' lot to 8.00. The half-made tables come back
+// from the workroom at the 10.00 their transfer carried (not the lot's
+// 32.33), the last of them too, the unused legs at the 4.33 their issue
+// carried, and the order holds nothing; a finished table given back to
+// production for rework leaves at the 27.33 its receipt brought it in at,
+// not the lot's 31.50.
 TEST_P(StepValueBesideStockTest, ReturnsNamingTheOrderGiveBackWhatItsPagesCarried)
 {
     CProductionBuilder(Build())
@@ -850,6 +852,8 @@ TEST_P(StepValueBesideStockTest, ReturnsNamingTheOrderGiveBackWhatItsPagesCarrie
         ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
     {
         ASSERT_GE(Conn()->BeginTrans(), 1);
+        Exec("UPDATE MateLot SET Total=256, Price=8 WHERE MateCode='LEG'");
+        Exec("UPDATE Mate SET Total=256, Price=8 WHERE Code='LEG'");
         ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
         for (const char* pszCode : {"RM", "RM2", "RL"})
         {
@@ -861,7 +865,7 @@ TEST_P(StepValueBesideStockTest, ReturnsNamingTheOrderGiveBackWhatItsPagesCarrie
                            "Price"),
                     10, 1e-6);
         EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
-        EXPECT_NEAR(LotValue("LEG"), 173.33, 0.005);
+        EXPECT_NEAR(LotValue("LEG"), 256 + 8 * 4.33325, 0.005);
         double dLeft = 0;
         ASSERT_TRUE(ReadOrderValueLeft("O", CString(), dLeft));
         EXPECT_NEAR(dLeft, 0, 0.005);

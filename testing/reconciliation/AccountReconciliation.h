@@ -30,7 +30,9 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // page's total equals the sum of its lines; what every produce order's
 // takes carried into production equals what its receipts brought in plus
 // what is still in production for it, never less than 0, and none once
-// the order is finished; every lot's value equals what the
+// the order is finished; an order's step goods that its transfers took
+// all on leave no value behind, and a return naming an order moves what
+// the order's pages carried (OrderHoldings.h); every lot's value equals what the
 // pages that moved its goods brought in at their lines' value and took out
 // at the lot's running cost, replayed in the order the stock journal
 // recorded the moves (LotValueReplay.cpp says which lots it can judge).

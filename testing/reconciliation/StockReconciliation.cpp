@@ -3,6 +3,7 @@
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include "platform/data/Recordset.h"
+#include "testing/reconciliation/OrderHoldings.h"
 #include "testing/reconciliation/ProductionShares.h"
 #include "testing/reconciliation/StockJournalReading.h"
 
@@ -344,6 +345,8 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckProductionValue(pConnection, problems);
     CheckProductionShares(pConnection, problems);
     CheckProducedLots(pConnection, problems);
+    CheckStepGoodsTakenOn(pConnection, problems);
+    CheckReturnsAtOrderValue(pConnection, problems);
     std::set<std::pair<std::string, std::string>> replayedLots;
     CheckLotValues(pConnection, problems, &replayedLots);
     CheckPeriodFigures(pConnection, replayedLots, problems);
