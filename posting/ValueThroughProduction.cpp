@@ -587,8 +587,18 @@ int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
         return frame.FailAlone();
     const CString strKey = HoldingKey(line, line.wp);
     pageMoves.Less(strKey, dHeldQty, dHeldValue);
-    if (line.qty <= 0 || dHeldQty <= 0 || QtyExceeds(line.qty, dHeldQty))
-        return MoveReturnedGoodsValue(frame, line);
+    if (line.qty <= 0) return MoveReturnedGoodsValue(frame, line);
+    if (QtyExceeds(line.qty, dHeldQty))
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the order %s's receipts hold %s of %s (lot %s) at "
+                                     "%s; %s cannot go back to it.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(std::max(0.0, dHeldQty)).GetString(), line.mateCode.GetString(),
+                       line.lot.GetString(), line.wp.GetString(), QtyText(line.qty).GetString());
+        return frame.Refuse(strText);
+    }
     const double dValue = line.qty * dHeldValue / dHeldQty;
     pageMoves.Add(strKey, line.qty, dValue);
     return AddLotTotal(line.mateCode, line.lot, -dValue, &frame.Decimals()) &&

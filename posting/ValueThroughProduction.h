@@ -202,10 +202,11 @@ int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
 // A produce return's line that names its order: the check sends out what
 // the order's goods of the item at the line's work procedure hold a unit
 // (ReadItemGoodsHeld, less what the page's earlier lines sent), and the
-// lot's cost moves by the difference; goods beyond what the order holds
-// leave at the lot's unit cost (MoveReturnedGoodsValue). The uncheck takes
-// back exactly the value the line stored. Returns 0 after a failure
-// (shown).
+// lot's cost moves by the difference; goods beyond what the order's
+// receipts hold never came from it and are refused. A page without an
+// order, and a line of bad goods alone, leave at the lot's unit cost
+// (MoveReturnedGoodsValue). The uncheck takes back exactly the value the
+// line stored. Returns 0 after a refusal or a failure (shown).
 int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
                        const CGoodsLine& line, CPageMoves& pageMoves);
 

@@ -241,7 +241,8 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
     Exec("UPDATE MateLot SET Total=100, Price=5");
     Build().OnHand("S1", "M", "L", 10);
     Exec("UPDATE OnHand SET OnHandBad=1");
-    Production().Page("R1", "4", "W", "S1", "O").PageLine("R1", "M", {.lot = "L", .qty = 4});
+    // Goods no order's receipt brought in go back without naming one.
+    Production().Page("R1", "4", "W", "S1").PageLine("R1", "M", {.lot = "L", .qty = 4});
     ASSERT_EQ(Ret(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 6);
     EXPECT_EQ(Number("SELECT InQty FROM OnHand"), 4);
@@ -323,7 +324,9 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     Production()
         .PageLine("I1", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 5})
         .Page("R1", "4", "W", "S1", "O")
-        .PageLine("R1", "M", {.lot = "L", .qty = 4, .badQty = 0});
+        .PageLine("R1", "M",
+                  {.saleCode = "S", .topProdCode = "T", .parentMateCode = "T", .lot = "L",
+                   .qty = 4, .badQty = 0});
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
