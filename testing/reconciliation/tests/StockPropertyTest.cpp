@@ -685,6 +685,20 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
         {
             EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
         }
+    // In the plain order: the purchase moves R2's lot from 4.50 to 6.00
+    // after the issue, the order is stopped, and its unused R2 comes back
+    // at the 4.50 the issue carried.
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    for (const char* pszCode : {"I9", "PU", "O9", "M9"})
+    {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const CRoutingPage& p)
+                                       { return std::string(p.pszCode) == pszCode; });
+        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+    }
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='M9'"), 4.5, 1e-9);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
 }
 
 FAB_BUSINESS_PROVIDERS(RoutingPropertyTest);
