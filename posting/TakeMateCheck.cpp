@@ -128,9 +128,7 @@ int ReadTransferValue(const CCheckFrame& frame, const CMateLine& line,
     double dHeldQty = 0, dHeldValue = 0;
     if (!ReadItemGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
         return frame.FailAlone();
-    const CString strKey = HoldingKey(line, line.wp);
-    pageMoves.Less(strKey, dHeldQty, dHeldValue);
-    if (QtyExceeds(line.qty, dHeldQty))
+    if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
     {
         CString strText;
         strText.Format(TranslateText("Page(%s): the order %s's receipts hold %s of %s at %s not "
@@ -142,8 +140,6 @@ int ReadTransferValue(const CCheckFrame& frame, const CMateLine& line,
                        line.wp.GetString(), QtyText(line.qty).GetString());
         return frame.Refuse(strText);
     }
-    dValue = dHeldQty > 0 ? line.qty * dHeldValue / dHeldQty : 0;
-    pageMoves.Add(strKey, line.qty, dValue);
     return 1;
 }
 
@@ -216,9 +212,7 @@ int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CStri
     CGoodsLine lot;
     lot.mateCode = line.mateCode;
     lot.lot = line.lot;
-    const CString strKey = HoldingKey(lot, line.wp);
-    pageMoves.Less(strKey, dTakenQty, dTakenValue);
-    if (dTakenQty <= 0 || QtyExceeds(line.qty, dTakenQty))
+    if (!pageMoves.Take(HoldingKey(lot, line.wp), line.qty, dTakenQty, dTakenValue, dValue))
     {
         CString strText;
         strText.Format(TranslateText("Page(%s): the order %s's takes have carried %s of %s in lot "
@@ -230,8 +224,6 @@ int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CStri
                        line.lot.GetString(), QtyText(line.qty).GetString());
         return frame.Refuse(strText);
     }
-    dValue = line.qty * dTakenValue / dTakenQty;
-    pageMoves.Add(strKey, line.qty, dValue);
     return 1;
 }
 

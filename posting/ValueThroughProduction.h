@@ -68,9 +68,12 @@ bool ReadLotTakenIntoProduction(const CString& strOrderCode, const CString& strM
 class CPageMoves
 {
 public:
-    // Takes what the page's earlier lines moved of the holding off the sums.
-    void Less(const CString& strKey, double& dQty, double& dValue) const;
-    void Add(const CString& strKey, double dQty, double dValue);
+    // Takes dQty off the holding strKey, whose sums (dHeldQty, dHeldValue)
+    // the caller read: dValue becomes its share of what the holding is
+    // worth after the page's earlier lines. False, with dHeldQty what the
+    // holding has left for it, when the holding has less than dQty.
+    bool Take(const CString& strKey, double dQty, double& dHeldQty, double dHeldValue,
+              double& dValue);
 
 private:
     struct CMove
