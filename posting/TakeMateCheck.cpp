@@ -117,16 +117,17 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
 }
 
 // What a transfer's step goods take out of stock: the value the order's
-// step receipts brought them in at, a unit of what its goods of the item at
-// that work procedure still hold, never the lot's cost (the lot may hold
-// finished goods, or an earlier batch, at another). Goods the order's
+// step receipts (at an outsourced step, the outsourcing orders' receipts)
+// brought them in at, a unit of what its goods of the item at that work
+// procedure still hold (ReadStepGoodsHeld), never the lot's cost (the lot
+// may hold finished goods, or an earlier batch, at another). Goods the order's
 // receipts have not brought in cannot be taken on. Returns 0 after a
 // refusal or a failed read; dValue is what the line takes out.
 int ReadTransferValue(const CCheckFrame& frame, const CMateLine& line,
                       const CString& strOrderCode, CPageMoves& pageMoves, double& dValue)
 {
     double dHeldQty = 0, dHeldValue = 0;
-    if (!ReadItemGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
+    if (!ReadStepGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
         return frame.FailAlone();
     if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
     {

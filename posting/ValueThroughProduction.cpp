@@ -137,6 +137,45 @@ bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
     return true;
 }
 
+bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue)
+{
+    CFormRow step;
+    if (!step.Open("SELECT COUNT(*) AS Outsourced FROM ProduceFinishDtl WHERE ProduceOrderCode=%s "
+                   "AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
+                   "Lot=%s AND WP=%s AND ProduceType<>%f",
+                   {strOrderCode, item.saleCode, item.topProdCode, item.parentMateCode,
+                    item.mateCode, item.lot, strWP, 0.0}))
+        return false;
+    if (step.IsEOF() || step.GetDouble("Outsourced") <= 0)
+        return ReadItemGoodsHeld(strOrderCode, item, strWP, dQty, dValue);
+    // The step's goods come in on outsourcing orders' receipts, which name
+    // no produce order: every outsourcing order's pages of the goods, and
+    // those of the produce orders that send the step out, share them.
+    static const CString strForm =
+        "SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
+        "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
+        "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN InOut.TypeCode='16' "
+        "THEN InOutDtl.Qty*InOutDtl.Price ELSE -InOutDtl.Qty*InOutDtl.Price END) AS HeldValue "
+        "FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=%f "
+        "AND InOut.TypeCode IN (%s,%s,%s,%s,%s,%s) AND InOutDtl.WP=%s AND InOutDtl.SaleCode=%s "
+        "AND InOutDtl.TopProdCode=%s AND InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s AND "
+        "InOutDtl.Lot=%s AND (InOut.PageCode IN (SELECT Code FROM ProduceOrder WHERE "
+        "TypeCode=%s) OR InOut.PageCode IN (SELECT ProduceOrderCode FROM ProduceFinishDtl WHERE "
+        "ProduceType<>%f AND WP=%s AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND "
+        "MateCode=%s AND Lot=%s))";
+    CFormRow sum;
+    if (!sum.Open(strForm.GetString(),
+                  {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
+                   item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", 0.0, strWP,
+                   item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode,
+                   item.lot}))
+        return false;
+    dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
+    dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");
+    return true;
+}
+
 bool ReadLotTakenIntoProduction(const CString& strOrderCode, const CString& strMateCode,
                                 const CString& strLot, const CString& strWP, double& dQty,
                                 double& dValue)

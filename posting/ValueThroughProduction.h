@@ -55,6 +55,14 @@ bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
 bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                        double& dQty, double& dValue);
 
+// What the order's goods of the item at the work procedure still hold, as
+// ReadItemGoodsHeld; at a step the order sends out to an outsourcer, what
+// the outsourcing orders' receipts of the step's goods brought in, less
+// what their returns, and the transfers and returns of every produce order
+// that sends the step out, took of them. False when a sum cannot be read.
+bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue);
+
 // What the order's checked takes (material, additional and outsourcing
 // issues, procedure transfers) carried of the material's lot at the work
 // procedure into production, less what its checked material returns
