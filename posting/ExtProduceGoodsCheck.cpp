@@ -233,9 +233,10 @@ bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
 // Posts one received line; returns 0 at a failure that ends the routine.
 // Progress failures are noted in bProgressFailed.
 // dPageMateValue: the material value the page's lines before this one
-// brought out of production.
+// brought out of production; orderNeed: what the order's receipts need,
+// read once for the page.
 int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& strOrderCode,
-                     double& dPageMateValue, bool& bProgressFailed)
+                     COrderNeed& orderNeed, double& dPageMateValue, bool& bProgressFailed)
 {
     const int d = frame.Direction();
     const CString strInStock = frame.HeaderString("InStock");
@@ -253,7 +254,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     {
         double dReceived = 0;
         if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
-            !ReadReceiptNeed(strOrderCode, frame.Code(), line, dReceived + line.qty, need))
+            !orderNeed.ReadReceiptNeed(line, dReceived + line.qty, need))
             return frame.FailAlone();
         if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
     }
@@ -336,11 +337,13 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
 
     bool bProgressFailed = false;
     double dPageMateValue = 0;
+    COrderNeed orderNeed(strOrderCode, strPageCode);
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line) ||
-            !PostReceivedLine(frame, line, strOrderCode, dPageMateValue, bProgressFailed))
+            !PostReceivedLine(frame, line, strOrderCode, orderNeed, dPageMateValue,
+                              bProgressFailed))
             return 0;
     }
     // Every line has been posted; a progress failure still refuses the page

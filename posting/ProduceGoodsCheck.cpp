@@ -336,6 +336,7 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
 
     const int d = nDirection;
     const CString strStock = frame.HeaderString("OutStock");
+    CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
@@ -349,8 +350,11 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
                             TranslateText("Produce Ret"), 0, line.qty,
                             frame.HeaderString("InStock"), strStock, d))
             return frame.FailAlone();
-        if (!MoveReturnedGoodsValue(frame, line)) return 0;
-        if (!GiveBackToOrderLine(frame, frame.HeaderString("PageCode"), line)) return 0;
+        // The goods leave at what the order's receipts hold a unit, and
+        // their quantity goes back to the order line for their rework.
+        if (!MoveOrderGoodsBack(frame, frame.HeaderString("PageCode"), line, pageMoves) ||
+            !GiveBackToOrderLine(frame, frame.HeaderString("PageCode"), line))
+            return 0;
     }
     if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode")) ||
         !TestUncheckLeavesNothingBehind(frame, frame.HeaderString("PageCode")))

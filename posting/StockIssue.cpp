@@ -60,6 +60,12 @@ int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, con
     double dTotal = 0;
     double dPrice = 0;
     if (!GetLotCost(strMateCode, strLot, dTotal, dPrice)) return 0;
+    return PriceLineAt(frame, strMateCode, strLot, strWP, dPrice);
+}
+
+int PriceLineAt(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
+                const CString& strWP, double dPrice)
+{
     if (ExecuteForm(
             "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
             "WP=%s",

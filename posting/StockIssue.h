@@ -39,6 +39,11 @@ int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
 int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
                        const CString& strWP);
 
+// Writes dPrice as the price of the page's lines of the material, lot and
+// work procedure. Returns 0 when the update failed ("Fail").
+int PriceLineAt(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,
+                const CString& strWP, double dPrice);
+
 // Whether a page kind may name a stopped order: the returns (material and
 // goods back from production) and the receipt of goods already finished
 // at the last work procedure give back what the stopped order still holds.

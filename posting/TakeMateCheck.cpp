@@ -13,33 +13,19 @@
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
 {
-struct CMateLine
-{
-    CString mateCode;
-    CString lot;
-    CString wp;
-    double qty = 0;
-    double bad = 0;
-    double price = 0;
-};
+// A line of a material page: a material, or a step's goods with the order
+// item they belong to.
+using CMateLine = CGoodsLine;
 
 bool ReadMateLine(const CCheckFrame& frame, const RecordsetPtr& pLines, CMateLine& line)
 {
-    line.mateCode = GetFieldString(pLines, "MateCode");
-    line.lot = GetFieldString(pLines, "Lot");
-    line.wp = GetFieldString(pLines, "WP");
-    line.qty = GetFieldDouble(pLines, "Qty");
-    line.bad = GetFieldDouble(pLines, "BadQty");
-    line.price = GetFieldDouble(pLines, "Price");
-    if (!line.lot.IsEmpty()) return true;
-    CString strText;
-    strText.Format(StockPageText(IDS_LINE_NO_LOT), line.mateCode.GetString());
-    frame.Refuse(strText);
-    return false;
+    return ReadGoodsLine(frame, pLines, EmptyLotNames::Material, line);
 }
 
 // With TakeMate_To_Produce set the page must name its order; a named order
@@ -92,16 +78,10 @@ int RefuseForReceipt(const CCheckFrame& frame, const CString& strOrderCode,
 // cover what the next step has received. Returns 0 after a refusal that
 // names the latest such receipt, or a failed read.
 int TestTransferStillNeeded(const CCheckFrame& frame, const CString& strOrderCode,
-                            const RecordsetPtr& pLines, const CMateLine& line)
+                            const CMateLine& line)
 {
     if (frame.Direction() != -1 || strOrderCode.IsEmpty() || line.wp == "AllWP") return 1;
-    CGoodsLine item;
-    item.mateCode = line.mateCode;
-    item.lot = line.lot;
-    item.wp = line.wp;
-    item.saleCode = GetFieldString(pLines, "SaleCode");
-    item.topProdCode = GetFieldString(pLines, "TopProdCode");
-    item.parentMateCode = GetFieldString(pLines, "ParentMateCode");
+    const CGoodsLine& item = line;
     std::vector<CString> steps;
     if (!ReadItemSteps(strOrderCode, item, steps)) return frame.FailAlone();
     size_t nStep = 0;
@@ -136,7 +116,46 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
                : 0;
 }
 
-int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
+// What a transfer's step goods take out of stock: the value the order's
+// step receipts (at an outsourced step, the outsourcing orders' receipts)
+// brought them in at, a unit of what its goods of the item at that work
+// procedure still hold (ReadStepGoodsHeld), never the lot's cost (the lot
+// may hold finished goods, or an earlier batch, at another). Goods the order's
+// receipts have not brought in cannot be taken on. Returns 0 after a
+// refusal or a failed read; dValue is what the line takes out.
+int ReadTransferValue(const CCheckFrame& frame, const CMateLine& line,
+                      const CString& strOrderCode, CPageMoves& pageMoves, double& dValue)
+{
+    double dHeldQty = 0, dHeldValue = 0;
+    if (!ReadStepGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
+        return frame.FailAlone();
+    if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the order %s's receipts hold %s of %s at %s not "
+                                     "yet taken on; %s cannot be taken on. Check the receipt of "
+                                     "that work procedure first.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(std::max(0.0, dHeldQty)).GetString(), line.mateCode.GetString(),
+                       line.wp.GetString(), QtyText(line.qty).GetString());
+        return frame.Refuse(strText);
+    }
+    return 1;
+}
+
+// Moves dValue (signed, into the lot) with the line's goods, and on check
+// keeps its unit value on the line for the uncheck.
+int MoveLineValue(const CCheckFrame& frame, const CMateLine& line, double dValue)
+{
+    if (!AddLotTotal(line.mateCode, line.lot, dValue, &frame.Decimals())) return 0;
+    if (frame.Direction() != 1) return 1;
+    return PriceLineAt(frame, line.mateCode, line.lot, line.wp,
+                       line.qty != 0 ? std::fabs(dValue) / line.qty : 0);
+}
+
+int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
+                  CPageMoves& pageMoves)
 {
     const int d = frame.Direction();
     const bool bFinishedStage = !strOrderCode.IsEmpty() && line.wp == "AllWP";
@@ -150,44 +169,93 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
             line.mateCode.GetString());
         return frame.Refuse(strText);
     }
+    // A transfer of an order's step goods takes what they were brought in at.
+    const bool bStepGoods = d == 1 && !strOrderCode.IsEmpty() && line.wp != "AllWP";
+    double dStepValue = 0;
+    if (bStepGoods && !ReadTransferValue(frame, line, strOrderCode, pageMoves, dStepValue))
+        return 0;
     const CString strStock = frame.HeaderString("OutStock");
     if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                        "OutQty"))
         return 0;
-    // The check takes the goods' value at the lot's cost and keeps that cost
-    // on the line; the uncheck gives back exactly that value, which the
-    // next work procedure's receipt may already have carried on.
-    if (d == 1 ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
-               : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals()))
+    // The check takes the material's value at the lot's cost (a step's goods
+    // at their own) and keeps that cost on the line; the uncheck gives back
+    // exactly that value, which the next work procedure's receipt may
+    // already have carried on.
+    if (bStepGoods ? !MoveLineValue(frame, line, -dStepValue)
+        : d == 1   ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
+                   : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals()))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Take Material"), 0, line.qty,
                         frame.HeaderString("InStock"), strStock, d))
         return frame.FailAlone();
-    if (d == 1 && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    if (d == 1 && !bStepGoods && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp))
+        return 0;
     if (!bFinishedStage) return 1;
     return AddProduceMateQty(frame, strOrderCode, line.mateCode, "TakeMateQty", d * line.qty,
                              MateListOpenFailure::FailHeadAlone);
 }
 
-int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode)
+// What a return naming its order brings back: what the order's takes
+// carried of the line's lot at its work procedure, a unit of what is still
+// in production of it (less what the page's earlier lines brought back).
+// A lot the order's takes never carried, or more of it than they carried,
+// is refused: those goods never went to this order. Returns 0 after a
+// refusal or a failed read; dValue is what the line brings back.
+int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
+                    CPageMoves& pageMoves, double& dValue)
+{
+    double dTakenQty = 0, dTakenValue = 0;
+    if (!ReadLotTakenIntoProduction(strOrderCode, line.mateCode, line.lot, line.wp, dTakenQty,
+                                    dTakenValue))
+        return frame.FailAlone();
+    CGoodsLine lot;
+    lot.mateCode = line.mateCode;
+    lot.lot = line.lot;
+    if (!pageMoves.Take(HoldingKey(lot, line.wp), line.qty, dTakenQty, dTakenValue, dValue))
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the order %s's takes have carried %s of %s in lot "
+                                     "%s into production that has not come back; %s cannot come "
+                                     "back in that lot.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(std::max(0.0, dTakenQty)).GetString(), line.mateCode.GetString(),
+                       line.lot.GetString(), QtyText(line.qty).GetString());
+        return frame.Refuse(strText);
+    }
+    return 1;
+}
+
+int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
+                     CPageMoves& pageMoves)
 {
     const int d = frame.Direction();
+    // A return naming its order gives back what the order's takes carried.
+    const bool bOrderValue = d == 1 && !strOrderCode.IsEmpty() && line.qty > 0;
+    double dValue = 0;
+    if (bOrderValue && !ReadReturnValue(frame, line, strOrderCode, pageMoves, dValue)) return 0;
     const CString strStock = frame.HeaderString("InStock");
     // The return is not limited: an uncheck may leave the cell negative.
     if (!PutIntoStockCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
                           "InQty"))
         return 0;
-    // The check brings the material back at the lot's unit cost and keeps
-    // that cost on the line; the uncheck takes back exactly that value.
-    if (d == 1 ? !AddLotTotalAtPrice(line.mateCode, line.lot, line.qty)
-               : !AddLotTotal(line.mateCode, line.lot, -line.qty * line.price, &frame.Decimals()))
+    // The check brings the material back at that value (without an order at
+    // the lot's unit cost) and keeps its unit value on the line; the lot's
+    // cost moves by the difference. The uncheck takes back exactly that
+    // value.
+    if (bOrderValue ? !MoveLineValue(frame, line, dValue)
+        : d == 1    ? !AddLotTotalAtPrice(line.mateCode, line.lot, line.qty)
+                    : !AddLotTotal(line.mateCode, line.lot, -line.qty * line.price,
+                                   &frame.Decimals()))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Return Material"), line.qty, 0, strStock,
                         frame.HeaderString("OutStock"), d))
         return frame.FailAlone();
-    if (d == 1 && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)) return 0;
+    if (d == 1 && !bOrderValue && !PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp))
+        return 0;
     if (strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
     return AddProduceMateQty(frame, strOrderCode, line.mateCode, "ReturnMateQty", d * line.qty,
                              MateListOpenFailure::FailHeadAlone);
@@ -211,12 +279,13 @@ int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         !frame.LockLineMaterials(pLines))
         return 0;
     if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
+    CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
         if (!ReadMateLine(frame, pLines, line) ||
-            !TestTransferStillNeeded(frame, strOrderCode, pLines, line) ||
-            !PostTakenLine(frame, line, strOrderCode))
+            !TestTransferStillNeeded(frame, strOrderCode, line) ||
+            !PostTakenLine(frame, line, strOrderCode, pageMoves))
             return 0;
     }
     // The page is still checked here, so its lines count among the takes.
@@ -253,20 +322,24 @@ int CheckReturnMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         !frame.LockLineMaterials(pLines))
         return 0;
     if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
+    CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CMateLine line;
-        if (!ReadMateLine(frame, pLines, line) || !PostReturnedLine(frame, line, strOrderCode))
+        if (!ReadMateLine(frame, pLines, line) ||
+            !PostReturnedLine(frame, line, strOrderCode, pageMoves))
             return 0;
     }
     // A return takes value out of production: the order's checked receipts
-    // must still hold no more than its takes carried in without it.
+    // must still hold no more than its takes carried in without it. The
+    // material the receipts' goods need is named first: that is what keeps
+    // the value there.
     if (nDirection == 1)
     {
         double dPageValue = 0;
         if (!ReadPageValue(strPageCode, dPageValue)) return frame.FailAlone();
-        if (!TestProductionKeepsValue(frame, strOrderCode, 0, -dPageValue) ||
-            !TestMaterialStillNeeded(frame, strOrderCode))
+        if (!TestMaterialStillNeeded(frame, strOrderCode) ||
+            !TestProductionKeepsValue(frame, strOrderCode, 0, -dPageValue))
             return 0;
     }
     return frame.Mark() ? 1 : 0;

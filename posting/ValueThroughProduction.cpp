@@ -81,21 +81,131 @@ bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
     return read(OpenForm("SELECT WP FROM WPListDtl WHERE MateCode=%s ORDER BY ID", {line.mateCode}));
 }
 
-bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, double& dQty,
-                       double& dValue)
+namespace
 {
+// What the order's checked takes carried of the material at the work
+// procedure (of one lot when pLot is given), less what its checked
+// material returns brought back.
+bool SumTakenLessReturned(const CString& strOrderCode, const CString& strMateCode,
+                          const CString* pLot, const CString& strWP, double& dQty, double& dValue)
+{
+    static const CString strForm =
+        "SELECT SUM(CASE WHEN InOut.TypeCode='256' THEN -InOutDtl.Qty ELSE InOutDtl.Qty END) AS "
+        "SumOfQty, SUM(CASE WHEN InOut.TypeCode='256' THEN -InOutDtl.Qty*InOutDtl.Price ELSE "
+        "InOutDtl.Qty*InOutDtl.Price END) AS SumOfValue FROM InOutDtl INNER JOIN InOut ON "
+        "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=%f AND InOut.TypeCode IN "
+        "(%s,%s,%s,%s) AND InOut.PageCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.WP=%s";
+    static const CString strLotForm = strForm + " AND InOutDtl.Lot=%s";
     CFormRow sum;
-    if (!sum.Open("SELECT SUM(CASE WHEN InOut.TypeCode='256' THEN -InOutDtl.Qty ELSE "
-                  "InOutDtl.Qty END) AS SumOfQty, SUM(CASE WHEN InOut.TypeCode='256' THEN "
-                  "-InOutDtl.Qty*InOutDtl.Price ELSE InOutDtl.Qty*InOutDtl.Price END) AS "
-                  "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code "
-                  "WHERE InOut.Checked=%f AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
-                  "InOut.PageCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.WP=%s",
-                  {1.0, "128", "32768", "1024", "256", strOrderCode, strMateCode, "AllWP"}))
-        return false;
+    const bool bOpen =
+        pLot ? sum.Open(strLotForm.GetString(), {1.0, "128", "32768", "1024", "256", strOrderCode,
+                                                 strMateCode, strWP, *pLot})
+             : sum.Open(strForm.GetString(), {1.0, "128", "32768", "1024", "256", strOrderCode,
+                                              strMateCode, strWP});
+    if (!bOpen) return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("SumOfQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("SumOfValue");
     return true;
+}
+} // namespace
+
+bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, double& dQty,
+                       double& dValue)
+{
+    return SumTakenLessReturned(strOrderCode, strMateCode, nullptr, "AllWP", dQty, dValue);
+}
+
+bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue)
+{
+    static const CString strForm =
+        CString("SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
+                "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
+                "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN InOut.TypeCode="
+                "'16' THEN InOutDtl.Qty*InOutDtl.Price ELSE -InOutDtl.Qty*InOutDtl.Price END) AS "
+                "HeldValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                "InOut.Checked=%f AND InOut.TypeCode IN (%s,%s,%s,%s,%s,%s) AND InOutDtl.WP=%s "
+                "AND ") +
+        kItemCondition;
+    CFormRow sum;
+    if (!sum.Open(strForm.GetString(),
+                  {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, strOrderCode,
+                   item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode, item.lot}))
+        return false;
+    dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
+    dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");
+    return true;
+}
+
+bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue)
+{
+    CFormRow step;
+    if (!step.Open("SELECT COUNT(*) AS Outsourced FROM ProduceFinishDtl WHERE ProduceOrderCode=%s "
+                   "AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
+                   "Lot=%s AND WP=%s AND ProduceType<>%f",
+                   {strOrderCode, item.saleCode, item.topProdCode, item.parentMateCode,
+                    item.mateCode, item.lot, strWP, 0.0}))
+        return false;
+    if (step.IsEOF() || step.GetDouble("Outsourced") <= 0)
+        return ReadItemGoodsHeld(strOrderCode, item, strWP, dQty, dValue);
+    // The step's goods come in on outsourcing orders' receipts, which name
+    // no produce order: every outsourcing order's pages of the goods, and
+    // those of the produce orders that send the step out, share them.
+    static const CString strForm =
+        "SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
+        "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
+        "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN InOut.TypeCode='16' "
+        "THEN InOutDtl.Qty*InOutDtl.Price ELSE -InOutDtl.Qty*InOutDtl.Price END) AS HeldValue "
+        "FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=%f "
+        "AND InOut.TypeCode IN (%s,%s,%s,%s,%s,%s) AND InOutDtl.WP=%s AND InOutDtl.SaleCode=%s "
+        "AND InOutDtl.TopProdCode=%s AND InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s AND "
+        "InOutDtl.Lot=%s AND (InOut.PageCode IN (SELECT Code FROM ProduceOrder WHERE "
+        "TypeCode=%s) OR InOut.PageCode IN (SELECT ProduceOrderCode FROM ProduceFinishDtl WHERE "
+        "ProduceType<>%f AND WP=%s AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND "
+        "MateCode=%s AND Lot=%s))";
+    CFormRow sum;
+    if (!sum.Open(strForm.GetString(),
+                  {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
+                   item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", 0.0, strWP,
+                   item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode,
+                   item.lot}))
+        return false;
+    dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
+    dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");
+    return true;
+}
+
+bool ReadLotTakenIntoProduction(const CString& strOrderCode, const CString& strMateCode,
+                                const CString& strLot, const CString& strWP, double& dQty,
+                                double& dValue)
+{
+    return SumTakenLessReturned(strOrderCode, strMateCode, &strLot, strWP, dQty, dValue);
+}
+
+bool CPageMoves::Take(const CString& strKey, double dQty, double& dHeldQty, double dHeldValue,
+                      double& dValue)
+{
+    for (const CMove& move : m_moves)
+        if (move.key == strKey)
+        {
+            dHeldQty -= move.dQty;
+            dHeldValue -= move.dValue;
+        }
+    if (QtyExceeds(dQty, dHeldQty)) return false;
+    dValue = dQty > 0 && dHeldQty > 0 ? dQty * dHeldValue / dHeldQty : 0;
+    m_moves.push_back({strKey, dQty, dValue});
+    return true;
+}
+
+CString HoldingKey(const CGoodsLine& item, const CString& strWP)
+{
+    // The unit separator keeps codes that run into each other apart.
+    CString strKey;
+    for (const CString* pPart : {&item.saleCode, &item.topProdCode, &item.parentMateCode,
+                                 &item.mateCode, &item.lot, &strWP})
+        strKey += *pPart + "\x1f";
+    return strKey;
 }
 
 bool ReadOrderValueLeft(const CString& strOrderCode, const CString& strLeavingPage,
@@ -579,6 +689,32 @@ int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line)
                    ? 1
                    : 0;
     return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals());
+}
+
+int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CGoodsLine& line, CPageMoves& pageMoves)
+{
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty()) return MoveReturnedGoodsValue(frame, line);
+    double dHeldQty = 0, dHeldValue = 0;
+    if (!ReadItemGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
+        return frame.FailAlone();
+    if (line.qty <= 0) return MoveReturnedGoodsValue(frame, line);
+    double dValue = 0;
+    if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the order %s's receipts hold %s of %s (lot %s) at "
+                                     "%s; %s cannot go back to it.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(std::max(0.0, dHeldQty)).GetString(), line.mateCode.GetString(),
+                       line.lot.GetString(), line.wp.GetString(), QtyText(line.qty).GetString());
+        return frame.Refuse(strText);
+    }
+    return AddLotTotal(line.mateCode, line.lot, -dValue, &frame.Decimals()) &&
+                   PriceLineAt(frame, line.mateCode, line.lot, line.wp, dValue / line.qty)
+               ? 1
+               : 0;
 }
 
 int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)

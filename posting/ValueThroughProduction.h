@@ -46,6 +46,58 @@ bool ReadItemReceivedQty(const CString& strOrderCode, const CGoodsLine& line, do
 bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
                    std::vector<CString>& steps);
 
+// What the order's goods of the item at the work procedure still hold in
+// stock: what its checked receipts brought in (an outsourced receipt its
+// charge and the material value it stored), less what its checked
+// transfers took on and its produce returns gave back, as their lines were
+// posted. A step's goods keep their own value this way, apart from other
+// goods of the same lot. False when the sum cannot be read.
+bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue);
+
+// What the order's goods of the item at the work procedure still hold, as
+// ReadItemGoodsHeld; at a step the order sends out to an outsourcer, what
+// the outsourcing orders' receipts of the step's goods brought in, less
+// what their returns, and the transfers and returns of every produce order
+// that sends the step out, took of them. False when a sum cannot be read.
+bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue);
+
+// What the order's checked takes (material, additional and outsourcing
+// issues, procedure transfers) carried of the material's lot at the work
+// procedure into production, less what its checked material returns
+// brought back: the quantity and the value as the lines were posted.
+// False when the sum cannot be read.
+bool ReadLotTakenIntoProduction(const CString& strOrderCode, const CString& strMateCode,
+                                const CString& strLot, const CString& strWP, double& dQty,
+                                double& dValue);
+
+// What the lines of the page being checked have already moved of each
+// holding (an item's goods, a lot in production): the page is not checked
+// yet, so the sums above do not count its earlier lines.
+class CPageMoves
+{
+public:
+    // Takes dQty off the holding strKey, whose sums (dHeldQty, dHeldValue)
+    // the caller read: dValue becomes its share of what the holding is
+    // worth after the page's earlier lines. False, with dHeldQty what the
+    // holding has left for it, when the holding has less than dQty.
+    bool Take(const CString& strKey, double dQty, double& dHeldQty, double dHeldValue,
+              double& dValue);
+
+private:
+    struct CMove
+    {
+        CString key;
+        double dQty = 0;
+        double dValue = 0;
+    };
+    std::vector<CMove> m_moves;
+};
+
+// The key of an order item's goods at a work procedure, for CPageMoves.
+CString HoldingKey(const CGoodsLine& item, const CString& strWP);
+
 // What the order's checked takes carried of the finished material (its
 // "AllWP" cells) into production (material issues, additional issues and
 // outsourcing issues), less what its checked material returns brought
@@ -191,6 +243,17 @@ int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need);
 // that cost on the line, the uncheck takes back exactly that value; the
 // bad quantity carries none. Returns 0 after a failure (shown).
 int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
+
+// A produce return's line that names its order: the check sends out what
+// the order's goods of the item at the line's work procedure hold a unit
+// (ReadItemGoodsHeld, less what the page's earlier lines sent), and the
+// lot's cost moves by the difference; goods beyond what the order's
+// receipts hold never came from it and are refused. A page without an
+// order, and a line of bad goods alone, leave at the lot's unit cost
+// (MoveReturnedGoodsValue). The uncheck takes back exactly the value the
+// line stored. Returns 0 after a refusal or a failure (shown).
+int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CGoodsLine& line, CPageMoves& pageMoves);
 
 // The uncheck of a produce return takes the goods' value out of
 // production: refused (TestProductionKeepsValue) while the receipts that

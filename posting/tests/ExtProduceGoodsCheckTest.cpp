@@ -343,8 +343,8 @@ TEST_P(ExtBatchTest, AStoppedOrderReceivesWhatWasMadeAndGivesTheRestBack)
     EXPECT_EQ(TakeBoxes(),
               (Texts{"Page(G2): the outsourcing order K is stopped. Of the 10 it ordered, 5 have "
                      "come in; 6 more cannot.",
-                     "Page(RM2): the finished-goods receipt G2 has brought the value of these "
-                     "goods in. Uncheck it first.",
+                     "Page(RM2): the order's receipts need 16 of A, and without this page its "
+                     "issues carry 15. Uncheck the receipt G2 first.",
                      "Page(I3): the order K is stopped; this page cannot name it.",
                      "Page(I1): the order K is stopped; this page cannot name it."}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='K'"), -1);

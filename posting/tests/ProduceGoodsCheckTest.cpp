@@ -8,6 +8,7 @@
 #include "posting/ProduceOrderCheck.h"
 #include "common/business/StopExecute.h"
 #include "posting/TakeMateCheck.h"
+#include "posting/ValueThroughProduction.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
@@ -240,7 +241,8 @@ TEST_P(ProduceGoodsCheckTest, ReturnUnderTheNegativeStockRule)
     Exec("UPDATE MateLot SET Total=100, Price=5");
     Build().OnHand("S1", "M", "L", 10);
     Exec("UPDATE OnHand SET OnHandBad=1");
-    Production().Page("R1", "4", "W", "S1", "O").PageLine("R1", "M", {.lot = "L", .qty = 4});
+    // Goods no order's receipt brought in go back without naming one.
+    Production().Page("R1", "4", "W", "S1").PageLine("R1", "M", {.lot = "L", .qty = 4});
     ASSERT_EQ(Ret(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Number("SELECT Qty FROM OnHand"), 6);
     EXPECT_EQ(Number("SELECT InQty FROM OnHand"), 4);
@@ -322,7 +324,9 @@ TEST_P(ProduceGoodsCheckTest, RoundTripAndRollback)
     Production()
         .PageLine("I1", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 5})
         .Page("R1", "4", "W", "S1", "O")
-        .PageLine("R1", "M", {.lot = "L", .qty = 4, .badQty = 0});
+        .PageLine("R1", "M",
+                  {.saleCode = "S", .topProdCode = "T", .parentMateCode = "T", .lot = "L",
+                   .qty = 4, .badQty = 0});
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};
@@ -475,49 +479,50 @@ protected:
     }
 };
 
-TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoItInAnyOrder)
+TEST_P(StepValueTest, AProductMadeInStepsIsWorthWhatWentIntoIt)
 {
-    // The transfer may be checked before the first step's receipt: the
-    // tables end worth the boards and legs alone.
-    const std::vector<std::string> sequences[] = {{"IS", "R1", "TR", "R2"},
-                                                  {"IS", "TR", "R1", "R2"}};
-    for (const std::vector<std::string>& sequence : sequences)
-    {
-        SCOPED_TRACE(::testing::PrintToString(sequence));
-        for (const std::string& strCode : sequence)
-            ASSERT_EQ(Run(strCode, 1), 1) << strCode << ::testing::PrintToString(TakeBoxes());
-        EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
-        EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 10, 1e-9);
-        EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
-        EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
-        // The first step's tables carry their boards only.
-        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), 10, 1e-6);
-        EXPECT_TRUE(AccountReconciles(Conn()));
+    // The transfer takes on what the first step's receipt brought in, so
+    // it waits for that receipt; the tables end worth the boards and legs
+    // alone.
+    ASSERT_EQ(Run("IS", 1), 1);
+    EXPECT_EQ(Run("TR", 1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              Texts{"Page(TR): the order O's receipts hold 0 of TABLE at ST1 not yet taken on; 10 "
+                    "cannot be taken on. Check the receipt of that work procedure first."});
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans WHERE InOutCode='TR'"), 0);
+    for (const char* pszCode : {"R1", "TR", "R2"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 273.33, 0.005);
+    EXPECT_NEAR(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='TABLE'"), 10, 1e-9);
+    EXPECT_NEAR(LotValue("BOARD"), 0, 0.005);
+    EXPECT_NEAR(LotValue("LEG"), 0, 0.005);
+    // The first step's tables carry their boards only.
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), 10, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 
-        // Neither the transfer nor the issue can go while the finished
-        // tables hold their value; the first step's receipt cannot go while
-        // the transfer holds its tables; everything else unchecks back to
-        // the start.
-        EXPECT_EQ(Run("TR", -1), 0);
-        EXPECT_EQ(Run("IS", -1), 0);
-        EXPECT_EQ(TakeBoxes(),
-                  (Texts{"Page(TR): the finished-goods receipt R2 of the next work procedure has "
-                         "taken these goods on. Uncheck it first.",
-                         "Page(IS): the finished-goods receipt R2 has brought the value of these "
-                         "goods in. Uncheck it first."}));
-        ASSERT_EQ(Run("R2", -1), 1);
-        EXPECT_EQ(Run("R1", -1), 0);
-        EXPECT_EQ(TakeBoxes(),
-                  Texts{"Page(R1): the next work procedure has taken these goods on. Uncheck its "
-                        "procedure transfer first."});
-        for (const char* pszCode : {"TR", "R1", "IS"})
-            ASSERT_EQ(Run(pszCode, -1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
-        EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
-        EXPECT_NEAR(LotValue("BOARD"), 100, 0.005);
-        EXPECT_NEAR(LotValue("LEG"), 173.33, 0.005);
-        EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE MateCode='TABLE' AND Qty<>0"), 0);
-        EXPECT_TRUE(AccountReconciles(Conn()));
-    }
+    // Neither the transfer nor the issue can go while the finished
+    // tables hold their value; the first step's receipt cannot go while
+    // the transfer holds its tables; everything else unchecks back to
+    // the start.
+    EXPECT_EQ(Run("TR", -1), 0);
+    EXPECT_EQ(Run("IS", -1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(TR): the finished-goods receipt R2 of the next work procedure has "
+                     "taken these goods on. Uncheck it first.",
+                     "Page(IS): the finished-goods receipt R2 has brought the value of these "
+                     "goods in. Uncheck it first."}));
+    ASSERT_EQ(Run("R2", -1), 1);
+    EXPECT_EQ(Run("R1", -1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              Texts{"Page(R1): the next work procedure has taken these goods on. Uncheck its "
+                    "procedure transfer first."});
+    for (const char* pszCode : {"TR", "R1", "IS"})
+        ASSERT_EQ(Run(pszCode, -1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 0, 0.005);
+    EXPECT_NEAR(LotValue("BOARD"), 100, 0.005);
+    EXPECT_NEAR(LotValue("LEG"), 173.33, 0.005);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE MateCode='TABLE' AND Qty<>0"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // A receipt waits for the materials its goods need: one checked before the
@@ -794,8 +799,8 @@ TEST_P(StepValueTest, AStoppedOrderReceivesWhatItFinishedAndGivesTheRestBack)
     EXPECT_EQ(TakeBoxes(),
               (Texts{"Page(R2): the order O is stopped. Of 6 its last work procedure finished, 0 "
                      "have come in; 8 more cannot.",
-                     "Page(RM2): the finished-goods receipt R2 has brought the value of these "
-                     "goods in. Uncheck it first.",
+                     "Page(RM2): the order's receipts need 6 of BOARD, and without this page "
+                     "its issues carry 5. Uncheck the receipt R2 first.",
                      "Page(IS2): the order O is stopped; this page cannot name it.",
                      "Page O is stopped: it can be neither checked nor unchecked."}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), -1);
@@ -951,6 +956,112 @@ TEST_P(StepValueTest, AReturnsUncheckLeavesNoValueInAFinishedOrder)
 }
 
 FAB_BUSINESS_PROVIDERS(StepValueTest);
+
+// An earlier batch of 10 finished tables stands in lot L at 32.33 (323.30)
+// while order O makes 2 more in the same lot: 2 boards and 8 legs issued,
+// 2 tables through ST1 at 10.00, transferred, finished at 27.33.
+class StepValueBesideStockTest : public StepValueTest
+{
+protected:
+    void SetUp() override
+    {
+        StepValueTest::SetUp();
+        if (IsSkipped()) return;
+        Exec("UPDATE InOutDtl SET Qty=Qty/5");
+        Exec("UPDATE ProduceOrderDtl SET Qty=2");
+        Exec("UPDATE ProduceFinishDtl SET ToProduceQty=2 WHERE WP='ST1'");
+        Exec("UPDATE ProduceMate SET Total=Total/5");
+        Build().OnHand("S1", "TABLE", "L", 10);
+        Exec("UPDATE MateLot SET Total=323.3, Price=32.33 WHERE MateCode='TABLE'");
+        Exec("UPDATE Mate SET Total=323.3, Price=32.33 WHERE Code='TABLE'");
+    }
+    double LotPrice(const char* pszMate)
+    {
+        return Number(CString("SELECT Price FROM MateLot WHERE MateCode='") + pszMate + "'");
+    }
+};
+
+// The step's tables keep their own value: the transfer takes out the 20.00
+// their receipt brought in, not 2 at the lot's 28.61; the finished tables
+// stand at 32.33 again, and the batch's tables come in at 27.33. The
+// uncheck of each page gives back what it took.
+TEST_P(StepValueBesideStockTest, AStepTransferTakesOutWhatItsReceiptBroughtIn)
+{
+    for (const char* pszCode : {"IS", "R1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
+    ASSERT_EQ(Run("TR", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='TR'"), 10, 1e-6);
+    EXPECT_NEAR(LotValue("TABLE"), 323.3, 0.005);
+    EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run("R2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R2'"), 27.33325, 1e-3);
+    EXPECT_NEAR(LotValue("TABLE"), 323.3 + 54.6665, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    ASSERT_EQ(Run("R2", -1), 1);
+    ASSERT_EQ(Run("TR", -1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
+    ASSERT_EQ(Run("R1", -1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 323.3, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Order O is stopped with its 2 tables through ST1 and transferred, after
+// a purchase moved the legs' lot to 8.00. The half-made tables come back
+// from the workroom at the 10.00 their transfer carried (not the lot's
+// 32.33), the last of them too, the unused legs at the 4.33 their issue
+// carried, and the order holds nothing; a finished table given back to
+// production for rework leaves at the 27.33 its receipt brought it in at,
+// not the lot's 31.50.
+TEST_P(StepValueBesideStockTest, ReturnsNamingTheOrderGiveBackWhatItsPagesCarried)
+{
+    CProductionBuilder(Build())
+        .Page("RM", "256", "S1", "W", "O")
+        .PageLine("RM", "TABLE", {.lot = "L", .wp = "ST1", .qty = 1})
+        .Page("RM2", "256", "S1", "W", "O")
+        .PageLine("RM2", "TABLE", {.lot = "L", .wp = "ST1", .qty = 1})
+        .Page("RL", "256", "S1", "W", "O")
+        .PageLine("RL", "LEG", {.lot = "L", .qty = 8})
+        .Page("PR", "512", "W", "S1", "O")
+        .PageLine("PR", "TABLE", {.lot = "L", .qty = 1});
+    for (const char* pszCode : {"IS", "R1", "TR"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    {
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        Exec("UPDATE MateLot SET Total=256, Price=8 WHERE MateCode='LEG'");
+        Exec("UPDATE Mate SET Total=256, Price=8 WHERE Code='LEG'");
+        ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+        for (const char* pszCode : {"RM", "RM2", "RL"})
+        {
+            ASSERT_EQ(RunInTransaction(CheckReturnMate, "InOut", pszCode, 1), 1)
+                << pszCode << ::testing::PrintToString(TakeBoxes());
+            EXPECT_TRUE(AccountReconciles(Conn())) << pszCode;
+        }
+        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode IN ('RM', 'RM2') GROUP BY "
+                           "Price"),
+                    10, 1e-6);
+        EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
+        EXPECT_NEAR(LotValue("LEG"), 256 + 8 * 4.33325, 0.005);
+        double dLeft = 0;
+        ASSERT_TRUE(ReadOrderValueLeft("O", CString(), dLeft));
+        EXPECT_NEAR(dLeft, 0, 0.005);
+        Conn()->RollbackTrans();
+    }
+    ASSERT_EQ(Run("R2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='PR'"), 27.33325, 1e-3);
+    EXPECT_NEAR(LotValue("TABLE"), 323.3 + 27.33325, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1);
+    EXPECT_NEAR(LotValue("TABLE"), 323.3 + 54.6665, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(StepValueBesideStockTest);
+
 TEST(ProduceGoodsDispatchTest, ModuleIds)
 {
     EXPECT_EQ(GetCheckRoutine(30), CheckProduceIn);

@@ -95,15 +95,21 @@ TEST_P(TakeMateCheckTest, IssueHeldAgainstTheRoundedRation)
 
 TEST_P(TakeMateCheckTest, WhichLinesMeetTheRation)
 {
-    // A work-procedure stage is neither held nor counted.
+    // A work-procedure stage is neither held nor counted: a transfer of
+    // the goods the order's receipt brought in at that stage.
     Production()
+        .Page("P1", "16", "S1", "W", "O")
+        .PageLine("P1", "A", {.lot = "L", .wp = "W1", .qty = 50})
         .Page("T1", "128", "W", "S1", "O")
         .PageLine("T1", "A", {.lot = "L", .wp = "W1", .qty = 50});
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    ASSERT_EQ(RunInTransaction(CheckProduceIn, "InOut", "P1", 1), 1);
     ASSERT_EQ(Take(1), 1);
-    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), -50);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE WP='W1'"), 0);
     EXPECT_EQ(Number("SELECT TakeMateQty FROM ProduceMate"), 0);
     ASSERT_EQ(Take(-1), 1);
+    ASSERT_EQ(RunInTransaction(CheckProduceIn, "InOut", "P1", -1), 1);
+    Exec("DELETE FROM InOutDtl WHERE InOutCode='P1'");
 
     // A material off the order's list has no ration; a line of it that
     // moves nothing is refused as such and adds no list row.
@@ -185,38 +191,54 @@ TEST_P(TakeMateCheckTest, ReturnAddsStockAndItsValue)
         .PageLine("T1", "A", {.lot = "L", .qty = 5})
         .Page("R1", "3", "S1", "W", "O")
         .PageLine("R1", "A", {.lot = "L", .qty = 3, .badQty = 1})
-        .PageLine("R1", "A", {.lot = "L4", .qty = 2});
+        .PageLine("R1", "A", {.lot = "L2", .qty = 2});
     ASSERT_EQ(Take(1), 1) << ::testing::PrintToString(TakeBoxes());
+    // A lot the order's takes never carried does not come back to the
+    // order, nor more of a lot than they carried: those goods never went
+    // to it (they would come in at no cost, or at another lot's).
+    EXPECT_EQ(Back(1), 0);
+    Exec("DELETE FROM InOutDtl WHERE InOutCode='R1' AND Lot='L2'");
+    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='R1'");
+    EXPECT_EQ(Back(1), 0);
+    EXPECT_EQ(TakeBoxes(),
+              (Texts{"Page(R1): the order O's takes have carried 0 of A in lot L2 into production "
+                     "that has not come back; 2 cannot come back in that lot.",
+                     "Page(R1): the order O's takes have carried 5 of A in lot L into production "
+                     "that has not come back; 6 cannot come back in that lot."}));
+    EXPECT_EQ(Cell("L2"), 10);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM StockInOutTrans WHERE InOutCode='R1'"), 0);
+    Exec("UPDATE InOutDtl SET Qty=3 WHERE InOutCode='R1'");
+    Production().PageLine("R1", "A", {.lot = "L4", .wp = "W1", .qty = 2});
+    Production()
+        .Page("P1", "16", "S1", "W", "O")
+        .PageLine("P1", "A", {.lot = "L4", .wp = "W1", .qty = 2})
+        .Page("T2", "128", "W", "S1", "O")
+        .PageLine("T2", "A", {.lot = "L4", .wp = "W1", .qty = 2});
+    ASSERT_EQ(RunInTransaction(CheckProduceIn, "InOut", "P1", 1), 1);
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "T2", 1), 1);
     ASSERT_EQ(Back(1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(Cell("L"), 18);
     EXPECT_EQ(Cell("L", "InQty"), 3);
     EXPECT_EQ(Cell("L", "OnHandBad"), 2);
-    EXPECT_EQ(Cell("L4"), 2);
-    // Back at the lot's cost; a lot without a row has no cost to add.
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L4' AND WP='W1'"), 2);
+    // Back at what the issue carried; the step's goods at what their
+    // transfer carried (nothing: their receipt had no bill to value them).
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 90, 1e-6);
     EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='A'"), 140, 1e-6);
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1' AND Lot='L'"), 5, 1e-9);
-    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE Lot='L4'"), 0);
-    EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 5);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1' AND Lot='L4'"), 0);
+    EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 3);
     EXPECT_EQ(Text("SELECT StockCode || ' ' || InStockCode || ' ' || OutStockCode || ' ' || Notes "
                    "FROM StockInOutTrans WHERE Lot='L' AND InOutCode='R1'"),
               "S1 S1 W Check Return Material");
     // Unchecking after the material went on again leaves the cell negative.
-    SetStockMeanwhile("S1", "A", "L4", 0);
+    SetStockMeanwhile("S1", "A", "L4", 0, "W1");
     ASSERT_EQ(Back(-1), 1);
     EXPECT_EQ(Cell("L"), 15);
-    EXPECT_EQ(Cell("L4"), -2);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L4' AND WP='W1'"), -2);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE Lot='L'"), 75, 1e-6);
     EXPECT_EQ(Number("SELECT ReturnMateQty FROM ProduceMate"), 0);
     EXPECT_EQ(TakeBoxes(), Texts{});
-    EXPECT_TRUE(AccountReconciles(Conn()));
-
-    // A return of more than the order's issues carried in would bring value
-    // out of production that never went in.
-    Exec("UPDATE InOutDtl SET Qty=6 WHERE InOutCode='R1' AND Lot='L'");
-    EXPECT_EQ(Back(1), 0);
-    EXPECT_EQ(TakeBoxes(), Texts{"Page(R1): the order O's issues have carried in less value than "
-                                 "this page gives back."});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -327,8 +349,10 @@ TEST_P(TakeMateCheckTest, RoundTripAndRollback)
         .PageLine("T1", "A", {.lot = "L2", .wp = "W1", .qty = 4})
         .Page("R1", "3", "S1", "W", "O")
         .PageLine("R1", "A", {.lot = "L", .qty = 3, .badQty = 1})
-        .PageLine("R1", "A", {.lot = "L2", .qty = 2});
-    Build().OnHand("S1", "A", "L2", 10, "W1");
+        .PageLine("R1", "A", {.lot = "L2", .wp = "W1", .qty = 2})
+        .Page("P1", "16", "S1", "W", "O")
+        .PageLine("P1", "A", {.lot = "L2", .wp = "W1", .qty = 10});
+    ASSERT_EQ(RunInTransaction(CheckProduceIn, "InOut", "P1", 1), 1);
     CRoundTripExemptions ex;
     ex.appendOnlyTables = {"StockInOutTrans"};
     ex.columns["InOutDtl"] = {"Price"};

@@ -31,8 +31,12 @@ std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConne
 // takes carried into production equals what its receipts brought in plus
 // what is still in production for it, never less than 0, and none once
 // the order is finished; every produce order line has received what its
-// checked receipts less its produce returns hold, no more than its last
-// work procedure finished; every lot's value equals what the
+// checked receipts less its produce returns hold (and, when an outsourcer
+// does its last step, what that step's outsourced receipts brought), no
+// more than its last work procedure finished; an order's step goods that
+// its transfers took all on leave no value behind, and a return naming an
+// order moves what the order's pages carried (OrderHoldings.h); every lot's
+// value equals what the
 // pages that moved its goods brought in at their lines' value and took out
 // at the lot's running cost, replayed in the order the stock journal
 // recorded the moves (LotValueReplay.cpp says which lots it can judge).

@@ -18,7 +18,12 @@
 //     outsourcing issues, production returns, outsourced goods returned,
 //     material returns) move their goods at the running cost and keep it;
 //     their uncheck moves that value back as a receipt does;
-//   - transfers and good/bad exchanges move no value.
+//   - transfers and good/bad exchanges move no value;
+//   - what a page naming its produce order moves at the value its order's
+//     pages carried (a procedure transfer's step goods, a material return,
+//     a production return) goes at its lines' Qty x Price, out or in, and
+//     the unit cost follows the value over the quantity; an uncheck moves
+//     back what its check moved.
 // The journal's order is the order the moves were posted, which is what a
 // moving average depends on: pages are often checked out of date order, and
 // a replay by page date would see a different average than the one the
@@ -62,6 +67,7 @@ enum class ValueRule
     None,        // the value stays with the lot
     AtLotCost,   // at the lot's running unit cost, both ways
     LineValue,   // in at the lines' Qty x Price; the uncheck takes that back
+    LineValueOut, // out at the lines' Qty x Price; the uncheck brings that back
     IssueAtCost, // out at the running cost; the uncheck brings that cost back in
     ReturnAtCost, // in at the running cost; the uncheck takes that cost back out
     Unknown
@@ -230,6 +236,9 @@ struct CReplayInput
     // The unit cost a checked page that keeps it on its lines took a lot at,
     // when all its lines of the lot agree (else NaN).
     std::map<std::pair<std::string, CLotKey>, double> keptCosts;
+    // The pages' lots moved at the value their order's pages carried, with
+    // the way they move it (LineValue in, LineValueOut out).
+    std::map<std::pair<std::string, CLotKey>, ValueRule> orderValued;
     std::map<std::string, int> qtyDots;
     struct CLotRow
     {
@@ -261,7 +270,7 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
         rs.Open("SELECT InOutDtl.InOutCode AS Code, InOutDtl.MateCode AS MateCode, InOutDtl.Lot "
                 "AS Lot, InOutDtl.Qty AS Qty, InOutDtl.ViceQty AS ViceQty, InOutDtl.Price AS "
                 "Price, InOutDtl.MateValue AS MateValue, InOut.TypeCode AS Kind, InOut.Checked AS "
-                "Checked FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                "Checked, InOut.PageCode AS OrderCode, InOutDtl.WP AS WP FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
                 "InOut.TypeCode IN "
                 "('1','8192','16','65536','128','2048','256','512','1024','32768','131072')",
                 pConnection);
@@ -271,6 +280,11 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
             const CLotKey lot{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))};
             const double dQty = Number(rs, "Qty");
             const double dPrice = Number(rs, "Price");
+            if (!Text(rs, "OrderCode").empty() &&
+                (strKind == "256" || strKind == "512" ||
+                 (strKind == "128" && CodeKey(Text(rs, "WP")) != CodeKey("AllWP"))))
+                input.orderValued[{CodeKey(Text(rs, "Code")), lot}] =
+                    strKind == "256" ? ValueRule::LineValue : ValueRule::LineValueOut;
             // An outsourced receipt's goods are worth the charge on its
             // lines and the material value they stored.
             const double dValue =
@@ -347,8 +361,10 @@ void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, dou
         lot.MoveAtCost(dMove, pKeptCost);
         return;
     case ValueRule::LineValue:
+    case ValueRule::LineValueOut:
     {
-        const int nDirection = DirectionOf(dMove, lines.dQty);
+        const double dSign = rule == ValueRule::LineValueOut ? -1 : 1;
+        const int nDirection = DirectionOf(dSign * dMove, lines.dQty);
         if (nDirection == 0 || (std::fabs(lines.dQty) <= kQtyTolerance && lines.dValue != 0))
         {
             lot.bJudged = false;
@@ -356,12 +372,13 @@ void ReplayMove(CLotReplay& lot, ValueRule rule, const std::string& strPage, dou
         }
         if (nDirection == 1)
         {
-            lot.checkValues[strPage] = {lines.dValue, 0};
-            lot.Receive({lines.dValue, 0});
+            lot.checkValues[strPage] = {dSign * lines.dValue, 0};
+            lot.Receive({dSign * lines.dValue, 0});
             return;
         }
         const auto it = lot.checkValues.find(strPage);
-        const CAmount brought = it != lot.checkValues.end() ? it->second : CAmount{lines.dValue, 0};
+        const CAmount brought =
+            it != lot.checkValues.end() ? it->second : CAmount{dSign * lines.dValue, 0};
         if (it != lot.checkValues.end()) lot.checkValues.erase(it);
         lot.Receive({-brought.dFixed, -brought.dUnits});
         return;
@@ -474,9 +491,11 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     for (size_t i = 0; i < events.size(); ++i)
     {
         const std::string& strPage = events[i].strPage;
-        const ValueRule rule = RuleOfPage(input, strPage);
         for (const auto& [key, dMove] : events[i].moves)
         {
+            const auto itOrderValued = input.orderValued.find({strPage, key});
+            const bool bOrderValued = itOrderValued != input.orderValued.end();
+            const ValueRule rule = bOrderValued ? itOrderValued->second : RuleOfPage(input, strPage);
             const auto itLot = lots.find(key);
             if (itLot == lots.end()) continue;
             const std::pair<std::string, CLotKey> pageLot{strPage, key};
@@ -489,7 +508,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
             // only, so an earlier check of it leaves the lot unjudged.
             const auto itKind = input.pageKinds.find(strPage);
             if (events[i].bCheck && lastChecks[pageLot] != i && itKind != input.pageKinds.end() &&
-                (itKind->second == "16" || itKind->second == "65536"))
+                (itKind->second == "16" || itKind->second == "65536" || bOrderValued))
                 itLot->second.bJudged = false;
             ReplayMove(itLot->second, rule, strPage, dMove,
                        itLines == input.lineSums.end() ? nullptr : &itLines->second,

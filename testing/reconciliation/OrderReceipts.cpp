@@ -25,6 +25,27 @@ COrderLineKey KeyOf(Recordset& rs, const char* pszOrderColumn)
             Text(rs, "ParentMateCode"), Text(rs, "MateCode"), Text(rs, "Lot")};
 }
 
+// An outsourced step of an item: the item's line key with no order, the
+// outsourcer and the work procedure.
+using CStepKey = std::tuple<COrderLineKey, std::string, std::string>;
+
+CStepKey StepKeyOf(const COrderLineKey& line, const std::string& strSupp, const std::string& strWP)
+{
+    COrderLineKey item = line;
+    std::get<0>(item).clear();
+    return {item, strSupp, strWP};
+}
+
+// What an outsourced step's receipts brought in and what the order lines
+// whose last step it is received of them.
+struct CStepReceipts
+{
+    double dIn = 0;
+    double dLines = 0;
+    bool bEndsALine = false; // some order line ends with the step
+    bool bShared = false;         // and some order does it before other steps
+};
+
 std::string Named(const COrderLineKey& key)
 {
     const auto& [order, sale, top, parent, mate, lot] = key;
@@ -43,6 +64,10 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
         double dIn = 0;       // its checked receipts' lines alone
         bool bProgress = false;
         double dLastFinished = 0; // what its last work procedure finished
+        // Its last work procedure when an outsourcer does it: the
+        // outsourcing order's receipts of that step advance the line.
+        bool bLastOutsourced = false;
+        std::string strLastWP, strLastSupp;
     };
     std::map<COrderLineKey, CLine> lines;
     Recordset rs;
@@ -78,14 +103,60 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
     }
     Recordset progress;
     progress.Open("SELECT ProduceOrderCode, SaleCode, TopProdCode, ParentMateCode, MateCode, Lot, "
-                  "FinishedGood FROM ProduceFinishDtl ORDER BY ProduceOrderCode, ID",
+                  "FinishedGood, WP, ProduceType, ExtSupp FROM ProduceFinishDtl ORDER BY "
+                  "ProduceOrderCode, ID",
                   pConnection);
     for (; !progress.IsEOF(); progress.MoveNext())
     {
-        auto it = lines.find(KeyOf(progress, "ProduceOrderCode"));
+        const COrderLineKey key = KeyOf(progress, "ProduceOrderCode");
+        auto it = lines.find(key);
         if (it == lines.end()) continue;
-        it->second.bProgress = true;
-        it->second.dLastFinished = Number(progress, "FinishedGood");
+        CLine& line = it->second;
+        line.bProgress = true;
+        line.dLastFinished = Number(progress, "FinishedGood");
+        line.strLastWP = Text(progress, "WP");
+        line.strLastSupp = Text(progress, "ExtSupp");
+        line.bLastOutsourced = Number(progress, "ProduceType") != 0;
+    }
+    // The outsourced receipts of each step: goods of a work procedure
+    // brought in on an outsourcing order's checked receipts.
+    std::map<CStepKey, CStepReceipts> steps;
+    Recordset outsourced;
+    outsourced.Open("SELECT InOut.OutStock, InOutDtl.SaleCode, InOutDtl.TopProdCode, "
+                    "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP, "
+                    "SUM(InOutDtl.Qty) AS InQty FROM (InOutDtl INNER JOIN InOut ON "
+                    "InOutDtl.InOutCode=InOut.Code) INNER JOIN ProduceOrder ON "
+                    "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
+                    "InOut.TypeCode='65536' AND ProduceOrder.TypeCode='1' AND "
+                    "InOutDtl.WP<>'AllWP' GROUP BY InOut.OutStock, InOutDtl.SaleCode, "
+                    "InOutDtl.TopProdCode, InOutDtl.ParentMateCode, InOutDtl.MateCode, "
+                    "InOutDtl.Lot, InOutDtl.WP",
+                    pConnection);
+    for (; !outsourced.IsEOF(); outsourced.MoveNext())
+        steps[StepKeyOf(KeyOf(outsourced, "OutStock"), Text(outsourced, "OutStock"),
+                        Text(outsourced, "WP"))]
+            .dIn += Number(outsourced, "InQty");
+    // An outsourcing order's receipt of a step's goods advances the line of
+    // a produce order whose last step it is, and only the step's progress
+    // of an order with steps after it: a step one order does last and
+    // another not may give its receipts to either, so the lines ending with
+    // it hold no more than the receipts brought.
+    for (const auto& [key, line] : lines)
+        if (line.bOrdered && line.bLastOutsourced)
+            steps[StepKeyOf(key, line.strLastSupp, line.strLastWP)].bEndsALine = true;
+    {
+        Recordset middle;
+        middle.Open("SELECT ProduceOrderCode, SaleCode, TopProdCode, ParentMateCode, MateCode, "
+                    "Lot, WP, ExtSupp FROM ProduceFinishDtl WHERE ProduceType<>0",
+                    pConnection);
+        for (; !middle.IsEOF(); middle.MoveNext())
+        {
+            const COrderLineKey key = KeyOf(middle, "ProduceOrderCode");
+            auto it = lines.find(key);
+            if (it == lines.end() || it->second.strLastWP == Text(middle, "WP")) continue;
+            auto step = steps.find(StepKeyOf(key, Text(middle, "ExtSupp"), Text(middle, "WP")));
+            if (step != steps.end()) step->second.bShared = true;
+        }
     }
     // An OEM order's lines are advanced by its deliveries to the customer,
     // pages of other kinds: those orders are left to their own checks.
@@ -108,7 +179,18 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
                                    Figure(line.dIn) + " for no line of the order");
             continue;
         }
-        if (std::fabs(line.dReceived - line.dPages) > kQtyTolerance)
+        // What the line received beyond its own receipts came from the
+        // outsourced receipts of its last step, summed per step below.
+        if (line.bLastOutsourced)
+        {
+            const double dOutsourced = line.dReceived - line.dPages;
+            if (dOutsourced < -kQtyTolerance)
+                problems.push_back(Named(key) + ": it has received " + Figure(line.dReceived) +
+                                   " but its checked receipts, less its produce returns, hold " +
+                                   Figure(line.dPages));
+            steps[StepKeyOf(key, line.strLastSupp, line.strLastWP)].dLines += dOutsourced;
+        }
+        else if (std::fabs(line.dReceived - line.dPages) > kQtyTolerance)
             problems.push_back(Named(key) + ": it has received " + Figure(line.dReceived) +
                                " but its checked receipts, less its produce returns, hold " +
                                Figure(line.dPages));
@@ -116,6 +198,22 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
             problems.push_back(Named(key) + ": it has received " + Figure(line.dReceived) +
                                " but its last work procedure finished " +
                                Figure(line.dLastFinished));
+    }
+    for (const auto& [key, step] : steps)
+    {
+        if (!step.bEndsALine) continue;
+        if (step.bShared ? step.dLines > step.dIn + kQtyTolerance
+                         : std::fabs(step.dLines - step.dIn) > kQtyTolerance)
+        {
+            const auto& [item, supp, wp] = key;
+            problems.push_back("item " + std::get<4>(item) + " lot " + std::get<5>(item) +
+                               " (sale order '" + std::get<1>(item) + "', top product '" +
+                               std::get<2>(item) + "', parent '" + std::get<3>(item) +
+                               "'), last work procedure " + wp + " outsourced to " + supp +
+                               ": the produce order lines received " + Figure(step.dLines) +
+                               " from its outsourced receipts, which brought in " +
+                               Figure(step.dIn));
+        }
     }
 }
 } // namespace stock_reconciliation

@@ -3,6 +3,7 @@
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include "platform/data/Recordset.h"
+#include "testing/reconciliation/OrderHoldings.h"
 #include "testing/reconciliation/ProductionShares.h"
 #include "testing/reconciliation/StockJournalReading.h"
 
@@ -345,6 +346,8 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckProductionShares(pConnection, problems);
     CheckProducedLots(pConnection, problems);
     CheckOrderReceipts(pConnection, problems);
+    CheckStepGoodsTakenOn(pConnection, problems);
+    CheckReturnsAtOrderValue(pConnection, problems);
     std::set<std::pair<std::string, std::string>> replayedLots;
     CheckLotValues(pConnection, problems, &replayedLots);
     CheckPeriodFigures(pConnection, replayedLots, problems);

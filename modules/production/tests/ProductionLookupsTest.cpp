@@ -194,6 +194,20 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
                  "VALUES(?, 'M', 'L', 'AllWP', 10, 2)",
                  {_variant_t(src.pszCode)});
     };
+    // A material return gives back what the order's takes carried: the
+    // order has taken 1 of M in lot L.
+    const auto taken = [this](const Source& src, const char* pszType)
+    {
+        const CString strPage = CString("K") + pszType + src.pszCode;
+        Build()
+            .StockPage(strPage,
+                       {.checked = 1, .typeCode = "128", .inStock = "W", .outStock = "S1"})
+            .StockLine(strPage, "M", "L", 1, 2)
+            .Row("UPDATE InOut SET PageCode=? WHERE Code=?",
+                 {_variant_t(src.pszCode), _variant_t(strPage.GetString())})
+            .Row("UPDATE InOutDtl SET WP='AllWP' WHERE InOutCode=?",
+                 {_variant_t(strPage.GetString())});
+    };
     const Lookup lookups[] = {
         {"produce plans of an outsourcing order", [] { return new CPOCombo; },
          [this](const Source& src)
@@ -213,6 +227,7 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
          [&, this](const Source& src)
          {
              order(src, "0");
+             taken(src, "0");
              Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
          },
          CheckReturnMate, "InOut", "R", false, true},
@@ -220,6 +235,7 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
          [&, this](const Source& src)
          {
              order(src, "1");
+             taken(src, "1");
              Exec(CString("UPDATE InOut SET PageCode='") + src.pszCode + "' WHERE Code='R'");
          },
          CheckReturnMate, "InOut", "R", false, true},

@@ -14,6 +14,8 @@
 #include "modules/production/ProductionPageViews.h"
 #include "platform/host/headless/TestInput.h"
 #include "posting/CheckDispatch.h"
+#include "posting/TakeMateCheck.h"
+#include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
@@ -353,6 +355,22 @@ protected:
                  "10)");
         Exec("UPDATE UserInfo SET CurAccState=0, AllowNegativeOnHand=0, TakeMate_To_Produce=0");
     }
+    // A return gives back only what the order's takes carried: 5 of M1 are
+    // issued to O from a stock of their own first (again after the pages
+    // were cleared).
+    void IssueToOrder()
+    {
+        if (Number("SELECT COUNT(*) FROM StockWorkroom WHERE Code='S2'") == 0) Build().Stock("S2");
+        Exec("DELETE FROM OnHand WHERE StockCode='S2'");
+        Build()
+            .OnHand("S2", "M1", "P01", 5)
+            .StockPage("T0", {.typeCode = "128", .inStock = "W", .outStock = "S2"})
+            .StockLine("T0", "M1", "P01", 5)
+            .Row("UPDATE InOut SET PageCode='O' WHERE Code='T0'")
+            .Row("UPDATE InOutDtl SET WP='AllWP', BadQty=0 WHERE InOutCode='T0'");
+        ASSERT_EQ(::RunInTransaction(CheckTakeMate, "InOut", "T0", 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+    }
     void Page(const Kind& k, const char* pszCode, const char* pszOrder)
     {
         const bool bTake = k.nTypeCode == 128 || k.nTypeCode == 1024;
@@ -372,24 +390,29 @@ protected:
 
 TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
 {
+    // The produce return names no order: no receipt of O brought M1 in.
     struct Case
     {
         const Kind& kind;
+        const char* pszOrder;
         const char* pszCounter; // the order's counter the check moves
         const char* pszStock;   // the stock the check moves
-        double dAfter;
-    } cases[] = {{kTake, "SELECT TakeMateQty FROM ProduceMate", "S1", 17},
-                 {kAddMate, "SELECT AddMateQty FROM ProduceMate", "S1", 17},
-                 {kReturn, "SELECT ReturnMateQty FROM ProduceMate", "S1", 23},
-                 {kProduceRet, nullptr, "W", 17}};
+        double dMove;
+    } cases[] = {{kTake, "O", "SELECT TakeMateQty FROM ProduceMate", "S1", -3},
+                 {kAddMate, "O", "SELECT AddMateQty FROM ProduceMate", "S1", -3},
+                 {kReturn, "O", "SELECT ReturnMateQty FROM ProduceMate", "S1", 3},
+                 {kProduceRet, "", nullptr, "W", -3}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.kind.pszTitle);
-        Page(c.kind, "K1", "O");
+        // Issued after the take list's cases: that list would take T0 back.
+        if (&c.kind == &kReturn) IssueToOrder();
+        Page(c.kind, "K1", c.pszOrder);
         const CString strStock =
             CString("SELECT Qty FROM OnHand WHERE StockCode='") + c.pszStock + "'";
         const double dBefore = Number(strStock);
-        const double dAfter = c.dAfter;
+        const double dAfter = dBefore + c.dMove;
+        const double dCounted = c.pszCounter ? Number(c.pszCounter) : 0;
         auto* pList = Open<CBasicInOutView>(c.kind.pList);
         ASSERT_NE(pList, nullptr);
         RunListCommand(*pList, ID_LIST_CHECK);
@@ -397,7 +420,7 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(strStock), dAfter);
         if (c.pszCounter)
         {
-            EXPECT_EQ(Number(c.pszCounter), 3);
+            EXPECT_EQ(Number(c.pszCounter), dCounted + 3);
         }
         EXPECT_TRUE(AccountReconciles(Conn()));
         RunListCommand(*pList, ID_LIST_UNCHECK);
@@ -405,7 +428,7 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(strStock), dBefore);
         if (c.pszCounter)
         {
-            EXPECT_EQ(Number(c.pszCounter), 0);
+            EXPECT_EQ(Number(c.pszCounter), dCounted);
         }
         CloseAll();
         TakeBoxes();
@@ -420,7 +443,7 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
         EXPECT_EQ(Number(strStock), dAfter);
         if (c.pszCounter)
         {
-            EXPECT_EQ(Number(c.pszCounter), 3);
+            EXPECT_EQ(Number(c.pszCounter), dCounted + 3);
         }
         m_boxes.PushAnswer(IDYES);
         v->SendMessage(WM_COMMAND, kCmdUncheck);
@@ -431,6 +454,10 @@ TEST_P(MaterialPagesTest, CheckedFromTheListAndFromAnEditorWithoutAList)
             EXPECT_EQ(box.find("No check routine"), std::string::npos) << box;
         EXPECT_TRUE(AccountReconciles(Conn()));
         CloseAll();
+        if (&c.kind == &kReturn)
+        {
+            EXPECT_EQ(::RunInTransaction(CheckTakeMate, "InOut", "T0", -1), 1);
+        }
         ClearPages();
     }
 }
@@ -453,9 +480,10 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
         {
             SCOPED_TRACE(std::string(k->pszTitle) + ": " + c.pszWhy);
             Exec(CString("UPDATE UserInfo SET TakeMate_To_Produce=") + (c.bOption ? "1" : "0"));
+            if (k == &kReturn) IssueToOrder();
             Page(*k, "K1", c.pszOrder);
             Page(*k, "K2", "O");
-            Exec("UPDATE InOutDtl SET Qty=1");
+            Exec("UPDATE InOutDtl SET Qty=1 WHERE InOutCode IN ('K1', 'K2')");
             auto* pList = Open<CBasicInOutView>(k->pList);
             ASSERT_NE(pList, nullptr);
             RunListCommand(*pList, ID_LIST_CHECK);
@@ -476,6 +504,10 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
             RunListCommand(*pList, ID_LIST_UNCHECK);
             TakeBoxes();
             CloseAll();
+            if (k == &kReturn)
+            {
+                EXPECT_EQ(::RunInTransaction(CheckTakeMate, "InOut", "T0", -1), 1);
+            }
             ClearPages();
         }
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 20);

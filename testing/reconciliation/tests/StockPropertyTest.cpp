@@ -671,6 +671,119 @@ TEST_P(RoutingPropertyTest, HandTypedReceiptsAndReworkKeepEachOrderLine)
     Conn()->RollbackTrans();
 }
 
+// New batches while earlier ones are in stock in the same lot, and a
+// stopped order's return after a price change. Order O3's 3 Z are made
+// first (10.50 each in lot L1); order O8 makes 2 more Z in L1 through the
+// same steps; order O9 makes V of R2, is stopped, and gives its unused R2
+// back while a purchase PU (R2 at 9.00 into lot L1) comes and goes. Every
+// page is checked and unchecked in random order (a step may be refused
+// with one message, never fail); the books reconcile after every step and
+// after every page taken back at the end. Each seed prints what it did; a
+// failure names its seed and step.
+TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
+{
+    Order("O8", "Z", 2, {"Z1", "Z2", "Z3"}, {{"R1", 4}, {"R2", 2}});
+    Page("I8", "128", "W", "A", "O8", {{"R1", "AllWP", 4}, {"R2", "AllWP", 2}});
+    Page("A8", "16", "A", "W", "O8", {{"Z", "Z1", 2}});
+    Page("T8", "128", "W", "A", "O8", {{"Z", "Z1", 2}});
+    Page("C8", "16", "A", "W", "O8", {{"Z", "Z2", 2}});
+    Page("U8", "128", "W", "A", "O8", {{"Z", "Z2", 2}});
+    Page("B8", "16", "A", "W", "O8", {{"Z", "AllWP", 2}});
+    Page("P8", "512", "W", "A", "O8", {{"Z", "AllWP", 1}});
+    Order("O9", "V", 4, {}, {{"R2", 4}});
+    Page("I9", "128", "W", "A", "O9", {{"R2", "AllWP", 4}});
+    Page("D9", "16", "A", "W", "O9", {{"V", "AllWP", 1}});
+    Page("M9", "256", "A", "W", "O9", {{"R2", "AllWP", 3}});
+    Build()
+        .PurcOrder("PO", {.checked = 1, .suppCode = "S"})
+        .PurcLine("PO", "R2", 100, 9)
+        .StockPage("PU", {.typeCode = "1", .inStock = "A"})
+        .StockLine("PU", "R2", "L1", 50, 9)
+        .Row("UPDATE InOut SET PageCode='PO' WHERE Code='PU'")
+        .Row("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode='PU'");
+    const std::vector<CRoutingPage> pages = {
+        {"I8", CheckTakeMate},    {"A8", CheckProduceIn},  {"T8", CheckTakeMate},
+        {"C8", CheckProduceIn},   {"U8", CheckTakeMate},   {"B8", CheckProduceIn},
+        {"P8", CheckProduceRet},  {"I9", CheckTakeMate},   {"D9", CheckProduceIn},
+        {"O9", StopOrderStep},    {"M9", CheckReturnMate}, {"PU", CheckPurcIn},
+    };
+    for (const char* pszCode : {"I3", "A3", "T3", "C3", "U3", "B3"})
+        ASSERT_EQ(RunInTransaction(pszCode[0] == 'I' || pszCode[0] == 'T' || pszCode[0] == 'U'
+                                       ? CheckTakeMate
+                                       : CheckProduceIn,
+                                   "InOut", pszCode, 1),
+                  1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    std::map<std::string, int> posted;
+    for (const unsigned nSeed : kSeeds)
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
+        std::map<std::string, bool> checked;
+        int nPosted = 0, nRefused = 0;
+        auto step = [&](const CRoutingPage& page, int nDirection)
+        {
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
+            const std::vector<std::string> boxes = TakeBoxes();
+            if (nResult == 1)
+            {
+                checked[page.pszCode] = nDirection == 1;
+                ++nPosted;
+                ++posted[page.pszCode];
+            }
+            else if (!IsStop(page))
+            {
+                EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+                ++nRefused;
+            }
+        };
+        for (int nStep = 0; nStep < 80; ++nStep)
+        {
+            const CRoutingPage& page = pages[pick(random)];
+            const int nDirection = checked[page.pszCode] ? -1 : 1;
+            if (nDirection == -1 && IsStop(page)) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            step(page, nDirection);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        for (int nRound = 0; nRound < 10; ++nRound)
+            for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+                if (checked[it->pszCode] && !IsStop(*it))
+                {
+                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
+                    step(*it, -1);
+                    ASSERT_TRUE(AccountReconciles(Conn()));
+                }
+        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused
+                  << " refused" << std::endl;
+        Conn()->RollbackTrans();
+    }
+    for (const CRoutingPage& page : pages)
+        if (!IsStop(page))
+        {
+            EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
+        }
+    // In the plain order: the purchase moves R2's lot from 4.50 to 6.00
+    // after the issue, the order is stopped, and its unused R2 comes back
+    // at the 4.50 the issue carried.
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    for (const char* pszCode : {"I9", "PU", "O9", "M9"})
+    {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const CRoutingPage& p)
+                                       { return std::string(p.pszCode) == pszCode; });
+        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+    }
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='M9'"), 4.5, 1e-9);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
+}
+
 FAB_BUSINESS_PROVIDERS(RoutingPropertyTest);
 
 // XS is routed S1 in house (W), S2 outsourced to S, S3 in house (W); its
@@ -699,7 +812,8 @@ protected:
                         {_variant_t(pszStep), _variant_t(nType), _variant_t(pszWorkroom),
                          _variant_t(pszSupp)});
         Order("O8", "XS", 2, {"S1", "S2", "S3"}, {{"R1", 4}});
-        Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S' WHERE "
+        // The outsourced step is finished by its outsourced receipt alone.
+        Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S', FinishedGood=0 WHERE "
              "ProduceOrderCode='O8' AND WP='S2'");
         Order("O9", "XS", 2, {}, {{"R2", 2}});
         Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O9'");

@@ -1,0 +1,171 @@
+// What a produce order's pages moved of the goods they hold for it, weighed
+// against what its other pages carried: a lot shared by finished goods, an
+// earlier batch and a step's goods keeps each one's value apart only when
+// these hold.
+#include "testing/reconciliation/OrderHoldings.h"
+
+#include "platform/data/Recordset.h"
+#include "testing/reconciliation/StockJournalReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace stock_reconciliation
+{
+namespace
+{
+// The unit values one kind of an order's lines carried of one key: the
+// least, the most and the quantity.
+struct CUnitValues
+{
+    double dLeast = 0;
+    double dMost = 0;
+    double dQty = 0;
+
+    void Add(double dUnit, double dQty)
+    {
+        dLeast = this->dQty > 0 ? std::min(dLeast, dUnit) : dUnit;
+        dMost = this->dQty > 0 ? std::max(dMost, dUnit) : dUnit;
+        this->dQty += dQty;
+    }
+    // All the lines carried one unit value: what the holding is worth a
+    // unit whatever order they came in.
+    bool OneValue() const { return dMost - dLeast <= 1e-6 * std::max(1.0, std::fabs(dMost)); }
+};
+
+bool SameUnitValue(double a, double b)
+{
+    return std::fabs(a - b) <= 5e-5 + 1e-6 * std::fabs(b);
+}
+
+// An order item's goods (or a lot's material) at a work procedure: order,
+// sale, top product, parent, material, lot, work procedure.
+using CHoldingKey = std::tuple<std::string, std::string, std::string, std::string, std::string,
+                               std::string, std::string>;
+
+CHoldingKey HoldingOf(Recordset& rs, bool bItem)
+{
+    return {CodeKey(Text(rs, "OrderCode")),
+            bItem ? Text(rs, "SaleCode") : std::string(),
+            bItem ? Text(rs, "TopProdCode") : std::string(),
+            bItem ? Text(rs, "ParentMateCode") : std::string(),
+            CodeKey(Text(rs, "MateCode")),
+            CodeKey(Text(rs, "Lot")),
+            CodeKey(Text(rs, "WP"))};
+}
+} // namespace
+
+void CheckStepGoodsTakenOn(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    Recordset rs;
+    rs.Open("SELECT InOut.PageCode AS OrderCode, InOutDtl.SaleCode AS SaleCode, "
+            "InOutDtl.TopProdCode AS TopProdCode, InOutDtl.ParentMateCode AS ParentMateCode, "
+            "InOutDtl.MateCode AS MateCode, InOutDtl.Lot AS Lot, InOutDtl.WP AS WP, SUM(CASE "
+            "WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE 0 END) AS Received, "
+            "SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE -InOutDtl.Qty "
+            "END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
+            "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN InOut.TypeCode='16' "
+            "THEN InOutDtl.Qty*InOutDtl.Price ELSE -InOutDtl.Qty*InOutDtl.Price END) AS "
+            "HeldValue, SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN "
+            "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) ELSE 0 END) AS "
+            "Brought, SUM(ABS(InOutDtl.Qty)) AS Moved FROM InOutDtl INNER JOIN InOut ON "
+            "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+            "('16','65536','128','32768','512','131072') AND InOutDtl.WP<>'AllWP' AND "
+            "InOut.PageCode<>'' GROUP BY InOut.PageCode, InOutDtl.SaleCode, InOutDtl.TopProdCode, "
+            "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP ORDER BY "
+            "InOut.PageCode, InOutDtl.MateCode, InOutDtl.WP",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        if (Number(rs, "Received") <= kQtyTolerance ||
+            std::fabs(Number(rs, "HeldQty")) > kQtyTolerance)
+            continue;
+        const double dHeld = Number(rs, "HeldValue");
+        if (std::fabs(dHeld) <= 0.005 + 0.0005 * Number(rs, "Moved")) continue;
+        problems.push_back("produce order " + Text(rs, "OrderCode") + ": " + Text(rs, "MateCode") +
+                           " (lot " + Text(rs, "Lot") + ") at " + Text(rs, "WP") +
+                           ": its receipts brought in " + Figure(Number(rs, "Brought")) +
+                           " and its goods are all taken on, but its transfers and returns took "
+                           "out " +
+                           Figure(Number(rs, "Brought") - dHeld));
+    }
+}
+
+void CheckReturnsAtOrderValue(const ConnectionPtr& pConnection,
+                              std::vector<std::string>& problems)
+{
+    // What the order's takes carried of each lot, and its receipts of each
+    // item's goods, a unit.
+    std::map<CHoldingKey, CUnitValues> taken, received;
+    {
+        Recordset rs;
+        rs.Open("SELECT InOut.PageCode AS OrderCode, InOut.TypeCode AS Kind, InOutDtl.SaleCode AS "
+                "SaleCode, InOutDtl.TopProdCode AS TopProdCode, InOutDtl.ParentMateCode AS "
+                "ParentMateCode, InOutDtl.MateCode AS MateCode, InOutDtl.Lot AS Lot, InOutDtl.WP "
+                "AS WP, InOutDtl.Qty AS Qty, InOutDtl.Price AS Price, "
+                "COALESCE(InOutDtl.MateValue,0) AS MateValue FROM InOutDtl INNER JOIN InOut ON "
+                "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                "('128','32768','1024','16','65536') AND InOut.PageCode<>'' AND InOutDtl.Qty>0",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string strKind = Text(rs, "Kind");
+            const double dQty = Number(rs, "Qty");
+            if (strKind == "16" || strKind == "65536")
+                received[HoldingOf(rs, true)].Add(
+                    Number(rs, "Price") + (strKind == "65536" ? Number(rs, "MateValue") / dQty : 0),
+                    dQty);
+            else
+                taken[HoldingOf(rs, false)].Add(Number(rs, "Price"), dQty);
+        }
+    }
+    Recordset rs;
+    rs.Open("SELECT InOut.Code AS Code, InOut.PageCode AS OrderCode, InOut.TypeCode AS Kind, "
+            "InOutDtl.SaleCode AS SaleCode, InOutDtl.TopProdCode AS TopProdCode, "
+            "InOutDtl.ParentMateCode AS ParentMateCode, InOutDtl.MateCode AS MateCode, "
+            "InOutDtl.Lot AS Lot, InOutDtl.WP AS WP, InOutDtl.Qty AS Qty, InOutDtl.Price AS Price "
+            "FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+            "InOut.Checked=1 AND InOut.TypeCode IN ('256','512') AND InOut.PageCode<>'' AND "
+            "InOutDtl.Qty>0 ORDER BY InOut.Code, InOutDtl.MateCode",
+            pConnection);
+    // A produce return is judged only while the order's receipts brought in
+    // all the goods its returns gave back.
+    std::map<CHoldingKey, double> givenBack;
+    std::vector<std::tuple<CHoldingKey, std::string, double>> goodsReturns;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        const std::string strLine = "stock page " + Text(rs, "Code") + ", " +
+                                    Text(rs, "MateCode") + " (lot " + Text(rs, "Lot") + ", " +
+                                    Text(rs, "WP") + ")";
+        const double dPrice = Number(rs, "Price");
+        if (Text(rs, "Kind") == "512")
+        {
+            const CHoldingKey key = HoldingOf(rs, true);
+            givenBack[key] += Number(rs, "Qty");
+            goodsReturns.emplace_back(key, strLine, dPrice);
+            continue;
+        }
+        const auto it = taken.find(HoldingOf(rs, false));
+        if (it == taken.end())
+            problems.push_back(strLine + " comes back to order " + Text(rs, "OrderCode") +
+                               ", whose takes never carried that lot");
+        else if (it->second.OneValue() && !SameUnitValue(dPrice, it->second.dLeast))
+            problems.push_back(strLine + " comes back to order " + Text(rs, "OrderCode") + " at " +
+                               Figure(dPrice) + " a unit, its takes carried " +
+                               Figure(it->second.dLeast));
+    }
+    for (const auto& [key, strLine, dPrice] : goodsReturns)
+    {
+        const auto it = received.find(key);
+        if (it == received.end() || !it->second.OneValue() ||
+            givenBack[key] > it->second.dQty + kQtyTolerance)
+            continue;
+        if (!SameUnitValue(dPrice, it->second.dLeast))
+            problems.push_back(strLine + " goes back to order " + std::get<0>(key) + " at " +
+                               Figure(dPrice) + " a unit, its receipts brought it in at " +
+                               Figure(it->second.dLeast));
+    }
+}
+} // namespace stock_reconciliation

@@ -1,0 +1,27 @@
+// The stock checks that weigh what a produce order's pages moved of the
+// goods they hold for it (see OrderHoldings.cpp): run by the stock half of
+// the reconciliation.
+#pragma once
+
+#include "platform/data/Connection.h"
+
+#include <string>
+#include <vector>
+
+namespace stock_reconciliation
+{
+// A step's goods keep their own value: every order item's goods at a work
+// procedure short of the finished product that its transfers (and produce
+// returns) have all taken on hold no value either, what its receipts
+// brought in having left with them.
+void CheckStepGoodsTakenOn(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
+
+// A return naming its order gives back what the order's pages carried: a
+// material return's line of a lot the order's takes carried at one unit
+// cost comes back at that cost, and a lot they never carried does not come
+// back to the order; a produce return's line of goods its receipts brought
+// in at one unit value, no more of them than they brought, leaves at that
+// value.
+void CheckReturnsAtOrderValue(const ConnectionPtr& pConnection,
+                              std::vector<std::string>& problems);
+} // namespace stock_reconciliation
