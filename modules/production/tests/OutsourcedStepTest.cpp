@@ -229,6 +229,38 @@ TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// The assembly is TABLE's last step: the tables the outsourcer brings in
+// are finished tables and stand with the finished goods ("AllWP"), not
+// under WP-ASM; a table sent back to the outsourcer leaves from there, and
+// the uncheck takes them back from there.
+TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
+{
+    IssueAndCut();
+    EXPECT_EQ(TableCells(), Strings{"WP-CUT|10"});
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    EXPECT_EQ(TableCells(), Strings{"AllWP|10"});
+    EXPECT_EQ(Text("SELECT WP FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"), "WP-ASM");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    Build()
+        .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'",
+             {_variant_t(strExt.GetString())})
+        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
+             "'P01', 'WP-ASM', 1)");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+
+    UncheckAll();
+    EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // 25 finished tables stand in lot P01 at 59.26 (1,481.50) beside the cut
 // ones, which came in at 50.80 (508.00): the outsourcing issue sends the
 // cut tables at 50.80, not at the lot's 56.84, so the finished tables keep
