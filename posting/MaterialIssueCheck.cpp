@@ -58,10 +58,13 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
     const CString strInStock = frame.HeaderString("InStock");
     const CString strOutStock = frame.HeaderString("OutStock");
     const int d = frame.Direction();
-    // Step goods sent on for the order leave at what the step's receipts
-    // brought them in at, as a transfer's do.
-    const bool bStepGoods =
-        d == 1 && kind.bTakesStepGoods && !strOrderCode.IsEmpty() && line.wp != "AllWP";
+    // The goods of the step before the one an outsourcing order does leave
+    // at what the step's receipts brought them in at, as a transfer's do.
+    CString strSentOutWP;
+    if (d == 1 && kind.bTakesStepGoods && !strOrderCode.IsEmpty() && line.wp != "AllWP" &&
+        !ReadStepSentOut(strOrderCode, line, line.wp, strSentOutWP))
+        return frame.FailAlone();
+    const bool bStepGoods = !strSentOutWP.IsEmpty();
     double dStepValue = 0;
     if (bStepGoods && !ReadStepGoodsValue(frame, line, strOrderCode, pageMoves, dStepValue))
         return 0;

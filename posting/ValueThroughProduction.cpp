@@ -138,13 +138,7 @@ bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
     return true;
 }
 
-namespace
-{
-// The step whose outsourcing makes the order item's goods at strWP shared
-// goods: at a step the produce order sends out, that step; an outsourcing
-// order takes a step's goods on to the step after it in the item's
-// routing, which it does. Empty when the goods are the order's own.
-bool ReadSharingStep(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                      CString& strSentOutWP)
 {
     strSentOutWP.Empty();
@@ -172,13 +166,12 @@ bool ReadSharingStep(const CString& strOrderCode, const CGoodsLine& item, const 
     if (it != steps.end() && it + 1 != steps.end()) strSentOutWP = *(it + 1);
     return true;
 }
-} // namespace
 
 bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                        double& dQty, double& dValue)
 {
     CString strSentOutWP;
-    if (!ReadSharingStep(strOrderCode, item, strWP, strSentOutWP)) return false;
+    if (!ReadStepSentOut(strOrderCode, item, strWP, strSentOutWP)) return false;
     if (strSentOutWP.IsEmpty()) return ReadItemGoodsHeld(strOrderCode, item, strWP, dQty, dValue);
     // A step sent out is done on outsourcing orders, which name no produce
     // order: every outsourcing order's pages of the goods at the work

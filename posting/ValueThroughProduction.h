@@ -56,6 +56,15 @@ bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
 bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                        double& dQty, double& dValue);
 
+// The step whose outsourcing makes the order item's goods at strWP goods
+// that outsourcing orders and produce orders share: at a step the produce
+// order sends out, that step; for an outsourcing order, the step after
+// strWP in the item's routing, which it does (the goods of strWP are what
+// it is sent). Empty when the goods are the order's own. False when a row
+// cannot be read.
+bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                     CString& strSentOutWP);
+
 // What the order's goods of the item at the work procedure still hold, as
 // ReadItemGoodsHeld; at a step the order sends out to an outsourcer, and
 // for an outsourcing order at the step before the one it does, what the
