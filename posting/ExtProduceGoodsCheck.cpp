@@ -122,6 +122,21 @@ int TestStoppedOutsourcingReceipt(const CCheckFrame& frame, const CString& strOr
     return frame.Refuse(strText);
 }
 
+// Where the line's goods stand in stock: a step's goods under its work
+// procedure, where the next step's issue finds them; the goods of the
+// item's last step are the finished product and stand where the in-house
+// last step's receipt puts them ("AllWP"), for the uncheck and a return
+// too. False when the item's steps cannot be read.
+bool ReadStockedWP(const CString& strOrderCode, const CGoodsLine& line, CString& strWP)
+{
+    strWP = line.wp;
+    if (line.wp == "AllWP" || line.wp.IsEmpty()) return true;
+    std::vector<CString> steps;
+    if (!ReadItemSteps(strOrderCode, line, steps)) return false;
+    if (!steps.empty() && steps.back() == line.wp) strWP = "AllWP";
+    return true;
+}
+
 // Finished goods advance the plan of the order and the sale's product
 // request. Returns false when a step failed (shown); the routine goes on
 // with the page and refuses the marking.
@@ -260,10 +275,12 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     }
 
     // The receipt is not limited: an uncheck may leave the cell negative.
-    if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
-                          "InQty"))
+    CString strStockedWP;
+    if (!ReadStockedWP(strOrderCode, line, strStockedWP)) return frame.FailAlone();
+    if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, strStockedWP, line.qty,
+                          line.bad, "InQty"))
         return 0;
-    if (!PostStockTrans(line.mateCode, line.lot, line.wp, strInStock, strDate, frame.Code(),
+    if (!PostStockTrans(line.mateCode, line.lot, strStockedWP, strInStock, strDate, frame.Code(),
                         TranslateText("ExtProduceIn"), line.qty, 0, strInStock, strSupplier, d))
         return frame.FailAlone();
 
@@ -374,11 +391,13 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line)) return 0;
+        CString strStockedWP;
+        if (!ReadStockedWP(strOrderCode, line, strStockedWP)) return frame.FailAlone();
         // A return raises InQty of the cell as it lowers Qty.
-        if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
-                           "InQty"))
+        if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, strStockedWP, line.qty,
+                           line.bad, "InQty"))
             return 0;
-        if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock,
+        if (!PostStockTrans(line.mateCode, line.lot, strStockedWP, strStock,
                             frame.HeaderString("InOutDate"), strPageCode,
                             TranslateText("Produce Ret"), 0, line.qty, strSupplier, strStock, d))
             return frame.FailAlone();

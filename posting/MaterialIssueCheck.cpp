@@ -19,10 +19,14 @@ struct IssueKind
     const char* pszJournalNote; // note of the stock journal row
     const char* pszOrderWord;   // the order as the source-state message names it
     const char* pszCountColumn; // ProduceMate column counting the issue
+    // Whether it sends an order's step goods on to the next step: an
+    // outsourcing order is sent the goods of the step before the one it
+    // does.
+    bool bTakesStepGoods;
 };
 
-constexpr IssueKind kAddMate = {"Add Material", "ProduceOrder", "AddMateQty"};
-constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty"};
+constexpr IssueKind kAddMate = {"Add Material", "ProduceOrder", "AddMateQty", false};
+constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty", true};
 
 // Receiver, issuing stock and date must be given; with TakeMate_To_Produce
 // set the page must name its order, and a named order must be checked or
@@ -47,42 +51,47 @@ bool TestHeader(CCheckFrame& frame, const IssueKind& kind, CString& strOrderCode
 }
 
 int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const RecordsetPtr& pLines,
-                  const CString& strOrderCode)
+                  const CString& strOrderCode, CPageMoves& pageMoves)
 {
-    const CString strMateCode = GetFieldString(pLines, "MateCode");
-    const CString strLot = GetFieldString(pLines, "Lot");
-    const CString strWP = GetFieldString(pLines, "WP");
-    const double dQty = GetFieldDouble(pLines, "Qty");
-    const double dBad = GetFieldDouble(pLines, "BadQty");
-    const double dPrice = GetFieldDouble(pLines, "Price");
-    CString strText;
-    if (strLot.IsEmpty())
-    {
-        strText.Format(StockPageText(IDS_LINE_NO_LOT), frame.Code().GetString());
-        return frame.Refuse(strText);
-    }
+    CGoodsLine line;
+    if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line)) return 0;
     const CString strInStock = frame.HeaderString("InStock");
     const CString strOutStock = frame.HeaderString("OutStock");
     const int d = frame.Direction();
-    if (!IssueFromCell(frame, strOutStock, strMateCode, strLot, strWP, dQty, dBad, "OutQty"))
+    // The goods of the step before the one an outsourcing order does leave
+    // at what the step's receipts brought them in at, as a transfer's do.
+    CString strSentOutWP;
+    if (d == 1 && kind.bTakesStepGoods && !strOrderCode.IsEmpty() && line.wp != "AllWP" &&
+        !ReadStepSentOut(strOrderCode, line, line.wp, strSentOutWP))
+        return frame.FailAlone();
+    const bool bStepGoods = !strSentOutWP.IsEmpty();
+    double dStepValue = 0;
+    if (bStepGoods && !ReadStepGoodsValue(frame, line, strOrderCode, pageMoves, dStepValue))
         return 0;
-    // The goods leave with their value at the lot's moving-average cost,
-    // which the line keeps; the uncheck gives back exactly that value, which
-    // the order's receipts carry into its goods.
-    if (d == 1 ? !AddLotTotalAtPrice(strMateCode, strLot, -dQty)
-               : !AddLotTotal(strMateCode, strLot, dQty * dPrice, &frame.Decimals()))
+    if (!IssueFromCell(frame, strOutStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,
+                       "OutQty"))
+        return 0;
+    // Other goods leave with their value at the lot's moving-average cost.
+    // The line keeps the unit value it took; the uncheck gives back exactly
+    // that value, which the order's receipts carry into its goods.
+    if (bStepGoods ? !MoveLineValue(frame, line, -dStepValue)
+        : d == 1   ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
+                   : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price,
+                                  &frame.Decimals()))
         return 0;
     // The bad quantity is not journalled.
-    if (!PostStockTrans(strMateCode, strLot, strWP, strOutStock, frame.HeaderString("InOutDate"),
-                        frame.Code(), TranslateText(kind.pszJournalNote), 0, dQty, strInStock,
-                        strOutStock, d))
+    if (!PostStockTrans(line.mateCode, line.lot, line.wp, strOutStock,
+                        frame.HeaderString("InOutDate"), frame.Code(),
+                        TranslateText(kind.pszJournalNote), 0, line.qty, strInStock, strOutStock,
+                        d))
         return frame.FailAlone();
     // Half-finished goods under a work procedure are not on the material list.
-    if (!strOrderCode.IsEmpty() && strWP == "AllWP" &&
-        !AddProduceMateQty(frame, strOrderCode, strMateCode, kind.pszCountColumn, d * dQty,
+    if (!strOrderCode.IsEmpty() && line.wp == "AllWP" &&
+        !AddProduceMateQty(frame, strOrderCode, line.mateCode, kind.pszCountColumn, d * line.qty,
                            MateListOpenFailure::OnHandText))
         return 0;
-    return d == 1 ? PriceLineAtLotCost(frame, strMateCode, strLot, strWP) : 1;
+    return d == 1 && !bStepGoods ? PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)
+                                 : 1;
 }
 
 int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
@@ -98,8 +107,9 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
         !frame.LockLineMaterials(pLines))
         return 0;
     if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
+    CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
-        if (!PostIssueLine(frame, kind, pLines, strOrderCode)) return 0;
+        if (!PostIssueLine(frame, kind, pLines, strOrderCode, pageMoves)) return 0;
     // An uncheck takes the page's value out of production: the order's
     // checked receipts must not have brought it in already.
     if (nDirection == -1)

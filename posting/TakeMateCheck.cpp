@@ -14,7 +14,6 @@
 #include "posting/StockPageCell.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace
@@ -116,44 +115,6 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
                : 0;
 }
 
-// What a transfer's step goods take out of stock: the value the order's
-// step receipts (at an outsourced step, the outsourcing orders' receipts)
-// brought them in at, a unit of what its goods of the item at that work
-// procedure still hold (ReadStepGoodsHeld), never the lot's cost (the lot
-// may hold finished goods, or an earlier batch, at another). Goods the order's
-// receipts have not brought in cannot be taken on. Returns 0 after a
-// refusal or a failed read; dValue is what the line takes out.
-int ReadTransferValue(const CCheckFrame& frame, const CMateLine& line,
-                      const CString& strOrderCode, CPageMoves& pageMoves, double& dValue)
-{
-    double dHeldQty = 0, dHeldValue = 0;
-    if (!ReadStepGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
-        return frame.FailAlone();
-    if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
-    {
-        CString strText;
-        strText.Format(TranslateText("Page(%s): the order %s's receipts hold %s of %s at %s not "
-                                     "yet taken on; %s cannot be taken on. Check the receipt of "
-                                     "that work procedure first.")
-                           .GetString(),
-                       frame.Code().GetString(), strOrderCode.GetString(),
-                       QtyText(std::max(0.0, dHeldQty)).GetString(), line.mateCode.GetString(),
-                       line.wp.GetString(), QtyText(line.qty).GetString());
-        return frame.Refuse(strText);
-    }
-    return 1;
-}
-
-// Moves dValue (signed, into the lot) with the line's goods, and on check
-// keeps its unit value on the line for the uncheck.
-int MoveLineValue(const CCheckFrame& frame, const CMateLine& line, double dValue)
-{
-    if (!AddLotTotal(line.mateCode, line.lot, dValue, &frame.Decimals())) return 0;
-    if (frame.Direction() != 1) return 1;
-    return PriceLineAt(frame, line.mateCode, line.lot, line.wp,
-                       line.qty != 0 ? std::fabs(dValue) / line.qty : 0);
-}
-
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
                   CPageMoves& pageMoves)
 {
@@ -172,7 +133,7 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
     // A transfer of an order's step goods takes what they were brought in at.
     const bool bStepGoods = d == 1 && !strOrderCode.IsEmpty() && line.wp != "AllWP";
     double dStepValue = 0;
-    if (bStepGoods && !ReadTransferValue(frame, line, strOrderCode, pageMoves, dStepValue))
+    if (bStepGoods && !ReadStepGoodsValue(frame, line, strOrderCode, pageMoves, dStepValue))
         return 0;
     const CString strStock = frame.HeaderString("OutStock");
     if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, line.wp, line.qty, line.bad,

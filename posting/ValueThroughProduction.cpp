@@ -12,6 +12,7 @@
 #include "posting/StockIssue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -137,9 +138,10 @@ bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
     return true;
 }
 
-bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
-                       double& dQty, double& dValue)
+bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                     CString& strSentOutWP)
 {
+    strSentOutWP.Empty();
     CFormRow step;
     if (!step.Open("SELECT COUNT(*) AS Outsourced FROM ProduceFinishDtl WHERE ProduceOrderCode=%s "
                    "AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
@@ -147,11 +149,35 @@ bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
                    {strOrderCode, item.saleCode, item.topProdCode, item.parentMateCode,
                     item.mateCode, item.lot, strWP, 0.0}))
         return false;
-    if (step.IsEOF() || step.GetDouble("Outsourced") <= 0)
-        return ReadItemGoodsHeld(strOrderCode, item, strWP, dQty, dValue);
-    // The step's goods come in on outsourcing orders' receipts, which name
-    // no produce order: every outsourcing order's pages of the goods, and
-    // those of the produce orders that send the step out, share them.
+    if (!step.IsEOF() && step.GetDouble("Outsourced") > 0)
+    {
+        strSentOutWP = strWP;
+        return true;
+    }
+    CFormRow order;
+    if (!order.Open("SELECT COUNT(*) AS Outsourcing FROM ProduceOrder WHERE Code=%s AND "
+                    "TypeCode=%s",
+                    {strOrderCode, "1"}))
+        return false;
+    if (order.IsEOF() || order.GetDouble("Outsourcing") <= 0) return true;
+    std::vector<CString> steps;
+    if (!ReadItemSteps(strOrderCode, item, steps)) return false;
+    const auto it = std::find(steps.begin(), steps.end(), strWP);
+    if (it != steps.end() && it + 1 != steps.end()) strSentOutWP = *(it + 1);
+    return true;
+}
+
+bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                       double& dQty, double& dValue)
+{
+    CString strSentOutWP;
+    if (!ReadStepSentOut(strOrderCode, item, strWP, strSentOutWP)) return false;
+    if (strSentOutWP.IsEmpty()) return ReadItemGoodsHeld(strOrderCode, item, strWP, dQty, dValue);
+    // A step sent out is done on outsourcing orders, which name no produce
+    // order: every outsourcing order's pages of the goods at the work
+    // procedure, and those of the produce orders that send the step out,
+    // share them. The goods of the step come in on the outsourcing orders'
+    // receipts; the goods of the step before it go out on their issues.
     static const CString strForm =
         "SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
         "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
@@ -167,13 +193,42 @@ bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
     CFormRow sum;
     if (!sum.Open(strForm.GetString(),
                   {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
-                   item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", 0.0, strWP,
-                   item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode,
-                   item.lot}))
+                   item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", 0.0,
+                   strSentOutWP, item.saleCode, item.topProdCode, item.parentMateCode,
+                   item.mateCode, item.lot}))
         return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");
     return true;
+}
+
+int ReadStepGoodsValue(const CCheckFrame& frame, const CGoodsLine& line,
+                       const CString& strOrderCode, CPageMoves& pageMoves, double& dValue)
+{
+    double dHeldQty = 0, dHeldValue = 0;
+    if (!ReadStepGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
+        return frame.FailAlone();
+    if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the order %s's receipts hold %s of %s at %s not "
+                                     "yet taken on; %s cannot be taken on. Check the receipt of "
+                                     "that work procedure first.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(std::max(0.0, dHeldQty)).GetString(), line.mateCode.GetString(),
+                       line.wp.GetString(), QtyText(line.qty).GetString());
+        return frame.Refuse(strText);
+    }
+    return 1;
+}
+
+int MoveLineValue(const CCheckFrame& frame, const CGoodsLine& line, double dValue)
+{
+    if (!AddLotTotal(line.mateCode, line.lot, dValue, &frame.Decimals())) return 0;
+    if (frame.Direction() != 1) return 1;
+    return PriceLineAt(frame, line.mateCode, line.lot, line.wp,
+                       line.qty != 0 ? std::fabs(dValue) / line.qty : 0);
 }
 
 bool ReadLotTakenIntoProduction(const CString& strOrderCode, const CString& strMateCode,
@@ -711,10 +766,7 @@ int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
                        line.lot.GetString(), line.wp.GetString(), QtyText(line.qty).GetString());
         return frame.Refuse(strText);
     }
-    return AddLotTotal(line.mateCode, line.lot, -dValue, &frame.Decimals()) &&
-                   PriceLineAt(frame, line.mateCode, line.lot, line.wp, dValue / line.qty)
-               ? 1
-               : 0;
+    return MoveLineValue(frame, line, -dValue);
 }
 
 int TestReturnStillNeeded(const CCheckFrame& frame, const CString& strOrderCode)

@@ -13,6 +13,7 @@
 
 class CCheckFrame;
 struct CGoodsLine;
+class CPageMoves;
 
 // Two page kinds, own and outsourced, by their type codes: the values of
 // the sums that read their lines.
@@ -55,13 +56,41 @@ bool ReadItemSteps(const CString& strOrderCode, const CGoodsLine& line,
 bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                        double& dQty, double& dValue);
 
+// The step whose outsourcing makes the order item's goods at strWP goods
+// that outsourcing orders and produce orders share: at a step the produce
+// order sends out, that step; for an outsourcing order, the step after
+// strWP in the item's routing, which it does (the goods of strWP are what
+// it is sent). Empty when the goods are the order's own. False when a row
+// cannot be read.
+bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                     CString& strSentOutWP);
+
 // What the order's goods of the item at the work procedure still hold, as
-// ReadItemGoodsHeld; at a step the order sends out to an outsourcer, what
-// the outsourcing orders' receipts of the step's goods brought in, less
-// what their returns, and the transfers and returns of every produce order
-// that sends the step out, took of them. False when a sum cannot be read.
+// ReadItemGoodsHeld; at a step the order sends out to an outsourcer, and
+// for an outsourcing order at the step before the one it does, what the
+// pages of every outsourcing order and of every produce order that sends
+// that step out moved of the goods at the work procedure: the outsourcing
+// orders' receipts bring the step's goods in, their issues take the goods
+// of the step before it on, and they name no produce order. False when a
+// sum cannot be read.
 bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                        double& dQty, double& dValue);
+
+// What a line that takes an order's step goods on (a procedure transfer,
+// an outsourcing issue) takes out of stock: the value the step's receipts
+// brought them in at, a unit of what the goods still hold
+// (ReadStepGoodsHeld, less what the page's earlier lines took), never the
+// lot's cost (the lot may hold finished goods, or an earlier batch, at
+// another). Goods the receipts have not brought in cannot be taken on.
+// Returns 0 after a refusal or a failed read; dValue is what the line
+// takes out.
+int ReadStepGoodsValue(const CCheckFrame& frame, const CGoodsLine& line,
+                       const CString& strOrderCode, CPageMoves& pageMoves, double& dValue);
+
+// Moves dValue (signed, into the lot) with the line's goods, and on check
+// keeps its unit value on the line for the uncheck. Returns 0 after a
+// failure (shown).
+int MoveLineValue(const CCheckFrame& frame, const CGoodsLine& line, double dValue);
 
 // What the order's checked takes (material, additional and outsourcing
 // issues, procedure transfers) carried of the material's lot at the work

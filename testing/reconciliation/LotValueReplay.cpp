@@ -282,7 +282,8 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
             const double dPrice = Number(rs, "Price");
             if (!Text(rs, "OrderCode").empty() &&
                 (strKind == "256" || strKind == "512" ||
-                 (strKind == "128" && CodeKey(Text(rs, "WP")) != CodeKey("AllWP"))))
+                 ((strKind == "128" || strKind == "32768") &&
+                  CodeKey(Text(rs, "WP")) != CodeKey("AllWP"))))
                 input.orderValued[{CodeKey(Text(rs, "Code")), lot}] =
                     strKind == "256" ? ValueRule::LineValue : ValueRule::LineValueOut;
             // An outsourced receipt's goods are worth the charge on its

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace stock_reconciliation
@@ -57,8 +58,81 @@ CHoldingKey HoldingOf(Recordset& rs, bool bItem)
 }
 } // namespace
 
+namespace
+{
+// The step goods that outsourcing makes shared: the goods of an item at a
+// work procedure that a produce order sends out, or whose next step it
+// sends out, come in and go on through outsourcing orders, which name no
+// produce order; every outsourcing order's pages of the goods and those of
+// such produce orders hold them together. The keys have no order.
+struct CSharedSteps
+{
+    std::set<std::string> outsourcingOrders;
+    std::set<CHoldingKey> producedOrders; // order, item, work procedure
+
+    void Read(const ConnectionPtr& pConnection)
+    {
+        Recordset orders;
+        orders.Open("SELECT Code FROM ProduceOrder WHERE TypeCode='1'", pConnection);
+        for (; !orders.IsEOF(); orders.MoveNext())
+            outsourcingOrders.insert(CodeKey(Text(orders, "Code")));
+        Recordset rs;
+        rs.Open("SELECT ProduceOrderCode AS OrderCode, SaleCode, TopProdCode, ParentMateCode, "
+                "MateCode, Lot, WP, ProduceType FROM ProduceFinishDtl ORDER BY ProduceOrderCode, "
+                "SaleCode, TopProdCode, ParentMateCode, MateCode, Lot, ID",
+                pConnection);
+        CHoldingKey previous;
+        bool bHasPrevious = false;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const CHoldingKey step = HoldingOf(rs, true);
+            const bool bSameItem = bHasPrevious && ItemOf(previous) == ItemOf(step);
+            if (Number(rs, "ProduceType") != 0)
+            {
+                producedOrders.insert(step);
+                if (bSameItem) producedOrders.insert(previous);
+            }
+            previous = step;
+            bHasPrevious = true;
+        }
+    }
+    // The holding key of an order's goods; a shared holding drops the order.
+    CHoldingKey PoolOf(const CHoldingKey& key) const
+    {
+        if (!outsourcingOrders.count(std::get<0>(key)) && !producedOrders.count(key)) return key;
+        CHoldingKey pool = key;
+        std::get<0>(pool).clear();
+        return pool;
+    }
+
+private:
+    static CHoldingKey ItemOf(CHoldingKey key)
+    {
+        std::get<6>(key).clear();
+        return key;
+    }
+};
+
+// What the pages of one holding moved.
+struct CHoldingMoves
+{
+    double dReceived = 0, dHeldQty = 0, dHeldValue = 0, dBrought = 0, dMoved = 0;
+};
+
+std::string Named(const CHoldingKey& key)
+{
+    const std::string& strOrder = std::get<0>(key);
+    return (strOrder.empty() ? std::string("the outsourced step's orders")
+                             : "produce order " + strOrder) +
+           ": " + std::get<4>(key) + " (lot " + std::get<5>(key) + ") at " + std::get<6>(key);
+}
+} // namespace
+
 void CheckStepGoodsTakenOn(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
+    CSharedSteps shared;
+    shared.Read(pConnection);
+    std::map<CHoldingKey, CHoldingMoves> holdings;
     Recordset rs;
     rs.Open("SELECT InOut.PageCode AS OrderCode, InOutDtl.SaleCode AS SaleCode, "
             "InOutDtl.TopProdCode AS TopProdCode, InOutDtl.ParentMateCode AS ParentMateCode, "
@@ -74,22 +148,26 @@ void CheckStepGoodsTakenOn(const ConnectionPtr& pConnection, std::vector<std::st
             "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
             "('16','65536','128','32768','512','131072') AND InOutDtl.WP<>'AllWP' AND "
             "InOut.PageCode<>'' GROUP BY InOut.PageCode, InOutDtl.SaleCode, InOutDtl.TopProdCode, "
-            "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP ORDER BY "
-            "InOut.PageCode, InOutDtl.MateCode, InOutDtl.WP",
+            "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP",
             pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
-        if (Number(rs, "Received") <= kQtyTolerance ||
-            std::fabs(Number(rs, "HeldQty")) > kQtyTolerance)
+        CHoldingMoves& moves = holdings[shared.PoolOf(HoldingOf(rs, true))];
+        moves.dReceived += Number(rs, "Received");
+        moves.dHeldQty += Number(rs, "HeldQty");
+        moves.dHeldValue += Number(rs, "HeldValue");
+        moves.dBrought += Number(rs, "Brought");
+        moves.dMoved += Number(rs, "Moved");
+    }
+    for (const auto& [key, moves] : holdings)
+    {
+        if (moves.dReceived <= kQtyTolerance || std::fabs(moves.dHeldQty) > kQtyTolerance)
             continue;
-        const double dHeld = Number(rs, "HeldValue");
-        if (std::fabs(dHeld) <= 0.005 + 0.0005 * Number(rs, "Moved")) continue;
-        problems.push_back("produce order " + Text(rs, "OrderCode") + ": " + Text(rs, "MateCode") +
-                           " (lot " + Text(rs, "Lot") + ") at " + Text(rs, "WP") +
-                           ": its receipts brought in " + Figure(Number(rs, "Brought")) +
+        if (std::fabs(moves.dHeldValue) <= 0.005 + 0.0005 * moves.dMoved) continue;
+        problems.push_back(Named(key) + ": its receipts brought in " + Figure(moves.dBrought) +
                            " and its goods are all taken on, but its transfers and returns took "
                            "out " +
-                           Figure(Number(rs, "Brought") - dHeld));
+                           Figure(moves.dBrought - moves.dHeldValue));
     }
 }
 

@@ -13,7 +13,11 @@ namespace stock_reconciliation
 // A step's goods keep their own value: every order item's goods at a work
 // procedure short of the finished product that its transfers (and produce
 // returns) have all taken on hold no value either, what its receipts
-// brought in having left with them.
+// brought in having left with them. The goods of a step sent out, and of
+// the step before it, are held together by the outsourcing orders and the
+// produce orders that send the step out: the outsourcing orders' issues
+// take on and their receipts bring in what the produce orders' pages
+// bring in and take on.
 void CheckStepGoodsTakenOn(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
 
 // A return naming its order gives back what the order's pages carried: a

@@ -124,6 +124,60 @@ protected:
                       strOrder + "' ORDER BY MateCode");
     }
 
+    // PT0001's issue of 40 BOARD and WP-CUT's receipt of the 10 cut tables,
+    // generated and checked.
+    void IssueAndCut()
+    {
+        ASSERT_EQ(RebuildProduceMate("PT0001"), RebuildResult::Done);
+        EXPECT_EQ(MaterialList("PT0001"), (Strings{"BOARD|40"}));
+        int nPages = 0;
+        std::vector<CString> made;
+        ASSERT_TRUE(CPageTransmit().GenerateTakeMateByWP("", "PT0001", nPages, 0, made));
+        EXPECT_EQ(Lines("PT0001", "128"), (Strings{"BOARD|AllWP|40"}));
+        CheckNew(CheckTakeMate, "128");
+        Exec("UPDATE ProduceFinishDtl SET FinishedGood=10, FinishedQty=10 WHERE WP='WP-CUT'");
+        ASSERT_TRUE(TransmitWPToProduceIn(Row("WP-CUT"), &m_opener));
+        CheckNew(CheckProduceIn, "16");
+    }
+    // The outsourcing order for WP-ASM made from its progress row (2.00 a
+    // table, 160 SCREW on its material list), its issues of the cut tables
+    // and the screws, and its receipt, generated and checked.
+    void SendOutAndReceive(CString& strExt, CString& strReceipt)
+    {
+        ASSERT_TRUE(GenerateExtProduce(Row("WP-ASM")));
+        strExt = Text("SELECT Code FROM ProduceOrder WHERE TypeCode='1'").c_str();
+        Exec("UPDATE ProduceOrderDtl SET Price=2 WHERE ProduceOrderCode='" + strExt + "'");
+        ASSERT_EQ(RebuildExtProduceMate(strExt), RebuildResult::Done);
+        EXPECT_EQ(MaterialList(strExt), (Strings{"SCREW|160"}));
+        ASSERT_EQ(RunInTransaction(CheckExtProduce, "ProduceOrder", strExt, 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+        int nPages = 0;
+        ASSERT_TRUE(CPageTransmit().ExtProduceToExtTakeWPProd("", strExt, nPages, 1));
+        ASSERT_TRUE(CPageTransmit().GenerateExtTakeMate("", strExt, nPages, 1));
+        EXPECT_EQ(Lines(strExt, "32768"), (Strings{"SCREW|AllWP|160", "TABLE|WP-CUT|10"}));
+        CheckNew(CheckExtTakeMate, "32768");
+        ASSERT_TRUE(CPageTransmit().OrderDtlToProduceIn(strExt, strReceipt, 1));
+        CheckNew(CheckExtProduceIn, "65536");
+        TakeBoxes();
+    }
+    // Every page checked, taken back last first, the books reconciling
+    // after each.
+    void UncheckAll()
+    {
+        for (auto it = m_checked.rbegin(); it != m_checked.rend(); ++it)
+        {
+            ASSERT_EQ(RunInTransaction(it->first, "InOut", it->second.c_str(), -1), 1)
+                << it->second << ::testing::PrintToString(TakeBoxes());
+            ASSERT_TRUE(AccountReconciles(Conn())) << it->second;
+        }
+    }
+    // TABLE's on-hand cells that hold goods: work procedure and quantity.
+    Strings TableCells()
+    {
+        return Column("SELECT WP || '|' || CAST(CAST(Qty AS INTEGER) AS VARCHAR(20)) FROM OnHand "
+                      "WHERE MateCode='TABLE' AND Qty<>0 ORDER BY WP");
+    }
+
     COfferRecorder m_opener;
     std::vector<std::pair<CheckRoutine, std::string>> m_checked;
 };
@@ -135,36 +189,10 @@ protected:
 // 10 tables in at 58.40 and finishes both orders, nothing left in either.
 TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
 {
-    ASSERT_EQ(RebuildProduceMate("PT0001"), RebuildResult::Done);
-    EXPECT_EQ(MaterialList("PT0001"), (Strings{"BOARD|40"}));
-    int nPages = 0;
-    std::vector<CString> made;
-    ASSERT_TRUE(CPageTransmit().GenerateTakeMateByWP("", "PT0001", nPages, 0, made));
-    EXPECT_EQ(Lines("PT0001", "128"), (Strings{"BOARD|AllWP|40"}));
-    CheckNew(CheckTakeMate, "128");
-
-    Exec("UPDATE ProduceFinishDtl SET FinishedGood=10, FinishedQty=10 WHERE WP='WP-CUT'");
-    ASSERT_TRUE(TransmitWPToProduceIn(Row("WP-CUT"), &m_opener));
-    CheckNew(CheckProduceIn, "16");
+    IssueAndCut();
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 508, 0.005);
-
-    ASSERT_TRUE(GenerateExtProduce(Row("WP-ASM")));
-    const CString strExt = Text("SELECT Code FROM ProduceOrder WHERE TypeCode='1'").c_str();
-    Exec("UPDATE ProduceOrderDtl SET Price=2 WHERE ProduceOrderCode='" + strExt + "'");
-    ASSERT_EQ(RebuildExtProduceMate(strExt), RebuildResult::Done);
-    EXPECT_EQ(MaterialList(strExt), (Strings{"SCREW|160"}));
-    ASSERT_EQ(RunInTransaction(CheckExtProduce, "ProduceOrder", strExt, 1), 1)
-        << ::testing::PrintToString(TakeBoxes());
-    nPages = 0;
-    ASSERT_TRUE(CPageTransmit().ExtProduceToExtTakeWPProd("", strExt, nPages, 1));
-    ASSERT_TRUE(CPageTransmit().GenerateExtTakeMate("", strExt, nPages, 1));
-    EXPECT_EQ(Lines(strExt, "32768"), (Strings{"SCREW|AllWP|160", "TABLE|WP-CUT|10"}));
-    CheckNew(CheckExtTakeMate, "32768");
-
-    CString strReceipt;
-    ASSERT_TRUE(CPageTransmit().OrderDtlToProduceIn(strExt, strReceipt, 1));
-    CheckNew(CheckExtProduceIn, "65536");
-    TakeBoxes();
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
     EXPECT_NEAR(Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='" +
                        strReceipt + "'"),
                 584, 0.005);
@@ -193,16 +221,73 @@ TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
 
     // Taken back page by page, last first: both orders reopen and the
     // stock is as it was.
-    for (auto it = m_checked.rbegin(); it != m_checked.rend(); ++it)
-    {
-        ASSERT_EQ(RunInTransaction(it->first, "InOut", it->second.c_str(), -1), 1)
-            << it->second << ::testing::PrintToString(TakeBoxes());
-        ASSERT_TRUE(AccountReconciles(Conn())) << it->second;
-    }
+    UncheckAll();
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 1);
     EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='WP-ASM'"), 0);
     EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='PT0001'"), 0);
     EXPECT_NEAR(Number("SELECT SUM(Total) FROM MateLot"), 1620, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The assembly is TABLE's last step: the tables the outsourcer brings in
+// are finished tables and stand with the finished goods ("AllWP"), not
+// under WP-ASM; a table sent back to the outsourcer leaves from there, and
+// the uncheck takes them back from there.
+TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
+{
+    IssueAndCut();
+    EXPECT_EQ(TableCells(), Strings{"WP-CUT|10"});
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    EXPECT_EQ(TableCells(), Strings{"AllWP|10"});
+    EXPECT_EQ(Text("SELECT WP FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"), "WP-ASM");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    Build()
+        .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'",
+             {_variant_t(strExt.GetString())})
+        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
+             "'P01', 'WP-ASM', 1)");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+
+    UncheckAll();
+    EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// 25 finished tables stand in lot P01 at 59.26 (1,481.50) beside the cut
+// ones, which came in at 50.80 (508.00): the outsourcing issue sends the
+// cut tables at 50.80, not at the lot's 56.84, so the finished tables keep
+// their 1,481.50 and the outsourcer's tables carry 508.00 + 56.00 of
+// material. Taken back, each page gives back what it took.
+TEST_P(OutsourcedStepTest, TheCutTablesGoOutAtWhatTheirReceiptBroughtIn)
+{
+    Build().OnHand("ST-FG", "TABLE", "P01", 25);
+    Exec("UPDATE MateLot SET Total=1481.5, Price=59.26 WHERE MateCode='TABLE'");
+    Exec("UPDATE Mate SET Total=1481.5, Price=59.26 WHERE Code='TABLE'");
+    IssueAndCut();
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 1989.5, 0.005);
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    EXPECT_NEAR(Number("SELECT InOutDtl.Price FROM InOutDtl INNER JOIN InOut ON "
+                       "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode='32768' AND "
+                       "InOutDtl.MateCode='TABLE'"),
+                50.8, 1e-6);
+    EXPECT_NEAR(Number("SELECT MateValue FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"), 564,
+                0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 1481.5 + 584, 0.005);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    UncheckAll();
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 1481.5, 0.005);
+    EXPECT_EQ(TableCells(), Strings{"AllWP|25"});
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 } // namespace
