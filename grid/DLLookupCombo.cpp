@@ -13,18 +13,17 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
 #include "ui/controls/FieldLook.h"
+#include "ui/controls/PrintEdit.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CLookupComboEdit, CPrintEdit)
+IMPLEMENT_DYNAMIC(CLookupComboEdit, CGridInPlaceEdit)
 IMPLEMENT_SERIAL(CDLLookupCombo, CRegisterWnd, 1)
 
-BEGIN_MESSAGE_MAP(CLookupComboEdit, CPrintEdit)
+BEGIN_MESSAGE_MAP(CLookupComboEdit, CGridInPlaceEdit)
 ON_WM_KILLFOCUS()
-ON_WM_LBUTTONDOWN()
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDLLookupCombo, CRegisterWnd)
@@ -117,32 +116,10 @@ CString FindTreeCode(const CDLDBTreeCtrl& tree, const CString& strText)
 
 // ----------------------------------------------------------- the edit part
 
-CLookupComboEdit::CLookupComboEdit() : CPrintEdit(FieldBorderNone, 0, RGB(255, 255, 255)) {}
-
-void CLookupComboEdit::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if (m_bJustOpened && ::GetFocus() == m_hWnd)
-    {
-        // The click that opens the cell: the code stays selected whole.
-        m_bJustOpened = FALSE;
-        SendMessage(EM_SETSEL, 0, -1);
-        SendMessage(EM_SCROLLCARET);
-        return;
-    }
-    m_bJustOpened = FALSE;
-    CPrintEdit::OnLButtonDown(nFlags, point);
-}
-
-void CLookupComboEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    m_bJustOpened = FALSE;
-    CPrintEdit::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
 void CLookupComboEdit::OnKillFocus(CWnd* pNewWnd)
 {
-    m_bJustOpened = FALSE;
-    CPrintEdit::OnKillFocus(pNewWnd);
+    ForgetOpened();
+    CGridInPlaceEdit::OnKillFocus(pNewWnd);
     if (CWnd* pCombo = GetParent())
         pCombo->SendMessage(WM_KILLFOCUS,
                             reinterpret_cast<WPARAM>(pNewWnd ? pNewWnd->m_hWnd : nullptr));
