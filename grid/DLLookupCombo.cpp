@@ -112,6 +112,18 @@ CString FindTreeCode(const CDLDBTreeCtrl& tree, const CString& strText)
     }
     return strOnly;
 }
+// One axis of the drop-down's place on a screen that runs from 0 to
+// nScreen: from the combo's edge nFrom onwards when nSize fits there, else
+// ending at its other edge nBack when it fits before that, else over the
+// roomier side up to the screen's edge. Returns the two ends, smaller
+// first.
+std::pair<int, int> PlaceSpan(int nFrom, int nBack, int nScreen, int nSize)
+{
+    if (nScreen - nFrom >= nSize) return {nFrom, nFrom + nSize};
+    if (nBack >= nSize) return {nBack - nSize, nBack};
+    if (nScreen - nFrom < nBack) return {0, nBack};
+    return {nFrom, nScreen};
+}
 } // namespace
 
 // ----------------------------------------------------------- the edit part
@@ -778,49 +790,9 @@ void CDLLookupCombo::OnToggleDropDown()
 
 CRect CDLLookupCombo::PlaceDropDown(const CRect& rcCombo, int W, int H, int w, int h)
 {
-    const int L = rcCombo.left, T = rcCombo.top, R = rcCombo.right, B = rcCombo.bottom;
-    CRect rc;
-    if (H - B >= h)
-    {
-        rc.top = B;
-        rc.bottom = B + h;
-    }
-    else if (T >= h)
-    {
-        rc.top = T - h;
-        rc.bottom = T;
-    }
-    else if (H - B < T)
-    {
-        rc.top = 0;
-        rc.bottom = T;
-    }
-    else
-    {
-        rc.top = B;
-        rc.bottom = H;
-    }
-    if (W - L >= w)
-    {
-        rc.left = L;
-        rc.right = L + w;
-    }
-    else if (R >= w)
-    {
-        rc.left = R - w;
-        rc.right = R;
-    }
-    else if (W - L < R)
-    {
-        rc.left = 0;
-        rc.right = R;
-    }
-    else
-    {
-        rc.left = L;
-        rc.right = W;
-    }
-    return rc;
+    const auto [nTop, nBottom] = PlaceSpan(rcCombo.bottom, rcCombo.top, H, h);
+    const auto [nLeft, nRight] = PlaceSpan(rcCombo.left, rcCombo.right, W, w);
+    return CRect(nLeft, nTop, nRight, nBottom);
 }
 
 void CDLLookupCombo::ShowDropDown()
