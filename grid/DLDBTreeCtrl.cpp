@@ -141,27 +141,12 @@ void CDLDBTreeCtrl::LoadLevels()
             strSQL.Format("%s; ", level.query.GetString());
 
         std::set<CString> met;
-        std::vector<std::pair<HTREEITEM, CString>> parents;
-        if (RecordsetPtr pSet = OpenSet(strSQL))
-        {
-            for (; !pSet->IsEOF(); pSet->MoveNext())
-            {
-                const CString strCode = GetFieldString(pSet, level.codeField, FALSE);
-                if (!met.insert(strCode).second) continue;
-                const CString strName = level.nameField.IsEmpty()
-                                            ? CString()
-                                            : GetFieldString(pSet, level.nameField, FALSE);
-                HTREEITEM hItem = InsertItem(ItemText(strCode, strName), 0, 0, hRoot, TVI_LAST);
-                if (!hItem) continue;
-                m_ItemCodes[hItem] = strCode;
-                if (!level.parentField.IsEmpty()) parents.emplace_back(hItem, strCode);
-            }
-            CloseSet(pSet);
-        }
+        const auto tops = InsertLevelRows(level, strSQL, hRoot, met);
         // The children are read after the top rows, each on its own
-        // recordset.
-        for (const auto& [hItem, strCode] : parents)
-            AddChildItems(hRoot, hItem, strCode, met);
+        // recordset; a level without a parent field has none.
+        if (!level.parentField.IsEmpty())
+            for (const auto& [hItem, strCode] : tops)
+                AddChildItems(hRoot, hItem, strCode, met);
         Expand(hRoot, TVE_EXPAND);
     }
 }
@@ -183,7 +168,15 @@ void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent, const CStr
     CString strSQL;
     strSQL.Format("%s WHERE (%s=%s); ", level.query.GetString(), level.parentField.GetString(),
                   CodeLiteral(level, strParentCode).GetString());
-    std::vector<std::pair<HTREEITEM, CString>> children;
+    for (const auto& [hItem, strCode] : InsertLevelRows(level, strSQL, hParent, met))
+        AddChildItems(hRoot, hItem, strCode, met);
+}
+
+std::vector<std::pair<HTREEITEM, CString>>
+CDLDBTreeCtrl::InsertLevelRows(const DLDBTreeLevel& level, const CString& strSQL, HTREEITEM hUnder,
+                               std::set<CString>& met)
+{
+    std::vector<std::pair<HTREEITEM, CString>> items;
     if (RecordsetPtr pSet = OpenSet(strSQL))
     {
         for (; !pSet->IsEOF(); pSet->MoveNext())
@@ -193,15 +186,14 @@ void CDLDBTreeCtrl::AddChildItems(HTREEITEM hRoot, HTREEITEM hParent, const CStr
             const CString strName = level.nameField.IsEmpty()
                                         ? CString()
                                         : GetFieldString(pSet, level.nameField, FALSE);
-            HTREEITEM hItem = InsertItem(ItemText(strCode, strName), 0, 0, hParent, TVI_LAST);
+            HTREEITEM hItem = InsertItem(ItemText(strCode, strName), 0, 0, hUnder, TVI_LAST);
             if (!hItem) continue;
             m_ItemCodes[hItem] = strCode;
-            children.emplace_back(hItem, strCode);
+            items.emplace_back(hItem, strCode);
         }
         CloseSet(pSet);
     }
-    for (const auto& [hItem, strCode] : children)
-        AddChildItems(hRoot, hItem, strCode, met);
+    return items;
 }
 
 void CDLDBTreeCtrl::WalkItems(HTREEITEM hStart, const std::function<void(HTREEITEM)>& visit) const

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CCodeNameDataInputDialog;
@@ -111,6 +112,14 @@ protected:
     void AddChildItems(HTREEITEM hRoot, HTREEITEM hParent, const CString& strParentCode);
     void AddChildItems(HTREEITEM hRoot, HTREEITEM hParent, const CString& strParentCode,
                        std::set<CString>& met);
+    // Puts the statement's rows under hUnder, in their order, as the level's
+    // "code name" items; a code already in met (met in the level) is
+    // skipped, the others are added to it. Returns the items put, with
+    // their codes; none when the statement fails.
+    std::vector<std::pair<HTREEITEM, CString>> InsertLevelRows(const DLDBTreeLevel& level,
+                                                               const CString& strSQL,
+                                                               HTREEITEM hUnder,
+                                                               std::set<CString>& met);
     // Visits the item and its descendants: the item, its children, then the
     // next generation, sibling group by sibling group.
     void WalkItems(HTREEITEM hStart, const std::function<void(HTREEITEM)>& visit) const;

@@ -36,6 +36,18 @@ CString FigureThatFits(CDC* pDC, const CString& strFigure, int nWidth)
     return strMarks;
 }
 
+// A sort arrow: the triangle filled red with a dark red edge.
+void FillSortArrow(CDC* pDC, const POINT (&pts)[3])
+{
+    CPen pen(PS_SOLID, 1, RGB(128, 0, 0));
+    CBrush brush(RGB(255, 0, 0));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    pDC->Polygon(pts, 3);
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- geometry
@@ -378,30 +390,18 @@ void CDLGrid::DrawLinesAndHeader(CDC* pDC, const CRect& rcClient)
 
 void CDLGrid::DrawSortArrowUp(CDC* pDC, const CRect& rcBox)
 {
-    CPen pen(PS_SOLID, 1, RGB(128, 0, 0));
-    CBrush brush(RGB(255, 0, 0));
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
     const POINT pts[3] = {{(rcBox.left + rcBox.right) / 2, rcBox.top},
                           {rcBox.right, rcBox.bottom},
                           {rcBox.left, rcBox.bottom}};
-    pDC->Polygon(pts, 3);
-    pDC->SelectObject(pOldBrush);
-    pDC->SelectObject(pOldPen);
+    FillSortArrow(pDC, pts);
 }
 
 void CDLGrid::DrawSortArrowDown(CDC* pDC, const CRect& rcBox)
 {
-    CPen pen(PS_SOLID, 1, RGB(128, 0, 0));
-    CBrush brush(RGB(255, 0, 0));
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
     const POINT pts[3] = {{rcBox.left, rcBox.top},
                           {rcBox.right, rcBox.top},
                           {(rcBox.left + rcBox.right) / 2, rcBox.bottom}};
-    pDC->Polygon(pts, 3);
-    pDC->SelectObject(pOldBrush);
-    pDC->SelectObject(pOldPen);
+    FillSortArrow(pDC, pts);
 }
 
 void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)

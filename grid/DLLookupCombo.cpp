@@ -13,18 +13,17 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
 #include "ui/controls/FieldLook.h"
+#include "ui/controls/PrintEdit.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CLookupComboEdit, CPrintEdit)
+IMPLEMENT_DYNAMIC(CLookupComboEdit, CGridInPlaceEdit)
 IMPLEMENT_SERIAL(CDLLookupCombo, CRegisterWnd, 1)
 
-BEGIN_MESSAGE_MAP(CLookupComboEdit, CPrintEdit)
+BEGIN_MESSAGE_MAP(CLookupComboEdit, CGridInPlaceEdit)
 ON_WM_KILLFOCUS()
-ON_WM_LBUTTONDOWN()
-ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDLLookupCombo, CRegisterWnd)
@@ -113,36 +112,26 @@ CString FindTreeCode(const CDLDBTreeCtrl& tree, const CString& strText)
     }
     return strOnly;
 }
+// One axis of the drop-down's place on a screen that runs from 0 to
+// nScreen: from the combo's edge nFrom onwards when nSize fits there, else
+// ending at its other edge nBack when it fits before that, else over the
+// roomier side up to the screen's edge. Returns the two ends, smaller
+// first.
+std::pair<int, int> PlaceSpan(int nFrom, int nBack, int nScreen, int nSize)
+{
+    if (nScreen - nFrom >= nSize) return {nFrom, nFrom + nSize};
+    if (nBack >= nSize) return {nBack - nSize, nBack};
+    if (nScreen - nFrom < nBack) return {0, nBack};
+    return {nFrom, nScreen};
+}
 } // namespace
 
 // ----------------------------------------------------------- the edit part
 
-CLookupComboEdit::CLookupComboEdit() : CPrintEdit(FieldBorderNone, 0, RGB(255, 255, 255)) {}
-
-void CLookupComboEdit::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if (m_bJustOpened && ::GetFocus() == m_hWnd)
-    {
-        // The click that opens the cell: the code stays selected whole.
-        m_bJustOpened = FALSE;
-        SendMessage(EM_SETSEL, 0, -1);
-        SendMessage(EM_SCROLLCARET);
-        return;
-    }
-    m_bJustOpened = FALSE;
-    CPrintEdit::OnLButtonDown(nFlags, point);
-}
-
-void CLookupComboEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    m_bJustOpened = FALSE;
-    CPrintEdit::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
 void CLookupComboEdit::OnKillFocus(CWnd* pNewWnd)
 {
-    m_bJustOpened = FALSE;
-    CPrintEdit::OnKillFocus(pNewWnd);
+    ForgetOpened();
+    CGridInPlaceEdit::OnKillFocus(pNewWnd);
     if (CWnd* pCombo = GetParent())
         pCombo->SendMessage(WM_KILLFOCUS,
                             reinterpret_cast<WPARAM>(pNewWnd ? pNewWnd->m_hWnd : nullptr));
@@ -801,49 +790,9 @@ void CDLLookupCombo::OnToggleDropDown()
 
 CRect CDLLookupCombo::PlaceDropDown(const CRect& rcCombo, int W, int H, int w, int h)
 {
-    const int L = rcCombo.left, T = rcCombo.top, R = rcCombo.right, B = rcCombo.bottom;
-    CRect rc;
-    if (H - B >= h)
-    {
-        rc.top = B;
-        rc.bottom = B + h;
-    }
-    else if (T >= h)
-    {
-        rc.top = T - h;
-        rc.bottom = T;
-    }
-    else if (H - B < T)
-    {
-        rc.top = 0;
-        rc.bottom = T;
-    }
-    else
-    {
-        rc.top = B;
-        rc.bottom = H;
-    }
-    if (W - L >= w)
-    {
-        rc.left = L;
-        rc.right = L + w;
-    }
-    else if (R >= w)
-    {
-        rc.left = R - w;
-        rc.right = R;
-    }
-    else if (W - L < R)
-    {
-        rc.left = 0;
-        rc.right = R;
-    }
-    else
-    {
-        rc.left = L;
-        rc.right = W;
-    }
-    return rc;
+    const auto [nTop, nBottom] = PlaceSpan(rcCombo.bottom, rcCombo.top, H, h);
+    const auto [nLeft, nRight] = PlaceSpan(rcCombo.left, rcCombo.right, W, w);
+    return CRect(nLeft, nTop, nRight, nBottom);
 }
 
 void CDLLookupCombo::ShowDropDown()

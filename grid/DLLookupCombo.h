@@ -12,8 +12,8 @@
 #pragma once
 
 #include "grid/DLDBGrid.h"
+#include "grid/GridInPlaceEdit.h"
 #include "platform/win/gdi/Font.h"
-#include "ui/controls/PrintEdit.h"
 #include "ui/controls/RegisterWnd.h"
 
 class CDLTreeListWnd;
@@ -27,28 +27,17 @@ constexpr UINT ID_LOOKUP_TOGGLE = 40101;
 constexpr UINT WM_LOOKUP_LISTSELECT = WM_USER + 100;
 constexpr UINT WM_LOOKUP_LISTSELECT2 = WM_USER + 101;
 
-// The edit part: a borderless white CPrintEdit that tells the combo when it
-// loses the focus, so that the combo can close its drop-down. In a grid
-// cell it knows when the grid has just opened it with the whole code
-// selected: the click that opens the cell keeps the code selected whole, so
-// that what the user types replaces it rather than joins it.
-class CLookupComboEdit : public CPrintEdit
+// The edit part: the grid's in-place edit (a borderless white CPrintEdit
+// whose click that opens the cell keeps the code selected whole, so that
+// what the user types replaces it rather than joins it) that also tells
+// the combo when it loses the focus, so that the combo can close its
+// drop-down. Losing the focus drops the grid's mark of a just opened cell.
+class CLookupComboEdit : public CGridInPlaceEdit
 {
     DECLARE_DYNAMIC(CLookupComboEdit)
-public:
-    CLookupComboEdit();
-
-    // The grid opened the edit over a cell with its whole text selected.
-    void MarkOpened() { m_bJustOpened = TRUE; }
-
 protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
-
-private:
-    BOOL m_bJustOpened = FALSE;
 };
 
 class CDLLookupCombo : public CRegisterWnd, public IGridLookupSource

@@ -2,6 +2,8 @@
 // grid opened it keeps the whole text selected.
 #include "grid/GridInPlaceEdit.h"
 
+IMPLEMENT_DYNAMIC(CGridInPlaceEdit, CPrintEdit)
+
 BEGIN_MESSAGE_MAP(CGridInPlaceEdit, CPrintEdit)
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYDOWN()
@@ -13,8 +15,9 @@ void CGridInPlaceEdit::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (m_bJustOpened && ::GetFocus() == m_hWnd)
     {
-        // The click that opens the cell: the value stays selected whole, so
-        // the digits typed next replace it rather than join it.
+        // The click that opens the cell: the value (or the lookup's code)
+        // stays selected whole, so what is typed next replaces it rather
+        // than joins it.
         m_bJustOpened = FALSE;
         SendMessage(EM_SETSEL, 0, -1);
         SendMessage(EM_SCROLLCARET);

@@ -7,12 +7,14 @@
 // Enter or an arrow key opened already); that click keeps the whole text
 // selected instead of dropping the caret into the old value. Once the user
 // has clicked or pressed a key in it, clicks place the caret as in any edit.
+// The lookup cell's edit part (CLookupComboEdit) is one of these too.
 #pragma once
 
 #include "ui/controls/PrintEdit.h"
 
 class CGridInPlaceEdit : public CPrintEdit
 {
+    DECLARE_DYNAMIC(CGridInPlaceEdit)
 public:
     CGridInPlaceEdit();
 
@@ -21,6 +23,9 @@ public:
     BOOL IsJustOpened() const { return m_bJustOpened; }
 
 protected:
+    // Drops the mark, so that the next click places the caret.
+    void ForgetOpened() { m_bJustOpened = FALSE; }
+
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()

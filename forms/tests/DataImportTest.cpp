@@ -11,12 +11,10 @@
 #include "forms/LayoutTable.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
-#include "grid/ImportWizardDlg.h"
-#include "grid/SpreadSheet.h"
+#include "grid/tests/ImportScript.h"
 #include "platform/base/tests/TempFolder.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/win/dlg/DialogRun.h"
-#include "platform/win/dlg/FileDialog.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "resources/ui/UiResource.h"
 #include "testing/fixtures/AccountTemplate.h"
@@ -59,38 +57,10 @@ protected:
         m_grid.TableName = "Cust";
     }
 
-    void WriteSheet(const std::string& path, const std::vector<std::vector<const char*>>& rows)
-    {
-        CSpreadSheet sheet(path.c_str(), "Sheet1");
-        sheet.BeginBatch();
-        for (size_t r = 0; r < rows.size(); ++r)
-        {
-            CStringArray values;
-            for (const char* p : rows[r])
-                values.Add(p);
-            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
-        }
-        ASSERT_TRUE(sheet.Commit()) << sheet.GetLastErrorText().str();
-    }
-
     // Queues the open dialog and the wizard, then imports.
     BOOL ImportSheet(const std::string& path, int nHeader)
     {
-        m_dialogs.Push(
-            [path](CDialog* p)
-            {
-                p->SetDlgItemText(edt1, path.c_str());
-                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            });
-        m_dialogs.Push(
-            [nHeader](CDialog* p)
-            {
-                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
-                page.SetDlgItemText(IDC_WIZARD_SHEET, "Sheet1");
-                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, nHeader);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-            });
+        QueueImportAnswers(m_dialogs, path, "Sheet1", nHeader);
         return CDataImport().ImportFromExcel(&m_grid);
     }
 
@@ -134,15 +104,16 @@ TEST_P(DataImportTest, SheetRowsAreInsertedWithValuesByTypeFromAfterTheHeaderRow
     SetUpGrid();
     const std::string path = m_dir.Path("cust.xlsx");
     // The header is row 3; rows 1 and 2 are a title and a blank.
-    WriteSheet(path, {{"Customers", "of", "the", "north", "region", "."},
-                      {"1", "2", "3", "4", "5", "6"},
-                      {"Name", "Code", "Balance", "Since", "Notes", "Type"},
-                      {"O'Neil", "C1", "1,234", "", "hidden", "other"},
-                      {"10.5", "1001.0", "", "2004-02-03", "", ""},
-                      {"0); DELETE FROM Cust; --", "C3", "7", "2004-02-04", "", ""},
-                      {"Bad number", "C4", "12a", "", "", ""},
-                      {"Twice", "C1", "1", "", "", ""},
-                      {"After stop", "C6", "1", "", "", ""}});
+    WriteTestSheet(path, "Sheet1",
+                   {{"Customers", "of", "the", "north", "region", "."},
+                    {"1", "2", "3", "4", "5", "6"},
+                    {"Name", "Code", "Balance", "Since", "Notes", "Type"},
+                    {"O'Neil", "C1", "1,234", "", "hidden", "other"},
+                    {"10.5", "1001.0", "", "2004-02-03", "", ""},
+                    {"0); DELETE FROM Cust; --", "C3", "7", "2004-02-04", "", ""},
+                    {"Bad number", "C4", "12a", "", "", ""},
+                    {"Twice", "C1", "1", "", "", ""},
+                    {"After stop", "C6", "1", "", "", ""}});
     m_boxes.PushAnswer(IDOK);     // the caution
     m_boxes.PushAnswer(IDOK);     // invalid number
     m_boxes.PushAnswer(IDYES);    // go on after C4
@@ -196,13 +167,14 @@ TEST_P(DataImportTest, ARunStartedAgainSkipsTheRowsTheListHolds)
         Exec("DELETE FROM Cust");
         const std::string path = m_dir.Path(std::string(c.pszName) + ".xlsx");
         const std::string mended = m_dir.Path(std::string(c.pszName) + " mended.xlsx");
-        WriteSheet(path, {{"Code", "Name", "Balance"},
-                          {"C1", "One", "1"},
-                          {"C2", "Two", "2"},
-                          {"C3", "Three", "x3"},
-                          {"C4", "Four", "4"},
-                          {"C5", "Five", "5"},
-                          {"C6", "Six", "6"}});
+        WriteTestSheet(path, "Sheet1",
+                       {{"Code", "Name", "Balance"},
+                        {"C1", "One", "1"},
+                        {"C2", "Two", "2"},
+                        {"C3", "Three", "x3"},
+                        {"C4", "Four", "4"},
+                        {"C5", "Five", "5"},
+                        {"C6", "Six", "6"}});
         // The first run stops at the faulty number of C3.
         m_boxes.PushAnswer(IDOK); // the caution
         m_boxes.PushAnswer(IDOK); // invalid number
@@ -215,13 +187,14 @@ TEST_P(DataImportTest, ARunStartedAgainSkipsTheRowsTheListHolds)
         // another row the list holds after the missing ones.
         Exec("UPDATE Cust SET Name='Edited', Balance=20 WHERE Code='C2'");
         Exec("INSERT INTO Cust (Code,Name) VALUES ('C5','Kept')");
-        WriteSheet(mended, {{"Code", "Name", "Balance"},
-                            {"C1", "One", "1"},
-                            {"C2", "Two", "2"},
-                            {"C3", "Three", "3"},
-                            {"C4", "Four", "4"},
-                            {"C5", "Five", "5"},
-                            {"C6", "Six", "6"}});
+        WriteTestSheet(mended, "Sheet1",
+                       {{"Code", "Name", "Balance"},
+                        {"C1", "One", "1"},
+                        {"C2", "Two", "2"},
+                        {"C3", "Three", "3"},
+                        {"C4", "Four", "4"},
+                        {"C5", "Five", "5"},
+                        {"C6", "Six", "6"}});
         m_boxes.PushAnswer(IDOK);
         for (int nAnswer : c.answers)
             m_boxes.PushAnswer(nAnswer);
@@ -245,7 +218,7 @@ TEST_P(DataImportTest, HeadersMatchingNothingAskToGoOnAndCancelStops)
 {
     SetUpGrid();
     const std::string path = m_dir.Path("other.xlsx");
-    WriteSheet(path, {{"name", "CODE"}, {"A", "B"}, {"C", "D"}});
+    WriteTestSheet(path, "Sheet1", {{"name", "CODE"}, {"A", "B"}, {"C", "D"}});
     m_boxes.PushAnswer(IDOK);  // the caution
     m_boxes.PushAnswer(IDOK);  // the statement's error
     m_boxes.PushAnswer(IDYES); // go on

@@ -5,6 +5,7 @@
 // numbers imported without ".0" and ".00", short and empty sheet rows, and
 // a grid inside a record list passing the import on.
 #include "GridTest.h"
+#include "ImportScript.h"
 #include "WorkbookScript.h"
 
 #include "common/LanguageTable.h"
@@ -13,7 +14,6 @@
 #include "grid/DLDBGrid.h"
 #include "grid/GridClasses.h"
 #include "grid/GridWorkbook.h"
-#include "grid/ImportWizardDlg.h"
 #include "grid/SpreadSheet.h"
 #include "platform/base/Places.h"
 #include "platform/base/tests/TempFolder.h"
@@ -138,36 +138,8 @@ protected:
     // header row), then runs the import.
     void Import(const std::string& path, const char* pszSheet = "Sheet1", int nHeader = 1)
     {
-        m_dialogs.Push(
-            [path](CDialog* p)
-            {
-                p->SetDlgItemText(edt1, path.c_str());
-                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            });
-        m_dialogs.Push(
-            [pszSheet, nHeader](CDialog* p)
-            {
-                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
-                page.SetDlgItemText(IDC_WIZARD_SHEET, pszSheet);
-                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, nHeader);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-            });
+        QueueImportAnswers(m_dialogs, path, pszSheet, nHeader);
         m_grid.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
-    }
-    void WriteSheet(const std::string& path, const char* pszSheet,
-                    std::vector<std::vector<const char*>> rows)
-    {
-        CSpreadSheet sheet(path.c_str(), pszSheet);
-        sheet.BeginBatch();
-        for (size_t r = 0; r < rows.size(); ++r)
-        {
-            CStringArray values;
-            for (const char* p : rows[r])
-                values.Add(p);
-            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
-        }
-        ASSERT_TRUE(sheet.Commit()) << sheet.GetLastErrorText().str();
     }
 
     // Answers the export's save dialog with the path (empty: Cancel) and
@@ -374,13 +346,13 @@ TEST_P(DBGridExcelTest, ImportStoresNumbersWithoutZeroDecimalsFromTheChosenSheet
     CDLDBGrid& g = MakeImportGrid(&m_parent);
     const std::string path = m_dir.Path("import.xlsx");
     // Two columns into three visible ones: material and quantity are filled.
-    WriteSheet(path, "库存",
-               {{"Title", ""},
-                {"Material", "Qty"},
-                {"A1", "3.0"},
-                {"A2", "3.00"},
-                {"A3", "1.05"},
-                {"A4", "1,250.00"}});
+    WriteTestSheet(path, "库存",
+                   {{"Title", ""},
+                    {"Material", "Qty"},
+                    {"A1", "3.0"},
+                    {"A2", "3.00"},
+                    {"A3", "1.05"},
+                    {"A4", "1,250.00"}});
     Import(path, "库存", 2);
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
@@ -401,8 +373,9 @@ TEST_P(DBGridExcelTest, AnEmptySheetRowAsksYesGoesOnAndNoStopsTheImport)
     Build().SaleOrder("S1").Mate("B1").Mate("B3").Mate("B5");
     MakeImportGrid(&m_parent);
     const std::string path = m_dir.Path("blank.xlsx");
-    WriteSheet(path, "Sheet1",
-               {{"Material", "Qty"}, {"B1", "1"}, {"", ""}, {"B3", "3"}, {"", ""}, {"B5", "5"}});
+    WriteTestSheet(
+        path, "Sheet1",
+        {{"Material", "Qty"}, {"B1", "1"}, {"", ""}, {"B3", "3"}, {"", ""}, {"B5", "5"}});
     m_boxes.PushAnswer(IDOK);
     m_boxes.PushAnswer(IDYES);
     m_boxes.PushAnswer(IDNO);
@@ -420,7 +393,7 @@ TEST_P(DBGridExcelTest, AMissingSheetChangesNothing)
     SaleWithLines(1);
     MakeImportGrid(&m_parent);
     const std::string path = m_dir.Path("other.xlsx");
-    WriteSheet(path, "Sheet1", {{"Material", "Qty"}, {"C1", "1"}});
+    WriteTestSheet(path, "Sheet1", {{"Material", "Qty"}, {"C1", "1"}});
     Import(path, "Stock");
     EXPECT_EQ(TakeBoxes(),
               (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -244,6 +245,63 @@ TEST_P(GridComboEditorTest, SelTakesOverTheSelectedListRowsAsNewLines)
     m_pMate->GetDropDown()->SendMessage(WM_COMMAND, ID_TREELIST_SEL);
     Pump();
     EXPECT_STREQ(m_pMate->GetCode(), "M02");
+}
+
+// A lookup cell the grid has opened keeps its code selected whole through
+// the first click into it, so that a typed code replaces the code; the
+// next click places the caret. A cell the user left before that click has
+// no such click when the user comes back to it.
+TEST_P(GridComboEditorTest, TheClickThatOpensALookupCellKeepsItsCodeSelected)
+{
+    CDLDBGrid& g = MakeGrid();
+    g.SetFocus();
+    g.SetCurCell(0, 3);
+    Pump();
+    const HWND hEdit = m_pMate->GetEditPart()->m_hWnd;
+    const CPoint ptCode = g.GetCellRect(0, 1).CenterPoint();
+    auto click = [&](CPoint pt)
+    {
+        m_host.Clock().Advance(1000);
+        ClickClient(g.m_hWnd, POINT{pt.x, pt.y});
+        Pump();
+    };
+    auto selection = [&]
+    {
+        DWORD nStart = 0, nEnd = 0;
+        ::SendMessage(hEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&nStart),
+                      reinterpret_cast<LPARAM>(&nEnd));
+        return std::make_pair(static_cast<int>(nStart), static_cast<int>(nEnd));
+    };
+
+    click(ptCode);
+    ASSERT_EQ(::GetFocus(), hEdit);
+    click(ptCode);
+    EXPECT_EQ(selection(), std::make_pair(0, 3)) << "the opening click keeps M01 whole";
+    click(ptCode);
+    EXPECT_EQ(selection().first, selection().second) << "the next click places the caret";
+
+    g.SetCurCell(0, 3);
+    Pump();
+    g.SetCurCell(0, 1);
+    Pump();
+    ASSERT_EQ(::GetFocus(), hEdit);
+    ::SetFocus(m_parent.m_hWnd);
+    Pump();
+    ::SetFocus(hEdit);
+    click(ptCode);
+    EXPECT_EQ(selection().first, selection().second) << "left before the click, no opening click";
+
+    g.SetCurCell(0, 3);
+    Pump();
+    click(ptCode);
+    click(ptCode);
+    TypeText("X10");
+    WaitForFind(*m_pMate->GetListGrid());
+    EXPECT_STREQ(m_pMate->GetEditText(), "X10") << "typed over the code, not into it";
+    Key(hEdit, VK_RETURN);
+    g.SetCurCell(0, 3);
+    Pump();
+    EXPECT_STREQ(g.GetCellText(0, 1), "X10");
 }
 
 TEST_P(GridComboEditorTest, ACodeNameComboEditsItsColumn)
