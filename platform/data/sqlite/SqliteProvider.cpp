@@ -378,8 +378,10 @@ void SqliteSession::Fetch(SqliteStatement& prepared, RowSet& out)
     const std::string& sql = prepared.Sql();
 
     // The first step re-prepares a statement whose schema changed; the
-    // description follows it.
+    // description follows it. A failure of that step is read before the
+    // description, whose calls would clear the connection's error text.
     int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, sql);
     Describe(prepared);
     const std::vector<Kind>& kinds = prepared.kinds;
     const int nCols = static_cast<int>(kinds.size());

@@ -163,6 +163,36 @@ TEST_P(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
 }
 
+// A query that fails only while its rows are read (on the first row or a
+// later one) reports the engine's own reason, not an empty one.
+TEST_P(ConnectionTest, AQueryFailingAsItsRowsAreReadSaysWhy)
+{
+    Insert("A");
+    Insert("B");
+    const char* overflow = "abs(-9223372036854775807 - 1)";
+    for (const CString& strSql :
+         {CString("SELECT Code, ") + overflow + " AS X FROM T",
+          CString("SELECT Code, CASE WHEN Code = 'B' THEN ") + overflow +
+              " END AS X FROM T ORDER BY Code"})
+    {
+        SCOPED_TRACE(strSql.str());
+        try
+        {
+            RowSet rows;
+            m_pConn->Query(strSql, {}, rows);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const DataError& e)
+        {
+            const CString strWhy = e.Description();
+            EXPECT_TRUE(strWhy.Find("integer overflow") >= 0 || strWhy.Find("out of range") >= 0)
+                << strWhy.str();
+            EXPECT_EQ(e.Statement(), strSql);
+        }
+    }
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
+}
+
 // The text of a duplicate key names the key as the schema declares it now.
 TEST_P(ConnectionTest, DuplicateKeyTextsFollowTheSchema)
 {
