@@ -35,6 +35,10 @@ constexpr const char* kLoginQuery =
 constexpr const char* kNetworkFileText =
     "This account file lies on a network file system, where its locking is not safe: "
     "let only one computer use it at a time.";
+// Said once at the login: the account can be looked at, but every save
+// would fail.
+constexpr const char* kReadOnlyText =
+    "This account is read-only: you can look at its data, but nothing can be saved in it.";
 constexpr const char* kRightsQuery = "Select Allowment,StockAllowment From Empl Where Code=?";
 // The employee whose code this is holds every right.
 constexpr const char* kAllRightsCode = "admin";
@@ -253,8 +257,12 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         return FALSE;
     }
     // An account without the work tables (a database a report template
-    // names) opens without them.
-    if (IsTableExist(db, "StkAccList") && !OpenStatementTables(db))
+    // names) opens without them. A read-only account opens for reading: a
+    // server that keeps the session read-only refuses even temporary
+    // tables, and that failure is only logged (the statements that need
+    // them then fail as every save does, and the user is told why below).
+    const bool bReadOnly = db.GetConnection()->IsReadOnly();
+    if (IsTableExist(db, "StkAccList") && !OpenStatementTables(db, !bReadOnly) && !bReadOnly)
     {
         ClearLogin(*pApp);
         db.Close();
@@ -266,6 +274,8 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
     // told once, and decides.
     if (Uppercased(strDBType) != "SQLSERVER" && AfxIsOnNetworkFileSystem(strDBName))
         AfxMessageBox(TranslateText(kNetworkFileText), MB_OK | MB_ICONINFORMATION);
+    if (bReadOnly)
+        AfxMessageBox(TranslateText(kReadOnlyText), MB_OK | MB_ICONINFORMATION);
     pApp->SetDBType(Uppercased(strDBType));
     pApp->SetServerName(strServerName);
     // Kept as given: a PostgreSQL role name is case-sensitive, and the
@@ -394,14 +404,14 @@ BOOL ReloadUserAllowment(const CString& strUserCode)
     return TRUE;
 }
 
-BOOL OpenStatementTables(CADODatabase& db)
+BOOL OpenStatementTables(CADODatabase& db, BOOL bShowErrors)
 {
     for (const char* pszTable : {"StkAccList", "RevAccList", "PayAccList"})
     {
         CString strSql = CAccountSchema::TableSql(pszTable);
         if (strSql.IsEmpty()) continue;
         strSql.Replace("CREATE TABLE ", "CREATE TEMP TABLE ");
-        if (!db.Execute(strSql, TRUE)) return FALSE;
+        if (!db.Execute(strSql, bShowErrors)) return FALSE;
     }
     return TRUE;
 }

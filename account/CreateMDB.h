@@ -130,8 +130,9 @@ protected:
 // overwrite each other's row. The reports read through the program's
 // connection and see its row; another connection (the designer's) sees the
 // account's own, empty table. OpenDB calls it after every open; FALSE
-// (shown) when a table could not be made.
-BOOL OpenStatementTables(CADODatabase& db);
+// when a table could not be made (shown, or only logged without
+// bShowErrors).
+BOOL OpenStatementTables(CADODatabase& db, BOOL bShowErrors = TRUE);
 
 // Makes the indexes of the account's table script that the account lacks,
 // each on a table it holds, so an account made before an index joined the

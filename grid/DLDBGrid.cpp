@@ -156,7 +156,10 @@ void CDLDBGrid::RemoveIdFromList(CWnd* pView)
 
 CString CDLDBGrid::BuildQueryText(const CString& strExtra)
 {
-    if (SQLText.IsEmpty()) return CString();
+    // Blanks are no query: they would reach the database as a bare WHERE
+    // or ORDER BY.
+    CString strSql = SQLText;
+    if (strSql.Trim().IsEmpty()) return CString();
 
     // Link part: the filter, then one condition per link field that is a
     // column, its value quoted by the column's type.

@@ -91,6 +91,12 @@ BOOL CBasicListViewEx::TellMissingQuery()
     return TRUE;
 }
 
+void CBasicListViewEx::RunQueryBeforeColumns()
+{
+    if (!m_pGrid || TellMissingQuery()) return;
+    if (m_pGrid->m_hWnd && m_pGrid->GetFieldCount() < 1) m_pGrid->Requery();
+}
+
 void CBasicListViewEx::PrintList(BOOL bPreview)
 {
     CString strName, strCondition, strFilter;

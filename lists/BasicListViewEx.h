@@ -38,6 +38,13 @@ public:
     // Prints (57607) or previews (57609) the list through its template.
     virtual void PrintList(BOOL bPreview);
 
+    // For a list just opened from its stored row (a data sheet): one
+    // without a SELECT tells the user where to give it one; one whose
+    // columns are not set up yet runs its query all the same (the opening
+    // runs it only for a list with columns), so a faulty query is told at
+    // once.
+    void RunQueryBeforeColumns();
+
 protected:
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();

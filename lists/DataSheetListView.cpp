@@ -136,5 +136,6 @@ CBasicListViewEx* OpenDataSheet(const CString& strTitle)
         bRow && values.ModuleID >= 0 ? GetTransmitRoutine(values.ModuleID) : nullptr;
 
     ShowConfiguredList(*pList);
+    pList->RunQueryBeforeColumns();
     return pList;
 }

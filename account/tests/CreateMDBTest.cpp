@@ -8,6 +8,7 @@
 #include "common/db/Catalogue.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace
 {
@@ -362,6 +363,36 @@ TEST_P(LoginTest, AnAccountWithoutTheReceiptsMaterialValueGetsItWhenOpened)
     EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='ER1'"), "30");
     EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='ER2'"), "0");
     EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='MI1'"), "0");
+}
+
+// An account that takes no writes is said to be so once, at the login, and
+// opens for reading; a writable one says nothing. Read-only here: a file
+// of a later format, which the engine opens for reading only, and a server
+// database whose transactions are read-only by default.
+TEST_P(LoginTest, AReadOnlyAccountIsSaidAtTheLoginAndCanBeRead)
+{
+    const std::string kReadOnly =
+        "This account is read-only: you can look at its data, but nothing can be saved in it.";
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_FALSE(m_app.GetConnection()->IsReadOnly());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    if (IsServer())
+        Exec("ALTER DATABASE \"" + m_strDBName + "\" SET default_transaction_read_only = on");
+    m_app.GetDatabase().Close();
+    if (!IsServer())
+    {
+        std::fstream file(m_strDBName.str(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put(3); // the file format's write version
+    }
+
+    ASSERT_TRUE(OpenDB("e01", "pw-clerk"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kReadOnly});
+    EXPECT_TRUE(m_app.GetConnection()->IsReadOnly());
+    EXPECT_EQ(m_app.GetUserCode(), "e01");
+    EXPECT_EQ(Value("SELECT Name FROM Empl WHERE Code='e01'"), "Clerk Wang");
+    EXPECT_FALSE(m_app.GetDatabase().Execute("UPDATE Empl SET Name='Wang' WHERE Code='e01'", FALSE));
+    EXPECT_EQ(Value("SELECT Name FROM Empl WHERE Code='e01'"), "Clerk Wang");
 }
 
 FAB_ON_BOTH_ENGINES(LoginTest);

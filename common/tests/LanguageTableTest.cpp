@@ -84,6 +84,30 @@ TEST_F(LanguageTableTest, TranslateTextFollowsTheSavedChoiceInEachLanguage)
     EXPECT_EQ(TranslateText("Checked"), "已审核");
 }
 
+// A translation that puts a text's values in another order names them by
+// position: the record's code and the list's name each land where the
+// language puts them.
+TEST_F(LanguageTableTest, ValuesLandWhereEachLanguagePutsThem)
+{
+    struct Case
+    {
+        int nCodePage;
+        const char* shown;
+    };
+    CLanguageTable& table = GetLangTable();
+    ASSERT_TRUE(table.Init("Langs/", 437, 123, FALSE));
+    for (const Case& c : {Case{437, "Can't find the record(A-01) in Materials!"},
+                          Case{936, "在 Materials 中找不到记录(A-01)!"},
+                          Case{950, "在 Materials 中找不到記錄(A-01)!"}})
+    {
+        SCOPED_TRACE(c.nCodePage);
+        table.SetLanguage(c.nCodePage, FALSE);
+        CString str;
+        str.Format(TranslateText("Can't find the record(%s) in %s!"), "A-01", "Materials");
+        EXPECT_EQ(str.str(), c.shown);
+    }
+}
+
 // String-table texts (a command's prompt and tip, the idle text) load in
 // the interface language, piece by piece; a piece without an entry stays.
 TEST_F(LanguageTableTest, StringTableTextsLoadInTheInterfaceLanguage)

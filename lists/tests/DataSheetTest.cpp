@@ -4,6 +4,7 @@
 #include "ListViewTest.h"
 
 #include "common/LanguageTable.h"
+#include "common/tests/DatabaseLog.h"
 #include "testing/TestFolder.h"
 #include "grid/DataSheetSetupDlg.h"
 #include "lists/BasicListViewEx.h"
@@ -494,6 +495,61 @@ TEST_P(DataSheetTest, ANewSheetGetsColumnsFromTheSetupGridPopupOnceItHasAQuery)
     // Refreshing the list does not tell it again.
     pGrid->Requery();
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+} // namespace
+
+namespace
+{
+
+// A sheet opened before its columns are set up runs its query all the same:
+// a faulty one (refused when read, or failing only as its rows are fetched)
+// gets the short message, its statement goes to the log only, and a sheet
+// with no query at all is told where to give it one.
+TEST_P(DataSheetTest, ASheetWithoutColumnsTellsAFaultyOrMissingQueryWhenOpened)
+{
+    Materials();
+    struct Case
+    {
+        const char* sql;
+        const char* box; // the start of the one box; null: none
+        const char* logged = nullptr;
+    };
+    const Case cases[] = {
+        {"SELECT Code, Nmae FROM Mate", "The database reported an error.", "Nmae"},
+        {"SELECT Code, abs(-9223372036854775807 - 1) AS Big FROM Mate",
+         "The database reported an error.", "abs(-9223372036854775807"},
+        {"", "Data sheet 'Sheet 2' has no SQL yet."},
+        {"  ", "Data sheet 'Sheet 3' has no SQL yet."},
+        {"SELECT Code, Name FROM Mate", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        const std::string title = "Sheet " + std::to_string(n++);
+        Build().Row("INSERT INTO _vqys_DataSheetList(Title, SQLStament, TableName, OrderBy, "
+                    "KeyFieldList) VALUES(?, ?, 'Mate', 'Code', 'Code')",
+                    {_variant_t(title.c_str()), _variant_t(c.sql)});
+        ClearDatabaseLog();
+        CBasicListViewEx* pList = OpenDataSheet(title.c_str());
+        ASSERT_NE(pList, nullptr);
+        EXPECT_EQ(pList->GetGrid()->GetFieldCount(), 0);
+        const std::vector<std::string> boxes = Boxes();
+        if (!c.box)
+        {
+            EXPECT_EQ(boxes, std::vector<std::string>{});
+            EXPECT_TRUE(pList->GetGrid()->GetRecordset().IsOpen());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].find(c.box), 0u) << boxes[0];
+        EXPECT_EQ(boxes[0].find("Mate"), std::string::npos) << "no statement in the box";
+        if (c.logged)
+        {
+            EXPECT_NE(DatabaseLogText().find(c.logged), std::string::npos) << DatabaseLogText();
+        }
+    }
 }
 
 } // namespace

@@ -161,6 +161,12 @@ SqlEngine Connection::GetEngine() const
     return m_pSession->Engine();
 }
 
+bool Connection::IsReadOnly() const
+{
+    if (!m_pSession) ThrowClosed();
+    return m_pSession->IsReadOnly();
+}
+
 void Connection::BackupToFile(const CString& strPath)
 {
     Session().BackupToFile(strPath);

@@ -43,6 +43,10 @@ public:
     const CString& GetConnectionString() const { return m_strConnection; }
     CString GetProviderDescription() const;
     SqlEngine GetEngine() const;
+    // Whether the database takes no writes through this connection (a
+    // read-only file, folder or medium; a server that keeps the session
+    // read-only); it can still be read.
+    bool IsReadOnly() const;
 
     // Runs one statement (a single trailing ';' allowed, a text with several
     // statements refused); rows it returns are dropped. Returns the number

@@ -236,6 +236,11 @@ public:
     // error that rolled the whole transaction back).
     virtual bool IsInTransaction() const = 0;
 
+    // Whether the database takes no writes through this session (a file or
+    // folder that cannot be written, a server that keeps the session's
+    // transactions read-only). Reading goes on as usual.
+    virtual bool IsReadOnly() const = 0;
+
     // Copies the whole database, as one consistent state, into the file at
     // the path (an engine that keeps a database in one file). The copy is
     // written to a new file beside the target and renamed over it, so a

@@ -279,6 +279,18 @@ public:
     void CommitTransaction(int level) override;
     void RollbackTransaction(int level) override;
     bool IsInTransaction() const override;
+    // What the server reported at connecting: transactions read-only by
+    // default (set for the database or the role), or a standby server.
+    // Servers before version 14 report neither and count as writable.
+    bool IsReadOnly() const override
+    {
+        const auto isOn = [this](const char* pszName)
+        {
+            const char* pszValue = PQparameterStatus(m_conn, pszName);
+            return pszValue && std::strcmp(pszValue, "on") == 0;
+        };
+        return isOn("default_transaction_read_only") || isOn("in_hot_standby");
+    }
 
     // Makes a database with the text columns' extension; throws DataError.
     void CreateDatabase(const CString& name);

@@ -84,6 +84,14 @@ bool FileExists(const char* pszPath)
     return ::stat(pszPath, &st) == 0;
 }
 
+// The folder of a file's path ("." for a bare name).
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 class SqliteSession final : public ProviderSession
 {
 public:
@@ -118,6 +126,14 @@ public:
     void CommitTransaction(int level) override;
     void RollbackTransaction(int level) override;
     bool IsInTransaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
+    // The engine's own flag (a file the system lets it open only for
+    // reading, or one of a later file format), or a folder that takes no new
+    // file: a write needs its journal beside the database.
+    bool IsReadOnly() const override
+    {
+        return sqlite3_db_readonly(m_db, "main") == 1 ||
+               ::access(FolderOf(m_path.str()).c_str(), W_OK) != 0;
+    }
 
     void BackupToFile(const CString& strPath) override;
 
@@ -378,8 +394,10 @@ void SqliteSession::Fetch(SqliteStatement& prepared, RowSet& out)
     const std::string& sql = prepared.Sql();
 
     // The first step re-prepares a statement whose schema changed; the
-    // description follows it.
+    // description follows it. A failure of that step is read before the
+    // description, whose calls would clear the connection's error text.
     int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(rc, sql);
     Describe(prepared);
     const std::vector<Kind>& kinds = prepared.kinds;
     const int nCols = static_cast<int>(kinds.size());

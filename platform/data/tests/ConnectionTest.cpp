@@ -8,6 +8,12 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 class ConnectionTest : public DataTest
@@ -105,6 +111,78 @@ TEST(ConnectionOpen, CreateRefusesAnExistingFileAndOpenReopensIt)
     EXPECT_THROW(conn.Execute("SELECT 1"), DataError);
 }
 
+// Takes the write permission from a file or folder for as long as it
+// lives; where that does not stop this process (root), the file system's
+// immutable flag is set instead. IsUnwritable() tells whether either took.
+class Unwritable
+{
+public:
+    explicit Unwritable(const std::string& path) : m_path(path)
+    {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) return;
+        m_mode = st.st_mode & 07777;
+        ::chmod(path.c_str(), m_mode & ~0222);
+        if (::access(path.c_str(), W_OK) == 0) SetImmutable(true);
+    }
+    ~Unwritable()
+    {
+        if (m_bImmutable) SetImmutable(false);
+        ::chmod(m_path.c_str(), m_mode);
+    }
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool IsUnwritable() const { return ::access(m_path.c_str(), W_OK) != 0; }
+
+private:
+    void SetImmutable(bool bOn)
+    {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+        {
+            flags = bOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            m_bImmutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && bOn;
+        }
+        ::close(fd);
+    }
+
+    std::string m_path;
+    mode_t m_mode = 0644;
+    bool m_bImmutable = false;
+};
+
+// A database the system does not let this process write, or one in a
+// folder that takes no new file (its journal), opens read-only: it reads
+// as before and refuses a write.
+TEST(ConnectionOpen, AFileOrFolderThatCannotBeWrittenOpensReadOnly)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("shelf"));
+    const std::string path = folder.Path("shelf/a.edb");
+    {
+        Connection conn;
+        conn.Create(SqliteConnectionString(path));
+        conn.Execute("CREATE TABLE X (A int)");
+        conn.Execute("INSERT INTO X (A) VALUES (7)");
+        EXPECT_FALSE(conn.IsReadOnly());
+    }
+    for (const std::string& locked : {path, folder.Path("shelf")})
+    {
+        SCOPED_TRACE(locked);
+        Unwritable guard(locked);
+        if (!guard.IsUnwritable()) GTEST_SKIP() << "this process may write " << locked;
+        Connection conn;
+        conn.Open(SqliteConnectionString(path));
+        EXPECT_TRUE(conn.IsReadOnly());
+        RowSet rows;
+        conn.Query("SELECT A FROM X", {}, rows);
+        EXPECT_EQ(rows.RowCount(), 1u);
+        EXPECT_THROW(conn.Execute("INSERT INTO X (A) VALUES (8)"), DataError);
+    }
+}
+
 TEST(ConnectionOpen, UnknownProviderFails)
 {
     Connection conn;
@@ -161,6 +239,36 @@ TEST_P(ConnectionTest, BadStatementsFailClearlyAndTheConnectionGoesOn)
     EXPECT_EQ(Count("T"), 0);
     Insert("A");
     EXPECT_EQ(Codes(), (std::vector<std::string>{"A"}));
+}
+
+// A query that fails only while its rows are read (on the first row or a
+// later one) reports the engine's own reason, not an empty one.
+TEST_P(ConnectionTest, AQueryFailingAsItsRowsAreReadSaysWhy)
+{
+    Insert("A");
+    Insert("B");
+    const char* overflow = "abs(-9223372036854775807 - 1)";
+    for (const CString& strSql :
+         {CString("SELECT Code, ") + overflow + " AS X FROM T",
+          CString("SELECT Code, CASE WHEN Code = 'B' THEN ") + overflow +
+              " END AS X FROM T ORDER BY Code"})
+    {
+        SCOPED_TRACE(strSql.str());
+        try
+        {
+            RowSet rows;
+            m_pConn->Query(strSql, {}, rows);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const DataError& e)
+        {
+            const CString strWhy = e.Description();
+            EXPECT_TRUE(strWhy.Find("integer overflow") >= 0 || strWhy.Find("out of range") >= 0)
+                << strWhy.str();
+            EXPECT_EQ(e.Statement(), strSql);
+        }
+    }
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "B"}));
 }
 
 // The text of a duplicate key names the key as the schema declares it now.
