@@ -443,6 +443,10 @@ public:
     // Empties the column's editor and clears its changed flag, as after a
     // commit.
     void ClearEditor(int nCol);
+    // Gives the focus back to the editor of a refused cell, unless it stands
+    // in the editor already (a lookup's edit part, where a message box put
+    // it back).
+    static void KeepEditorFocus(CWnd* pEditor);
     BOOL IsEditorVisible(int nRow, int nCol) const;
     // The editor window of a column's kind, when it exists and is of the
     // class its kind names; null otherwise.
