@@ -535,6 +535,9 @@ protected:
     BOOL WidenNumberColumns(CDC& dc);
     // After widths changed: the scroll bar, the repaint, the open editor.
     void OnColumnWidthsChanged();
+    // Scrolls sideways just enough that the whole of column nCol is shown
+    // (its start, when it is wider than the client); TRUE when it scrolled.
+    BOOL ScrollToShowColumn(int nCol);
     // Makes the in-place edit again with the column's alignment.
     void RecreateInPlaceEdit(int nCol);
     // The vertical bar over nCount rows (one more in an editable grid, for

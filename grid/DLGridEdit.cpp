@@ -562,6 +562,28 @@ void CDLGrid::UpdateHScrollBar()
     }
 }
 
+BOOL CDLGrid::ScrollToShowColumn(int nCol)
+{
+    if (!m_hWnd || nCol < 0 || nCol >= GetFieldCount() || m_fields[nCol].IsHidden) return FALSE;
+    const int k = GetVisibleIndexOfField(nCol);
+    int nFirst = m_nFirstCol;
+    if (k < nFirst)
+        nFirst = k;
+    else
+        // The fewest columns scrolled out on the left that let the column
+        // end inside the client; a column wider than the client starts it.
+        while (nFirst < k && GetLastVisibleColumn(nFirst) < k)
+            ++nFirst;
+    if (nFirst == m_nFirstCol) return FALSE;
+    m_nFirstCol = nFirst;
+    SetScrollPos(SB_HORZ, nFirst, TRUE);
+    UpdateHScrollBar();
+    CRect rc;
+    GetClientRect(&rc);
+    InvalidateInParents(rc);
+    return TRUE;
+}
+
 void CDLGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     SCROLLINFO si{};
