@@ -443,6 +443,10 @@ public:
     // Empties the column's editor and clears its changed flag, as after a
     // commit.
     void ClearEditor(int nCol);
+    // Gives the focus back to the editor of a refused cell, unless it stands
+    // in the editor already (a lookup's edit part, where a message box put
+    // it back).
+    static void KeepEditorFocus(CWnd* pEditor);
     BOOL IsEditorVisible(int nRow, int nCol) const;
     // The editor window of a column's kind, when it exists and is of the
     // class its kind names; null otherwise.
@@ -531,6 +535,9 @@ protected:
     BOOL WidenNumberColumns(CDC& dc);
     // After widths changed: the scroll bar, the repaint, the open editor.
     void OnColumnWidthsChanged();
+    // Scrolls sideways just enough that the whole of column nCol is shown
+    // (its start, when it is wider than the client); TRUE when it scrolled.
+    BOOL ScrollToShowColumn(int nCol);
     // Makes the in-place edit again with the column's alignment.
     void RecreateInPlaceEdit(int nCol);
     // The vertical bar over nCount rows (one more in an editable grid, for

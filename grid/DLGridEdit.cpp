@@ -317,6 +317,16 @@ BOOL CDLGrid::IsColumnNotBelowZero(int nCol) const
     return FALSE;
 }
 
+void CDLGrid::KeepEditorFocus(CWnd* pEditor)
+{
+    if (!pEditor || !pEditor->m_hWnd) return;
+    // A lookup given the focus from its own edit part passes it on to its
+    // list, which is hidden here: the keys typed next would go nowhere.
+    const HWND hFocus = ::GetFocus();
+    if (hFocus == pEditor->m_hWnd || ::IsChild(pEditor->m_hWnd, hFocus)) return;
+    pEditor->SetFocus();
+}
+
 void CDLGrid::ClearEditor(int nCol)
 {
     if (nCol < 0 || nCol >= GetFieldCount()) return;
@@ -459,7 +469,7 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
         CString strMsg;
         strMsg.Format(TranslateText(pszText), TranslateText(field.FieldCaption).GetString());
         AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
-        if (pEditor && pEditor->m_hWnd) pEditor->SetFocus();
+        KeepEditorFocus(pEditor);
         return FALSE;
     };
     // A pasted "5o" is not read as 5.
@@ -480,7 +490,7 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
     if (!OnCellCommitted(nRow))
     {
         // The editor keeps its text and the focus; the move is refused.
-        pEditor->SetFocus();
+        KeepEditorFocus(pEditor);
         return FALSE;
     }
     // The committed row may hold a wider figure than its column.
@@ -550,6 +560,28 @@ void CDLGrid::UpdateHScrollBar()
         m_nFirstCol = 0;
         if (GetStyle() & WS_HSCROLL) ShowScrollBar(SB_HORZ, FALSE);
     }
+}
+
+BOOL CDLGrid::ScrollToShowColumn(int nCol)
+{
+    if (!m_hWnd || nCol < 0 || nCol >= GetFieldCount() || m_fields[nCol].IsHidden) return FALSE;
+    const int k = GetVisibleIndexOfField(nCol);
+    int nFirst = m_nFirstCol;
+    if (k < nFirst)
+        nFirst = k;
+    else
+        // The fewest columns scrolled out on the left that let the column
+        // end inside the client; a column wider than the client starts it.
+        while (nFirst < k && GetLastVisibleColumn(nFirst) < k)
+            ++nFirst;
+    if (nFirst == m_nFirstCol) return FALSE;
+    m_nFirstCol = nFirst;
+    SetScrollPos(SB_HORZ, nFirst, TRUE);
+    UpdateHScrollBar();
+    CRect rc;
+    GetClientRect(&rc);
+    InvalidateInParents(rc);
+    return TRUE;
 }
 
 void CDLGrid::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)

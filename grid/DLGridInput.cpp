@@ -303,11 +303,17 @@ int CDLGrid::SetCurCell(int nRow, int nCol)
     if (IsCurCellValid()) InvalidateInParents(GetCellRect(m_nCurRow, m_nCurCol));
     m_nCurRow = nRow;
     m_nCurCol = nCol;
+    // The user sees the cell he types into: the grid scrolls to it first,
+    // so that the editor opens over it.
+    const BOOL bScrolled = ScrollToShowColumn(m_nCurCol);
     if (IsCurCellValid()) InvalidateInParents(GetCellRect(m_nCurRow, m_nCurCol));
 
     if (bRowChanged) OnRowChanged();
     if (bColChanged) OnColChanged();
-    if (bRowChanged || bColChanged) BeginEdit();
+    if (bRowChanged || bColChanged)
+        BeginEdit();
+    else if (bScrolled)
+        ShowEditor(m_nCurRow, m_nCurCol, TRUE);
     return 1;
 }
 
@@ -330,6 +336,7 @@ void CDLGrid::SetCurCol(int nCol)
     if (nOld == nCol) return;
     OnLeaveCol(nOld);
     ValidateCell(m_nCurRow, nOld);
+    ScrollToShowColumn(nCol);
     OnColChanged();
     BeginEdit();
 }

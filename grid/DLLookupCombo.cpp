@@ -832,7 +832,9 @@ void CDLLookupCombo::HideDropDown()
 void CDLLookupCombo::OnSetFocus(CWnd* pOldWnd)
 {
     CRegisterWnd::OnSetFocus(pOldWnd);
-    if (pOldWnd && m_pEdit && pOldWnd->m_hWnd == m_pEdit->m_hWnd)
+    // From the edit part the focus moves on into the drop-down list, but
+    // only while the list is shown: a hidden list never holds the focus.
+    if (pOldWnd && m_pEdit && pOldWnd->m_hWnd == m_pEdit->m_hWnd && IsDropDownVisible())
     {
         CDLDBGrid* pGrid = GetListGrid();
         if (pGrid && pGrid->m_hWnd) pGrid->SetFocus();

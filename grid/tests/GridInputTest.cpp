@@ -7,6 +7,8 @@
 #include "platform/win/gdi/DC.h"
 #include "ui/controls/PrintEdit.h"
 
+#include <functional>
+
 namespace
 {
 
@@ -432,6 +434,70 @@ TEST_F(GridTest, ScrollBarsFollowRowsAndColumns)
     EXPECT_EQ(g.GetFieldOfScreenColumn(0), 1);
     g.SendMessage(WM_HSCROLL, SB_RIGHT, 0);
     EXPECT_EQ(g.GetFirstShownColumn(), g.GetFirstColumnForEnd());
+}
+
+// Whenever the current cell moves, by key, click or code, the grid
+// scrolls sideways just enough to show the whole cell, and the editor
+// opens over it: on a grid too narrow for its last column, Tab, Right at
+// the end of a text, Enter, a click into the column's shown edge and a move
+// by code all bring Qty into view, and a move back to the first column
+// scrolls back.
+TEST_F(GridTest, TheGridScrollsSidewaysToShowTheCurrentCell)
+{
+    struct Case
+    {
+        const char* pszHow;
+        std::function<void(CTestGrid&)> move; // from Name on line 0 to Qty
+    } cases[] = {
+        {"Tab", [](CTestGrid&) { Press(VK_TAB); }},
+        {"Right", [](CTestGrid&) { Press(VK_END), Press(VK_RIGHT); }},
+        {"Enter", [](CTestGrid&) { Press(VK_RETURN); }},
+        {"code", [](CTestGrid& g) { g.SetCurCell(0, 2); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszHow);
+        // Code and Name fit; Qty starts inside the client and ends past it.
+        CTestGrid& g = MakeGrid(2, TRUE, CRect(10, 10, 250, 130));
+        Repaint(g);
+        CRect rcClient;
+        g.GetClientRect(&rcClient);
+        ASSERT_GT(g.GetCellRect(0, 2).right, rcClient.right);
+        ASSERT_TRUE(g.GetStyle() & WS_HSCROLL);
+        g.SetCurCell(0, 1);
+        Pump();
+        c.move(g);
+        ASSERT_EQ(g.GetCurCol(), 2);
+        const CRect rcCell = g.GetCellRect(0, 2);
+        EXPECT_LE(rcCell.right, rcClient.right);
+        EXPECT_GE(rcCell.left, g.GetRowNumberWidth());
+        EXPECT_EQ(g.GetFirstShownColumn(), 1) << "scrolled just enough";
+        EXPECT_EQ(g.GetScrollPos(SB_HORZ), 1);
+        ASSERT_TRUE(EditVisible());
+        CRect rcEdit;
+        g.GetInPlaceEdit()->GetWindowRect(&rcEdit);
+        g.ScreenToClient(&rcEdit);
+        EXPECT_TRUE(rcCell.PtInRect(rcEdit.TopLeft()) && rcEdit.right <= rcCell.right)
+            << "the editor stands over the cell shown";
+        Type("7");
+        Repaint(g);
+        EXPECT_TRUE(SaveWindowImage(
+            m_parent.m_hWnd, (::testing::TempDir() + "grid-scroll-" + c.pszHow + ".png").c_str()));
+        g.SetCurCell(0, 0);
+        Pump();
+        EXPECT_STREQ(g.GetCellText(0, 2), "7") << "typed into the cell shown";
+        EXPECT_EQ(g.GetFirstShownColumn(), 0) << "back to the first column";
+        EXPECT_EQ(g.GetScrollPos(SB_HORZ), 0);
+    }
+
+    // A click into the edge of Qty that is shown scrolls it in whole.
+    CTestGrid& g = MakeGrid(2, TRUE, CRect(10, 10, 250, 130));
+    Repaint(g);
+    CRect rcClient;
+    g.GetClientRect(&rcClient);
+    Click(rcClient.right - 2, CellPoint(1, 0).y);
+    EXPECT_EQ(std::make_pair(g.GetCurRow(), g.GetCurCol()), std::make_pair(1, 2));
+    EXPECT_LE(g.GetCellRect(1, 2).right, rcClient.right);
 }
 
 namespace

@@ -444,9 +444,13 @@ TEST_P(LookupComboTest, TheFocusGoesToTheEditAndLeavingClosesTheDropDown)
     combo.SetFocus();
     EXPECT_EQ(::GetFocus(), Edit()) << "from outside: the edit part";
     combo.SetFocus();
-    EXPECT_EQ(::GetFocus(), List().m_hWnd) << "from the edit part: the list";
+    EXPECT_EQ(::GetFocus(), Edit()) << "from the edit part, the list hidden: the edit part";
+    EXPECT_FALSE(combo.IsDropDownVisible());
 
     combo.ShowDropDown();
+    ::SetFocus(Edit());
+    combo.SetFocus();
+    EXPECT_EQ(::GetFocus(), List().m_hWnd) << "from the edit part, the list shown: the list";
     ::SetFocus(Edit());
     List().SetFocus();
     EXPECT_TRUE(combo.IsDropDownVisible()) << "the list is part of the combo";

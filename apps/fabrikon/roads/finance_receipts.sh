@@ -15,7 +15,8 @@
 # and the rows AutoFill writes next are the new receipt's, the checked one
 # keeping its row and figures), types an amount above what is owed
 # on the delivery and fills it with AutoFill (the amount stays as typed
-# and a box tells what is left over for an advance receipt), types what
+# and a box tells what is left over for an advance receipt), types a
+# figure into a line's Received Now (it goes to the new receipt), types what
 # the delivery's lines are owed instead, saves it and
 # checks it in the receipt list, tries there to uncheck a second
 # customer's advance receipt that a later receipt has used (refused, naming
@@ -59,6 +60,8 @@ CODE=(320 152)
 PARTNER=(310 301)
 AMOUNT=(820 219)
 AUTOFILL=(152 338)
+# The first line's Related Page cell.
+FIRST_LINE=(95 435)
 FIRST_ROW=(130 109)
 ROW_HEIGHT=24
 CHECK_TOOL=(489 46)
@@ -87,10 +90,17 @@ type_amount() {
 # answered; the partner typed into its lookup and taken with Enter; with
 # an amount, that amount is typed and AutoFilled first, the box telling
 # what is left over is read and answered, and the amount is cleared again;
-# AutoFill, saved; the page's code is left in PAGE.
+# AutoFill, saved; the page's code is left in PAGE. With a taken code and
+# an amount, the first line's Received Now is typed over after the first
+# AutoFill: the figure goes to this page, and the page holding the taken
+# code keeps its row and lines.
 pay_partner() {
   local typed="${7:-}" taken="${8:-}"
   local places=($1)
+  local taken_sql="SELECT 'page', Code, Amount, Checked FROM $4 WHERE Code='$taken'
+UNION ALL SELECT 'line', MateCode, Lot, Amount FROM ${4}Dtl WHERE ${4}Code='$taken'"
+  local taken_rows=""
+  [ -z "$taken" ] || taken_rows=$(road_query "$taken_sql")
   road_click "${places[0]}" "${places[1]}"
   road_click "${places[2]}" "${places[3]}"
   road_wait_title "^$2 - "
@@ -119,6 +129,24 @@ pay_partner() {
     road_shot "$6-left-over"
     road_answer "the left-over box"
     road_wait_query "SELECT Amount FROM $4 WHERE Code NOT LIKE '%-ADV-%'" "$typed"
+    if [ -n "$taken" ]; then
+      # Tab from the first line's Related Page stops in the line's next
+      # editable cells, Material Code and Lot, and then in its Received
+      # Now, right of the window's edge: the grid scrolls it into view.
+      # 60 typed there and left with Tab.
+      road_click "${FIRST_LINE[@]}"
+      road_shot "$6-related-page"
+      road_keys Tab Tab Tab
+      road_shot "$6-received-now"
+      road_type 60
+      road_keys Tab
+      road_shot "$6-received-now-typed"
+      road_wait_query "SELECT MateCode, Lot, Amount FROM ${4}Dtl WHERE ${4}Code IN (SELECT Code FROM $4 WHERE Code NOT LIKE '%-ADV-%') ORDER BY ID" \
+        "RM-201|P01|60
+RM-202|P01|30
+RM-202|P01|-15"
+      road_expect "$taken_sql" "$taken_rows"
+    fi
     type_amount ""
   fi
   road_click "${AUTOFILL[@]}"
@@ -214,8 +242,9 @@ road_print_pdf opening-statement
 # 200 is typed first: AutoFill fills the two open lines (115) and keeps the
 # 200, telling that 85.00 is left over for an advance receipt.
 # The second customer's checked receipt's code is typed over the new
-# receipt's first: refused, and the rows AutoFill writes are the new
-# receipt's; the checked receipt keeps its row and figures.
+# receipt's first: refused, and the rows AutoFill writes and the figure
+# typed into a line's Received Now are the new receipt's; the checked
+# receipt keeps its row and figures.
 ADVANCE_SQL="SELECT 'page', Code, CustCode, Amount, Checked, '' FROM Gathering WHERE Code='GA-ADV-2'
 UNION ALL SELECT 'line', GatheringCode, SaleOutCode, MateCode, Lot, Amount FROM GatheringDtl WHERE GatheringCode='GA-ADV-2'"
 ADVANCE=$(road_query "$ADVANCE_SQL")

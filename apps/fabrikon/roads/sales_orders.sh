@@ -12,8 +12,8 @@
 # closed with No; the second order is checked, then stopped in the order
 # list (4822), which shows it "Stopped". A stock-up order and a sale return are entered
 # and checked. A third order's lines are typed from the keyboard (a code
-# taken with Enter, Enter; a code left with Tab; each quantity left with
-# Tab), each line's sale price read on screen and in the account, and the
+# taken with Enter, Enter; the same code on the next line refused, and the
+# code typed after OK left with Tab; each quantity left with Tab), each line's sale price read on screen and in the account, and the
 # order saved. Every list and page is printed to PDF. Afterwards the account
 # holds the pages' states, each material's on-order quantity as the checked
 # pages book it (the stopped order gave its share back) and the price
@@ -208,8 +208,9 @@ road_wait_title "^Sale Quote List - "
 road_print_pdf sale-quote-list
 
 # A third order typed from the keyboard: RS-101 taken with Enter, Enter
-# again (the cursor stands in Qty), 5 and Tab; RS-102 typed and left with
-# Tab (the cursor stands in Qty), 2 and Tab. Each line shows its sale price
+# again (the cursor stands in Qty), 5 and Tab; RS-101 typed on the second
+# line is refused, and RS-102 typed over it after OK is left with Tab (the
+# cursor stands in Qty), 2 and Tab. Each line shows its sale price
 # (the screenshots) and the account holds it through every write of the
 # line; the order is saved unchecked.
 road_new_page s "$MENU_ORDER" "Sale Order"
@@ -228,7 +229,15 @@ road_wait_query "$TYPED" "RS-101|12.5"
 road_type "5"
 road_keys Tab
 road_wait_query "$LINES" "RS-101|5|12.5"
+# On the second line RS-101 again, taken with Enter and Enter: refused, as
+# the first line holds it. After OK the keys go over it in the refused cell.
 road_click 75 497
+road_type "RS-101"
+road_keys Return Return
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of RS-101 on line 2"
+sleep 0.3
+road_shot order-typed-twice
+road_answer "RS-101 on another line already"
 road_type "RS-102"
 road_keys Tab
 road_shot order-typed-tab

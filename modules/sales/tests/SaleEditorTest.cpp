@@ -14,6 +14,7 @@
 #include "modules/sales/SaleView.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/DCWindow.h"
+#include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/DC.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
@@ -519,6 +520,70 @@ TEST_P(SaleEditorTest, APartialCodeInALineTakesNoRowUntilTheUserPicks)
     EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Line 2: TABLE is on another line already. "
                                                      "Change this line or that one."}));
     EXPECT_EQ(Count("SaleDtl"), 1);
+}
+
+// The box the program draws, answered with Enter from inside its own loop.
+class CEnterAnsweredBox : public CMessageBoxPresenter
+{
+public:
+    CEnterAnsweredBox() : m_pPrevious(AfxSetMessageBoxPresenter(this)) {}
+    ~CEnterAnsweredBox() override { AfxSetMessageBoxPresenter(m_pPrevious); }
+    CEnterAnsweredBox(const CEnterAnsweredBox&) = delete;
+    CEnterAnsweredBox& operator=(const CEnterAnsweredBox&) = delete;
+    int Show(const CMessageBoxRequest& request) override
+    {
+        m_texts.push_back(request.strText.GetString());
+        SetTimer(nullptr, 0, 10, &PressEnter);
+        return CWindowMessageBox().Show(request);
+    }
+    std::vector<std::string> m_texts;
+
+private:
+    static void CALLBACK PressEnter(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        KillTimer(nullptr, id);
+        PressKey(VK_RETURN);
+    }
+    CMessageBoxPresenter* m_pPrevious;
+};
+
+// A code typed into a second line that the first holds, taken with Enter:
+// after OK the keys typed next go over it in the refused cell, and the
+// code they make is taken.
+TEST_P(SaleEditorTest, KeysTypedAfterTheRefusalOfACodeOnAnotherLineGoOverIt)
+{
+    Page("P1", "1", 0, {});
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+    ASSERT_NE(v, nullptr);
+    CCustomGrid& g = *Lines(*v);
+    if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+    TakeMate(g, g.GetRowCount() - 1, "M1");
+    g.AddRow();
+    const int nSecond = g.GetRowCount() - 1;
+    const int nMateCol = g.GetFieldIndex("MateCode");
+    auto* pCombo = dynamic_cast<CMateCombo*>(g.GetDlgItem(CSaleDetailGrid::kMateComboId));
+    ASSERT_NE(pCombo, nullptr);
+    g.SetFocus();
+    g.SetCurCell(nSecond, nMateCol);
+    RunUntilIdle();
+    pCombo->GetEditPart()->SetFocus();
+    CEnterAnsweredBox box;
+    TypeText("M1");
+    PressKey(VK_RETURN);
+    PumpWaitingMessages();
+    EXPECT_EQ(box.m_texts, (std::vector<std::string>{"Line 2: M1 is on another line already. "
+                                                     "Change this line or that one."}));
+    ASSERT_EQ(CWnd::GetFocus(), pCombo->GetEditPart()) << "the refused cell keeps the focus";
+    EXPECT_EQ(g.GetCurRow(), nSecond);
+    EXPECT_EQ(g.GetCurCol(), nMateCol);
+    TypeText("M2");
+    PressKey(VK_RETURN);
+    PumpWaitingMessages();
+    EXPECT_EQ(box.m_texts.size(), 1u);
+    EXPECT_EQ(g.GetCellText(nSecond, nMateCol), "M2");
+    EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl ORDER BY MateCode"),
+              (std::vector<std::string>{"M1", "M2"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // Save with a partial code left in a line names the line and the reason

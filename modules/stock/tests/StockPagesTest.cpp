@@ -7,9 +7,11 @@
 #include "StockTest.h"
 
 #include "common/LanguageTable.h"
+#include "grid/tests/PumpMessages.h"
 #include "modules/stock/StockLineGrids.h"
 #include "modules/stock/StockPageDlgs.h"
 #include "modules/stock/StockPageViews.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/CmdUI.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
@@ -226,6 +228,73 @@ TEST_P(StockPagesTest, AStockCheckLineShowsTheOnHandBesideTheDifferenceItTakes)
         RunUntilIdle();
     }
     GetLangTable().SetLanguage(437, FALSE);
+}
+
+// Every stock page's line grid holds hidden written columns (the
+// production codes) after its shown ones. Tab and Right stop, line by line,
+// in each shown editable column and only there; Shift+Tab and Left go back
+// through the same columns. Tab or Right past the last one of a filled last
+// line starts a new line at its material; Shift+Tab or Left from there goes
+// back to the last stop of the line before.
+TEST_P(StockPagesTest, TabAndTheArrowsStopOnlyInShownEditableColumns)
+{
+    Build().Stock("B").Mate("M1");
+    for (const Kind& k : kKinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
+        ASSERT_NE(g, nullptr);
+        std::vector<int> shown; // the shown editable columns, left to right
+        for (int nCol = 0; nCol < g->GetFieldCount(); ++nCol)
+            if (g->GetFieldInfo(nCol).IsEditable && !g->GetFieldInfo(nCol).IsHidden)
+                shown.push_back(nCol);
+        ASSERT_GE(shown.size(), 2u);
+        const int nHidden = g->GetFieldIndex("SaleCode");
+        ASSERT_TRUE(g->GetFieldInfo(nHidden).IsHidden && nHidden > shown.back())
+            << "a hidden column after the last shown one";
+        TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "1"}});
+        const std::vector<int> back(shown.rbegin(), shown.rend());
+        const struct
+        {
+            const char* pszKey;
+            UINT vk;
+            UINT modifiers;
+            const std::vector<int>& expected;
+        } keys[] = {{"Tab", VK_TAB, ModNone, shown},
+                    {"Right", VK_RIGHT, ModNone, shown},
+                    {"Shift+Tab", VK_TAB, ModShift, back},
+                    {"Left", VK_LEFT, ModNone, back}};
+        for (const auto& key : keys)
+        {
+            SCOPED_TRACE(key.pszKey);
+            // Forward from the first stop of line 1, back from the last
+            // stop of line 2; the keys are pressed until the line changes.
+            const bool bBack = key.expected.front() == shown.back();
+            const int nStartRow = bBack ? 1 : 0;
+            if (bBack && g->GetRowCount() < 2) g->AddRow();
+            g->SetFocus();
+            g->SetCurCell(nStartRow, key.expected.front());
+            RunUntilIdle();
+            std::vector<int> stops{g->GetCurCol()};
+            for (int n = 0; n < g->GetFieldCount() && g->GetCurRow() == nStartRow; ++n)
+            {
+                PressKey(key.vk, key.modifiers);
+                PumpWaitingMessages();
+                stops.push_back(g->GetCurCol());
+            }
+            ASSERT_NE(g->GetCurRow(), nStartRow) << "the keys left the line";
+            // The key that left the line stopped in the other line's first
+            // stop on that side: the material, or the last shown column.
+            std::vector<int> expected = key.expected;
+            expected.push_back(bBack ? shown.back() : shown.front());
+            EXPECT_EQ(stops, expected);
+            EXPECT_EQ(g->GetCurRow(), bBack ? 0 : 1);
+            EXPECT_EQ(g->GetRowCount(), 2) << "one new line at most";
+        }
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
 }
 
 // Once the system is started, a new opening stock page says at once that
