@@ -261,6 +261,55 @@ TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// The routing is edited after the tables came in: WP-ASM is no longer the
+// last step. The tables still stand with the finished goods where the
+// receipt put them; a return sends them back from there, and every uncheck
+// takes back exactly what its check posted, from that cell.
+TEST_P(OutsourcedStepTest, EditingTheRoutingAfterAReceiptMovesNoGoods)
+{
+    IssueAndCut();
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    ASSERT_EQ(TableCells(), Strings{"AllWP|10"});
+    Build().Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
+                "'TABLE', 'WP-PAINT', 0, 'W1', '')");
+
+    Build()
+        .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'",
+             {_variant_t(strExt.GetString())})
+        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
+             "'P01', 'WP-ASM', 1)");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"AllWP|10"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strReceipt, -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    m_checked.pop_back();
+    EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Checked again under the edited routing, the tables are WP-ASM's
+    // goods; with the routing put back, the uncheck still takes them from
+    // there.
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strReceipt, 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"WP-ASM|10"});
+    Exec("DELETE FROM WPListDtl WHERE WP='WP-PAINT'");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strReceipt, -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    UncheckAll();
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // 25 finished tables stand in lot P01 at 59.26 (1,481.50) beside the cut
 // ones, which came in at 50.80 (508.00): the outsourcing issue sends the
 // cut tables at 50.80, not at the lot's 56.84, so the finished tables keep
