@@ -270,14 +270,16 @@ bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
         const CStepRow* pRow = d == 1 ? &found.front() : &found.back();
         if (d == 1)
         {
-            auto it = std::find_if(found.begin(), found.end(), [](const CStepRow& r)
+            auto it = std::find_if(found.begin(), found.end(),
+                                   [](const CStepRow& r)
                                    { return QtyExceeds(r.dToProduce, r.dFinished); });
             if (it != found.end()) pRow = &*it;
         }
         else
         {
-            auto it = std::find_if(found.rbegin(), found.rend(), [&](const CStepRow& r)
-                                   { return !QtyExceeds(line.qty, r.dFinished); });
+            auto it =
+                std::find_if(found.rbegin(), found.rend(),
+                             [&](const CStepRow& r) { return !QtyExceeds(line.qty, r.dFinished); });
             if (it != found.rend()) pRow = &*it;
         }
         strProduceOrder = pRow->strOrder;
@@ -453,10 +455,10 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
         // The check sends the goods back from where the order's receipts
         // put them; the uncheck returns them where the check took them.
         CString strStockedWP;
-        if (!(d == 1 ? ReadPostedWP(JournalOf::Order, strOrderCode, strOrderCode, strStock, line,
-                                    1, strStockedWP)
-                     : ReadPostedWP(JournalOf::Page, strPageCode, strOrderCode, strStock, line,
-                                    -1, strStockedWP)))
+        if (!(d == 1 ? ReadPostedWP(JournalOf::Order, strOrderCode, strOrderCode, strStock, line, 1,
+                                    strStockedWP)
+                     : ReadPostedWP(JournalOf::Page, strPageCode, strOrderCode, strStock, line, -1,
+                                    strStockedWP)))
             return frame.FailAlone();
         // A return raises InQty of the cell as it lowers Qty.
         if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, strStockedWP, line.qty,

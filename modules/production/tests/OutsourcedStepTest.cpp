@@ -83,8 +83,8 @@ protected:
         row.strBeginDate = "2004-01-05";
         row.strFinishDate = "2004-01-20";
         row.strInFactFinishDate = "2004-01-15";
-        row.nProduceType = Number(CString("SELECT ProduceType FROM ProduceFinishDtl WHERE WP='") +
-                                  pszWP + "'");
+        row.nProduceType =
+            Number(CString("SELECT ProduceType FROM ProduceFinishDtl WHERE WP='") + pszWP + "'");
         row.strWorkroom = row.nProduceType == 0 ? "W1" : "";
         row.strExtSupp = row.nProduceType == 0 ? "" : "SU-01";
         row.dToProduceQty = 10;
@@ -193,9 +193,9 @@ TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 508, 0.005);
     CString strExt, strReceipt;
     SendOutAndReceive(strExt, strReceipt);
-    EXPECT_NEAR(Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='" +
-                       strReceipt + "'"),
-                584, 0.005);
+    EXPECT_NEAR(
+        Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"),
+        584, 0.005);
 
     // Both orders are finished and hold nothing; the step is done, and
     // there is nothing more to receive for it.
@@ -245,8 +245,7 @@ TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
 
     Build()
         .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
-        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'",
-             {_variant_t(strExt.GetString())})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
         .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
              "'P01', 'WP-ASM', 1)");
     ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
@@ -276,8 +275,7 @@ TEST_P(OutsourcedStepTest, EditingTheRoutingAfterAReceiptMovesNoGoods)
 
     Build()
         .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
-        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'",
-             {_variant_t(strExt.GetString())})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
         .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
              "'P01', 'WP-ASM', 1)");
     ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
