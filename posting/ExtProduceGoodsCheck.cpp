@@ -125,8 +125,8 @@ int TestStoppedOutsourcingReceipt(const CCheckFrame& frame, const CString& strOr
 // Where the line's goods stand in stock: a step's goods under its work
 // procedure, where the next step's issue finds them; the goods of the
 // item's last step are the finished product and stand where the in-house
-// last step's receipt puts them ("AllWP"), for the uncheck and a return
-// too. False when the item's steps cannot be read.
+// last step's receipt puts them ("AllWP"). This reads the item's current
+// steps, so only a check asks it. False when the steps cannot be read.
 bool ReadStockedWP(const CString& strOrderCode, const CGoodsLine& line, CString& strWP)
 {
     strWP = line.wp;
@@ -135,6 +135,62 @@ bool ReadStockedWP(const CString& strOrderCode, const CGoodsLine& line, CString&
     if (!ReadItemSteps(strOrderCode, line, steps)) return false;
     if (!steps.empty() && steps.back() == line.wp) strWP = "AllWP";
     return true;
+}
+
+// Whose stock journal tells where a step line's goods stand: the page
+// itself (its uncheck takes back what its check posted), or the
+// outsourcing order's receipts and returns together (a return's check
+// sends back goods where those receipts put them).
+enum class JournalOf
+{
+    Page,
+    Order
+};
+
+// The quantity the journal rows of the page (or of the order's receipts
+// and returns, whose checked and unchecked rows cancel) hold in the cell
+// at the work procedure: in less out.
+bool ReadJournalHeld(JournalOf whose, const CString& strCode, const CString& strStock,
+                     const CGoodsLine& line, const CString& strWP, double& dHeld)
+{
+    static const CString strSum =
+        "SELECT SUM(InportQty-OutportQty) AS Held FROM StockInOutTrans WHERE StockCode=%s AND "
+        "MateCode=%s AND Lot=%s AND WP=%s AND ";
+    static const CString strPageForm = strSum + "InOutCode=%s";
+    static const CString strOrderForm =
+        strSum + "InOutCode IN (SELECT Code FROM InOut WHERE PageCode=%s AND TypeCode IN (" +
+        SqlQuote(kReceiptKinds.pszOutsourced) + "," + SqlQuote(kReturnKinds.pszOutsourced) + "))";
+    CFormRow sum;
+    if (!sum.Open(whose == JournalOf::Page ? strPageForm.GetString() : strOrderForm.GetString(),
+                  {strStock, line.mateCode, line.lot, strWP, strCode}))
+        return false;
+    dHeld = sum.IsEOF() ? 0 : sum.GetDouble("Held");
+    return true;
+}
+
+// Where a step line's goods stand by what was posted, not by the routing,
+// which may have been edited since: under the step's work procedure when
+// the journal (see JournalOf) holds the line's quantity there (nSign -1
+// for goods the page sent out), else as finished goods when it holds them
+// there. A line without quantity leaves the journal nothing to tell, and
+// the item's current steps decide. False when a read failed.
+bool ReadPostedWP(JournalOf whose, const CString& strCode, const CString& strOrderCode,
+                  const CString& strStock, const CGoodsLine& line, int nSign, CString& strWP)
+{
+    strWP = line.wp;
+    if (line.wp == "AllWP" || line.wp.IsEmpty()) return true;
+    if (line.qty > kQtyTolerance)
+        for (const CString& strAt : {line.wp, CString("AllWP")})
+        {
+            double dHeld = 0;
+            if (!ReadJournalHeld(whose, strCode, strStock, line, strAt, dHeld)) return false;
+            if (!QtyExceeds(line.qty, nSign * dHeld))
+            {
+                strWP = strAt;
+                return true;
+            }
+        }
+    return ReadStockedWP(strOrderCode, line, strWP);
 }
 
 // Finished goods advance the plan of the order and the sale's product
@@ -214,14 +270,16 @@ bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
         const CStepRow* pRow = d == 1 ? &found.front() : &found.back();
         if (d == 1)
         {
-            auto it = std::find_if(found.begin(), found.end(), [](const CStepRow& r)
+            auto it = std::find_if(found.begin(), found.end(),
+                                   [](const CStepRow& r)
                                    { return QtyExceeds(r.dToProduce, r.dFinished); });
             if (it != found.end()) pRow = &*it;
         }
         else
         {
-            auto it = std::find_if(found.rbegin(), found.rend(), [&](const CStepRow& r)
-                                   { return !QtyExceeds(line.qty, r.dFinished); });
+            auto it =
+                std::find_if(found.rbegin(), found.rend(),
+                             [&](const CStepRow& r) { return !QtyExceeds(line.qty, r.dFinished); });
             if (it != found.rend()) pRow = &*it;
         }
         strProduceOrder = pRow->strOrder;
@@ -276,7 +334,10 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
 
     // The receipt is not limited: an uncheck may leave the cell negative.
     CString strStockedWP;
-    if (!ReadStockedWP(strOrderCode, line, strStockedWP)) return frame.FailAlone();
+    if (!(d == 1 ? ReadStockedWP(strOrderCode, line, strStockedWP)
+                 : ReadPostedWP(JournalOf::Page, frame.Code(), strOrderCode, strInStock, line, 1,
+                                strStockedWP)))
+        return frame.FailAlone();
     if (!PutIntoStockCell(frame, strInStock, line.mateCode, line.lot, strStockedWP, line.qty,
                           line.bad, "InQty"))
         return 0;
@@ -391,8 +452,14 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line)) return 0;
+        // The check sends the goods back from where the order's receipts
+        // put them; the uncheck returns them where the check took them.
         CString strStockedWP;
-        if (!ReadStockedWP(strOrderCode, line, strStockedWP)) return frame.FailAlone();
+        if (!(d == 1 ? ReadPostedWP(JournalOf::Order, strOrderCode, strOrderCode, strStock, line, 1,
+                                    strStockedWP)
+                     : ReadPostedWP(JournalOf::Page, strPageCode, strOrderCode, strStock, line, -1,
+                                    strStockedWP)))
+            return frame.FailAlone();
         // A return raises InQty of the cell as it lowers Qty.
         if (!IssueFromCell(frame, strStock, line.mateCode, line.lot, strStockedWP, line.qty,
                            line.bad, "InQty"))

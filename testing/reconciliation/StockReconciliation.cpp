@@ -108,12 +108,13 @@ void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& pro
 void CheckJournalSides(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
     Recordset rs;
-    rs.Open("SELECT StockInOutTrans.InOutCode AS Code, StockInOutTrans.StockCode AS StockCode, "
-            "StockInOutTrans.MateCode AS MateCode, StockInOutTrans.InportQty AS InQty, "
-            "StockInOutTrans.OutportQty AS OutQty, InOut.InStock AS InStock, InOut.OutStock AS "
-            "OutStock FROM StockInOutTrans INNER JOIN InOut ON StockInOutTrans.InOutCode=InOut.Code "
-            "WHERE InOut.TypeCode<>'16384' ORDER BY StockInOutTrans.ID",
-            pConnection);
+    rs.Open(
+        "SELECT StockInOutTrans.InOutCode AS Code, StockInOutTrans.StockCode AS StockCode, "
+        "StockInOutTrans.MateCode AS MateCode, StockInOutTrans.InportQty AS InQty, "
+        "StockInOutTrans.OutportQty AS OutQty, InOut.InStock AS InStock, InOut.OutStock AS "
+        "OutStock FROM StockInOutTrans INNER JOIN InOut ON StockInOutTrans.InOutCode=InOut.Code "
+        "WHERE InOut.TypeCode<>'16384' ORDER BY StockInOutTrans.ID",
+        pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
     {
         const std::string strStock = Text(rs, "StockCode");
@@ -229,7 +230,10 @@ void CheckPageTotals(const ConnectionPtr& pConnection, std::vector<std::string>&
 // exactly its lines' good quantity of each material (Qty and the spare
 // ViceQty; virtual materials move nothing). A line written after the
 // check, or an uncheck that took back another quantity than the check
-// posted, shows here with the page and the material. The good/bad exchange
+// posted, shows here with the page and the material. A page that is not
+// checked also nets nothing in each cell (stock, material, lot, work
+// procedure): an uncheck that took its goods from another cell than its
+// check put them in shows here with the cell. The good/bad exchange
 // moves goods within one stock and is not judged; an opening stock page
 // replaces what its cells held, so only its uncheck's net of zero is.
 void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
@@ -252,6 +256,7 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
         bool bIn = false; // the page's rows touch that side
         bool bOut = false;
         std::map<std::string, CMaterialMoves> materials;
+        std::map<CCellKey, std::pair<double, double>> cells; // in, out
     };
     std::map<std::string, CPageMoves> pages;
     {
@@ -267,8 +272,8 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
     }
     {
         Recordset rs;
-        rs.Open("SELECT InOutCode, MateCode, InportQty, OutportQty FROM StockInOutTrans ORDER BY "
-                "ID",
+        rs.Open("SELECT InOutCode, StockCode, MateCode, Lot, WP, InportQty, OutportQty FROM "
+                "StockInOutTrans ORDER BY ID",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
@@ -279,6 +284,9 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
             mate.bJournalled = true;
             mate.dIn += Number(rs, "InportQty");
             mate.dOut += Number(rs, "OutportQty");
+            auto& cell = it->second.cells[CellKey(rs)];
+            cell.first += Number(rs, "InportQty");
+            cell.second += Number(rs, "OutportQty");
             if (Number(rs, "InportQty") > kQtyTolerance) mate.bCheckRow = true;
             if (std::fabs(Number(rs, "InportQty")) > kQtyTolerance) it->second.bIn = true;
             if (std::fabs(Number(rs, "OutportQty")) > kQtyTolerance) it->second.bOut = true;
@@ -328,6 +336,17 @@ void CheckPageJournals(const ConnectionPtr& pConnection, std::vector<std::string
             };
             judge("brought in", page.bIn, mate.dIn);
             judge("took out", page.bOut, mate.dOut);
+        }
+        if (bChecked || page.strKind == "2048") continue;
+        for (const auto& [cell, moved] : page.cells)
+        {
+            if (std::fabs(moved.first) <= kQtyTolerance && std::fabs(moved.second) <= kQtyTolerance)
+                continue;
+            const auto& [strStock, strMate, strLot, strWP] = cell;
+            problems.push_back(strPage + " is not checked but its journal leaves in " +
+                               Figure(moved.first) + ", out " + Figure(moved.second) +
+                               " in the cell " + strStock + "/" + strMate + "/" + strLot + "/" +
+                               strWP);
         }
     }
 }

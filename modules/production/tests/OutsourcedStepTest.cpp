@@ -83,8 +83,8 @@ protected:
         row.strBeginDate = "2004-01-05";
         row.strFinishDate = "2004-01-20";
         row.strInFactFinishDate = "2004-01-15";
-        row.nProduceType = Number(CString("SELECT ProduceType FROM ProduceFinishDtl WHERE WP='") +
-                                  pszWP + "'");
+        row.nProduceType =
+            Number(CString("SELECT ProduceType FROM ProduceFinishDtl WHERE WP='") + pszWP + "'");
         row.strWorkroom = row.nProduceType == 0 ? "W1" : "";
         row.strExtSupp = row.nProduceType == 0 ? "" : "SU-01";
         row.dToProduceQty = 10;
@@ -193,9 +193,9 @@ TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 508, 0.005);
     CString strExt, strReceipt;
     SendOutAndReceive(strExt, strReceipt);
-    EXPECT_NEAR(Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='" +
-                       strReceipt + "'"),
-                584, 0.005);
+    EXPECT_NEAR(
+        Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"),
+        584, 0.005);
 
     // Both orders are finished and hold nothing; the step is done, and
     // there is nothing more to receive for it.
@@ -245,8 +245,7 @@ TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
 
     Build()
         .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
-        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'",
-             {_variant_t(strExt.GetString())})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
         .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
              "'P01', 'WP-ASM', 1)");
     ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
@@ -258,6 +257,54 @@ TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
 
     UncheckAll();
     EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The routing is edited after the tables came in: WP-ASM is no longer the
+// last step. The tables still stand with the finished goods where the
+// receipt put them; a return sends them back from there, and every uncheck
+// takes back exactly what its check posted, from that cell.
+TEST_P(OutsourcedStepTest, EditingTheRoutingAfterAReceiptMovesNoGoods)
+{
+    IssueAndCut();
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    ASSERT_EQ(TableCells(), Strings{"AllWP|10"});
+    Build().Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
+                "'TABLE', 'WP-PAINT', 0, 'W1', '')");
+
+    Build()
+        .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
+        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
+        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
+             "'P01', 'WP-ASM', 1)");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"AllWP|10"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strReceipt, -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    m_checked.pop_back();
+    EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // Checked again under the edited routing, the tables are WP-ASM's
+    // goods; with the routing put back, the uncheck still takes them from
+    // there.
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strReceipt, 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{"WP-ASM|10"});
+    Exec("DELETE FROM WPListDtl WHERE WP='WP-PAINT'");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", strReceipt, -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    UncheckAll();
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
