@@ -14,6 +14,7 @@
 #include "platform/win/gdi/SysColors.h"
 #include "ui/graphics/MemoryDC.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -305,9 +306,13 @@ void CDLGrid::DrawGrid(CDC* pDC)
 void CDLGrid::DrawBackground(CDC* pDC, const CRect& rcClient)
 {
     const int W = m_nRowNumWidth;
+    // The header band ends with the last column; right of it the grid is
+    // bare background, header row included, so it reads as no column.
+    const int nColumnsRight = GetScreenColumnLeft(GetScreenColumnCount());
     if (!pDC->IsPrinting())
     {
-        pDC->FillSolidRect(CRect(0, 0, rcClient.right, kHeaderHeight), kHeaderColor);
+        pDC->FillSolidRect(CRect(0, 0, std::min<int>(nColumnsRight, rcClient.right), kHeaderHeight),
+                           kHeaderColor);
         pDC->FillSolidRect(CRect(0, 0, W, rcClient.bottom), kHeaderColor);
     }
     else
@@ -317,6 +322,8 @@ void CDLGrid::DrawBackground(CDC* pDC, const CRect& rcClient)
         pDC->FillSolidRect(GetCurHeaderRect(), kCurCellColor);
 
     pDC->FillSolidRect(CRect(W, kHeaderHeight, rcClient.right, rcClient.bottom), kBodyColor);
+    if (!pDC->IsPrinting() && nColumnsRight + 1 < rcClient.right)
+        pDC->FillSolidRect(CRect(nColumnsRight + 1, 0, rcClient.right, kHeaderHeight), kBodyColor);
 
     // Editable columns are white as far as rows exist (deleted ones too).
     int bottom = kHeaderHeight + GetRowCount() * kRowHeight;
@@ -339,11 +346,14 @@ void CDLGrid::DrawLinesAndHeader(CDC* pDC, const CRect& rcClient)
     CPen pen(PS_SOLID, 1, kLineColor);
     CPen* pOldPen = pDC->SelectObject(&pen);
 
+    // Row lines run to the last column's right border and no further.
+    const int nLinesRight =
+        std::min<int>(GetScreenColumnLeft(GetScreenColumnCount()), rcClient.right);
     for (int y = kHeaderHeight; y <= rcClient.bottom; y += kRowHeight)
     {
         if (y + kRowHeight == rcClient.bottom) continue;
         pDC->MoveTo(0, y);
-        pDC->LineTo(rcClient.right, y);
+        pDC->LineTo(nLinesRight, y);
     }
     if (!pDC->IsPrinting())
     {
@@ -407,7 +417,9 @@ void CDLGrid::DrawSortArrowDown(CDC* pDC, const CRect& rcBox)
 void CDLGrid::DrawRows(CDC* pDC, const CRect& rcClient)
 {
     const int W = m_nRowNumWidth;
-    const int nTotalWidth = GetTotalWidth();
+    // The selection and the current row's frame end with the last column
+    // shown, also when the grid is scrolled sideways.
+    const int nTotalWidth = GetScreenColumnLeft(GetScreenColumnCount()) + 1;
     pDC->SetBkColor(kBodyColor);
     CPen framePen(PS_SOLID, 1, kFrameColor);
 

@@ -319,6 +319,8 @@ void CDLLookupCombo::SetReadOnly(int bReadOnly)
 {
     m_bReadOnly = bReadOnly;
     if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->EnableWindow(!bReadOnly);
+    // The browse button opens nothing now: it is drawn greyed.
+    if (m_hWnd) InvalidateRect(&m_rcButton, TRUE);
 }
 
 void CDLLookupCombo::SetTypeCode(int nCode)
@@ -894,7 +896,7 @@ void CDLLookupCombo::OnPaint()
     // The browse button has the face of a combo box's drop button.
     ctrl::FaceState face;
     face.pressed = m_pDropDown && m_pDropDown->m_hWnd && m_pDropDown->IsWindowVisible();
-    face.disabled = !IsWindowEnabled();
+    face.disabled = !IsWindowEnabled() || m_bReadOnly;
     const COLORREF crText = ctrl::DrawPushFace(dc.GetSafeHdc(), m_rcButton, face);
     CFont* pOld = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
     dc.SetBkMode(TRANSPARENT);

@@ -106,3 +106,48 @@ TEST_F(GridTest, TheCodeOfEveryProcedureIsDrawnAsItsName)
     GetLangTable().SetLanguage(437, FALSE);
     AfxSetProgramFolder(nullptr);
 }
+
+// Right of the last column the grid is bare background: no header band, no
+// row lines, no selection or current-row frame, whether all columns fit or
+// the grid is scrolled sideways to its end. The columns keep their look up
+// to the last column's border.
+TEST_F(GridTest, TheAreaRightOfTheLastColumnIsBareBackground)
+{
+    const struct
+    {
+        const char* pszCase;
+        CRect rc;
+        bool bScrolled;
+    } cases[] = {{"all columns fit", CRect(10, 10, 460, 200), false},
+                 {"scrolled to the end", CRect(10, 10, 300, 200), true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CTestGrid& g = MakeGrid(4, TRUE, c.rc);
+        g.SelectRow(2, TRUE);
+        g.SetCurCell(0, 2); // scrolls the last column in where it does not fit
+        RunUntilIdle();
+        EXPECT_EQ(g.GetFirstShownColumn() > 0, c.bScrolled);
+        const CRect rcLast = g.GetCellRect(0, 2);
+        CRect rcClient;
+        g.GetClientRect(&rcClient);
+        ASSERT_LT(rcLast.right + 12, rcClient.right) << "the grid is wider than its columns";
+
+        const int xRight = rcLast.right + 6;
+        const int yRowLine = CDLGrid::kHeaderHeight + 2 * CDLGrid::kRowHeight;
+        const int ySelected = g.GetRowRect(2).top + CDLGrid::kRowHeight / 2;
+        const int yEmpty = CDLGrid::kHeaderHeight + 5 * CDLGrid::kRowHeight;
+        for (int y : {5, CDLGrid::kHeaderHeight, yRowLine, ySelected, yEmpty})
+        {
+            SCOPED_TRACE(y);
+            EXPECT_EQ(PixelOf(g.m_hWnd, xRight, y), CDLGrid::kBodyColor);
+            EXPECT_EQ(PixelOf(g.m_hWnd, rcClient.right - 2, y), CDLGrid::kBodyColor);
+        }
+        // Inside the last column: its header, its border and the row lines.
+        EXPECT_EQ(PixelOf(g.m_hWnd, rcLast.right - 4, 5), CDLGrid::kHeaderColor);
+        EXPECT_EQ(PixelOf(g.m_hWnd, rcLast.right, 5), CDLGrid::kLineColor);
+        EXPECT_EQ(PixelOf(g.m_hWnd, rcLast.right - 4, yRowLine), CDLGrid::kLineColor);
+        EXPECT_EQ(PixelOf(g.m_hWnd, rcLast.right - 4, ySelected), CDLGrid::kSelectedColor);
+        EXPECT_EQ(PixelOf(g.m_hWnd, rcLast.right + 1, g.GetRowRect(0).top), CDLGrid::kFrameColor);
+    }
+}

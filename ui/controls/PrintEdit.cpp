@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "platform/base/Archive.h"
 #include "platform/win/framework/DCWindow.h"
+#include "platform/win/gdi/SysColors.h"
 #include "platform/win/wm/Beep.h"
 
 namespace
@@ -70,7 +71,13 @@ int CPrintEdit::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 HBRUSH CPrintEdit::CtlColor(CDC* pDC, UINT)
 {
-    return FieldCtlColor(pDC, m_brBack, m_crText, m_crBack);
+    // A read-only field on the default white looks like the other fields
+    // that take no input: on the face colour. A background the layout chose
+    // stays.
+    const bool bReadOnly = m_hWnd && (GetStyle() & ES_READONLY);
+    const COLORREF crBack =
+        bReadOnly && m_crBack == kDefaultBack ? ::GetSysColor(COLOR_3DFACE) : m_crBack;
+    return FieldCtlColor(pDC, m_brBack, m_crText, crBack);
 }
 
 BOOL CPrintEdit::OnEraseBkgnd(CDC* pDC)

@@ -24,8 +24,10 @@ class CPrintEdit : public CMyEdit
 {
     DECLARE_SERIAL(CPrintEdit)
 public:
+    static constexpr COLORREF kDefaultBack = RGB(255, 255, 255);
+
     explicit CPrintEdit(int nBorderType = FieldBorderNone, DWORD dwExtraStyle = 0,
-                        COLORREF crBack = RGB(255, 255, 255));
+                        COLORREF crBack = kDefaultBack);
     ~CPrintEdit() override;
 
     // For a transparent edit: fills its client area with RGB(200,200,200)

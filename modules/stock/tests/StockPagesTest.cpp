@@ -13,12 +13,24 @@
 #include "modules/stock/StockPageViews.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/framework/CmdUI.h"
+#include "platform/win/gdi/SysColors.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
 
 using Strings = std::vector<std::string>;
+
+// The colour of a client point of the window as it is shown.
+COLORREF PixelOf(CWnd& w, int x, int y)
+{
+    RunUntilIdle();
+    ::UpdateWindow(::GetAncestor(w.m_hWnd, GA_ROOT));
+    HDC hdc = ::GetDC(w.m_hWnd);
+    const COLORREF c = ::GetPixel(hdc, x, y);
+    ::ReleaseDC(w.m_hWnd, hdc);
+    return c;
+}
 
 struct Kind
 {
@@ -318,6 +330,32 @@ TEST_P(StockPagesTest, ANewOpeningPageAfterTheStartSaysSoAtOnce)
                                      "entered or checked."});
             EXPECT_TRUE(v->IsReadOnly());
             EXPECT_FALSE(Lines(*v)->IsEditable()) << "no line can be typed";
+            // Code and Stock take no keys and look it, on the face colour
+            // of the greyed Date; the grid takes no line.
+            for (int nID : {kKeyFieldCtrlId, kInStockCtrlId})
+            {
+                SCOPED_TRACE(nID);
+                CWnd* pField = v->GetDlgItem(nID);
+                ASSERT_NE(pField, nullptr);
+                EXPECT_TRUE(pField->GetStyle() & ES_READONLY);
+                CString strBefore, strAfter;
+                pField->GetWindowText(strBefore);
+                pField->SetFocus();
+                TypeText("Z9");
+                PumpWaitingMessages();
+                pField->GetWindowText(strAfter);
+                EXPECT_EQ(strAfter, strBefore);
+                EXPECT_EQ(PixelOf(*pField, 2, 2), ::GetSysColor(COLOR_3DFACE));
+            }
+            CDLDBGrid* g = Lines(*v);
+            g->SetFocus();
+            g->SetCurCell(0, g->GetFieldIndex("Qty"));
+            TypeText("7");
+            PressKey(VK_RETURN);
+            PumpWaitingMessages();
+            EXPECT_EQ(g->GetRowCount(), 0);
+            EXPECT_FALSE(v->HasUnsavedChanges());
+            Picture(*v, "opening-stock-started-eng.png");
         }
         else
         {
@@ -338,6 +376,18 @@ TEST_P(StockPagesTest, ANewOpeningPageAfterTheStartSaysSoAtOnce)
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->IsReadOnly());
     EXPECT_EQ(TakeBoxes(), Strings());
+    m_pFrame->CloseAllViews();
+    RunUntilIdle();
+
+    // The new page after the start in Chinese.
+    GetLangTable().SetLanguage(936, FALSE);
+    CBasicInOutDlg* pChinese = NewFromList(init);
+    ASSERT_NE(pChinese, nullptr);
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    Picture(*pChinese, "opening-stock-started-chs.png");
+    m_pFrame->CloseAllViews();
+    RunUntilIdle();
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 TEST_P(StockPagesTest, PagesAreCheckedFromTheirListAndFromAnEditorWithoutAList)
