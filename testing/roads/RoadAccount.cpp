@@ -452,11 +452,15 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
     build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
               "Balance) VALUES(?, 'CU-ADV', 'GA-ADV-2', 'Receipt', 0, 140, 0)",
               {day});
-    // The goods the checked pages moved, as their checks journalled them.
+    // The goods the checked pages moved, as their checks journalled them,
+    // and the value they left in the pipes' lot: 10 bought at 12, 5
+    // delivered at that cost.
     build.StockMove("PI-FIN-1", strStock, "RM-201", "P01", 10)
         .StockMove("SO-FIN-1", strStock, "RM-201", "P01", -4)
         .StockMove("SO-FIN-1", strStock, "RM-202", "P01", -2)
-        .StockMove("SO-ADV-1", strStock, "RM-201", "P01", -1);
+        .StockMove("SO-ADV-1", strStock, "RM-201", "P01", -1)
+        .Lot("RM-201", "P01", 60, 12)
+        .Row("UPDATE Mate SET Total=60 WHERE Code='RM-201'");
 }
 
 // The statements road: the account started with its period the current
