@@ -10,8 +10,8 @@ namespace
 using namespace stock_reconciliation;
 
 // The kinds whose check writes a journal row for every line: the stock
-// pages of the account's own kinds and the follow-on pages checked as
-// deliveries, receipts and fix pages ("3", "5", "6"). Not here: the
+// pages of the account's own kinds and the follow-on stock pages that
+// issue goods ("3", "6") or take them in ("5"). Not here: the
 // opening stock (see the header), the good/bad exchange (judged by its
 // rounded quantities below), the OEM produce-out page ("10"), which charges
 // the customer and values the lot but moves no goods, and the kinds a user
