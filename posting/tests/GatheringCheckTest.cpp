@@ -20,20 +20,27 @@ protected:
         // C1 owes 500 (an opening balance of 200 and delivery DO1 of 300)
         // and has an advance of 80. Receipt G1 takes 120 and uses the 80:
         // 150 pays M/L1 and 50 pays N/L1 of DO1, which holds M/L1 twice
-        // (two work procedures, 150 and 100).
+        // (two work procedures, 150 and 100), delivered out of stock W.
         Build()
+            .Stock("W")
             .Cust("C1", 500)
             .CustOpening("C1", 200)
             .Row("UPDATE Cust SET PreBalance=80")
             .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev, Checked) "
                  "VALUES('GA0', ?, 'C1', 80, 1, 1)",
                  {FixturePageDate()})
-            .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1", .outStock = "W"})
             .StockLine("DO1", "M", "L1", 1, 150)
             .StockLine("DO1", "N", "L1", 1, 50)
             .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price) VALUES('DO1', "
                  "'M', 'L1', 'WP2', 1, 100)")
             .Row("UPDATE InOut SET Total=300 WHERE Code='DO1'")
+            .OnHand("W", "M", "L1", 1)
+            .OnHand("W", "N", "L1", 1)
+            .OnHand("W", "M", "L1", 1, "WP2")
+            .StockMove("DO1", "W", "M", "L1", -1)
+            .StockMove("DO1", "W", "N", "L1", -1)
+            .StockMove("DO1", "W", "M", "L1", -1, "WP2")
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
                  "VALUES('C1', 'DO1', 'M', 'L1', 150, 350)")
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "

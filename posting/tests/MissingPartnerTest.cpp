@@ -99,11 +99,14 @@ TEST_P(MissingPartnerTest, APageThatNamesNoPartnerIsNotCheckedAndTheMessageNames
     // checked without one (before checking refused that); quick and money
     // pages without one. Each would check once its partner is named.
     Build()
-        // What C1 got and S1 sent before, so the returns ask nothing.
-        .StockPage("DH", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+        // What S1 sent and C1 got before, through W1, so the returns ask
+        // nothing.
+        .StockPage("DH", {.checked = 1, .typeCode = "2", .custCode = "C1", .outStock = "W1"})
         .StockLine("DH", "M", "L1", 5)
-        .StockPage("RH", {.checked = 1, .typeCode = "1", .suppCode = "S1"})
+        .StockPage("RH", {.checked = 1, .typeCode = "1", .suppCode = "S1", .inStock = "W1"})
         .StockLine("RH", "M", "L1", 5)
+        .StockMove("RH", "W1", "M", "L1", 5)
+        .StockMove("DH", "W1", "M", "L1", -5)
         .SaleOrder("SOE")
         .SaleLine("SOE", "M", 5, 10)
         .SaleOrder("SRE", {.typeCode = "2"})

@@ -32,16 +32,21 @@ protected:
         Build()
             .Cust("C1")
             .Supp("S1")
+            .Stock("W")
             .Mate("A", {.priceDot = 2, .price = 3.456})
             .Mate("B", {.price = 2})
             .Mate("V", {.isVirtual = true})
-            // C1 got, and S1 sent, 20 of each material before: the returns
-            // here stay within that and are not asked about.
-            .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1"})
-            .StockPage("R0", {.checked = 1, .typeCode = "1", .suppCode = "S1"});
+            // S1 sent, and C1 got, 20 of each material before, through
+            // stock W: the returns here stay within that and are not asked
+            // about.
+            .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1", .outStock = "W"})
+            .StockPage("R0", {.checked = 1, .typeCode = "1", .suppCode = "S1", .inStock = "W"});
         for (const char* pszPage : {"D0", "R0"})
             for (const char* pszMate : {"A", "B", "V"})
                 Build().StockLine(pszPage, pszMate, "L1", 20);
+        for (const char* pszPage : {"R0", "D0"})
+            for (const char* pszMate : {"A", "B", "V"})
+                Build().StockMove(pszPage, "W", pszMate, "L1", pszPage[0] == 'R' ? 20 : -20);
     }
     double Total(const char* pszColumn, const char* pszMate)
     {

@@ -94,7 +94,6 @@ TEST_P(StockCountCheckTest, ClearingTheLedgersLeavesNoCheckedPageToTakeBack)
     ASSERT_TRUE(ClearAccountData(ledgers));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
-    EXPECT_EQ(UnjournalledCheckedPages(Conn()), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
 
     EXPECT_EQ(RunInTransaction(CheckStockCheck, "InOut", "K1", -1), 0);
@@ -338,7 +337,6 @@ TEST_P(StockCountCheckTest, OpeningStockIsFixedOnceTheSystemIsStarted)
     EXPECT_EQ(TakeBoxes().size(), 1u);
     EXPECT_EQ(Cell("Qty"), 10);
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='K1'"), 0);
-    EXPECT_EQ(UnjournalledCheckedPages(Conn()), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

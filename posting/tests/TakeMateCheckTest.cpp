@@ -177,7 +177,8 @@ TEST_P(TakeMateCheckTest, NegativeStockRule)
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
     Exec("UPDATE InOutDtl SET Qty=1, BadQty=0, Lot='L2'");
     ASSERT_EQ(Take(1), 1);
-    ResetOpeningStock("DELETE FROM OnHand WHERE Lot='L2'");
+    SetStockMeanwhile("S1", "A", "L2", 0);
+    Exec("DELETE FROM OnHand WHERE Lot='L2'");
     EXPECT_EQ(Take(-1), 0);
     EXPECT_EQ(TakeBoxes(), Texts{"There is no A in stock. Please check it."});
     EXPECT_TRUE(AccountReconciles(Conn()));
@@ -283,7 +284,7 @@ TEST_P(TakeMateCheckTest, PageRefusals)
     // A finished page may be checked again but not unchecked; a checked page
     // whose order was stopped cannot be unchecked.
     Exec("UPDATE InOutDtl SET Lot='L'");
-    Exec("UPDATE InOut SET PageCode='O', Checked=2");
+    Exec("UPDATE InOut SET PageCode='O', Checked=2 WHERE Code='T1'");
     Exec("UPDATE ProduceOrder SET Checked=2");
     EXPECT_EQ(Take(-1), 0);
     Exec("UPDATE ProduceOrder SET Checked=1");

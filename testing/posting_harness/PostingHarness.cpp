@@ -179,30 +179,16 @@ void PostingTest::ExpectRoundTrip(CheckRoutine pfnRoutine, LPCTSTR lpszTable,
 void PostingTest::SetStockMeanwhile(const CString& strStock, const CString& strMateCode,
                                     const CString& strLot, double dNewQty, const CString& strWP)
 {
-    const std::vector<_variant_t> key{_variant_t(strStock), _variant_t(strMateCode),
-                                      _variant_t(strLot), _variant_t(strWP)};
     Recordset cell;
     cell.Open("SELECT Qty FROM OnHand WHERE StockCode=? AND MateCode=? AND Lot=? AND WP=?", Conn(),
-              key);
-    const bool bExists = !cell.IsEOF();
-    double dOld = 0;
-    if (bExists && !cell.GetCollect("Qty").IsNull())
-        dOld = static_cast<double>(cell.GetCollect("Qty"));
+              {_variant_t(strStock), _variant_t(strMateCode), _variant_t(strLot),
+               _variant_t(strWP)});
+    const double dOld =
+        !cell.IsEOF() && !cell.GetCollect("Qty").IsNull() ? static_cast<double>(cell.GetCollect("Qty"))
+                                                           : 0.0;
     cell.Close();
-    const double dMove = dNewQty - dOld;
-    std::vector<_variant_t> params{_variant_t(dNewQty)};
-    params.insert(params.end(), key.begin(), key.end());
-    Build().Row(bExists ? "UPDATE OnHand SET Qty=? WHERE StockCode=? AND MateCode=? AND Lot=? AND "
-                          "WP=?"
-                        : "INSERT INTO OnHand(Qty, StockCode, MateCode, Lot, WP) VALUES(?, ?, ?, "
-                          "?, ?)",
-                params);
-    Build().Row("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutCode, Notes, "
-                "InportQty, OutportQty, Balance) VALUES(?, ?, ?, ?, 'MEANWHILE', 'Meanwhile', ?, "
-                "?, ?)",
-                {_variant_t(strMateCode), _variant_t(strLot), _variant_t(strWP),
-                 _variant_t(strStock), _variant_t(dMove > 0 ? dMove : 0.0),
-                 _variant_t(dMove < 0 ? -dMove : 0.0), _variant_t(dNewQty)});
+    Build().StockMove("MEANWHILE", strStock, strMateCode, strLot, dNewQty - dOld, strWP,
+                      "Meanwhile");
 }
 
 void PostingTest::ResetOpeningStock(const CString& strOnHandUpdate)

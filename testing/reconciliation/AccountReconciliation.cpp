@@ -7,6 +7,8 @@ std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection
     std::vector<std::string> problems = MoneyReconciliationProblems(pConnection);
     std::vector<std::string> stock = StockReconciliationProblems(pConnection);
     problems.insert(problems.end(), stock.begin(), stock.end());
+    std::vector<std::string> unjournalled = UnjournalledCheckedPages(pConnection);
+    problems.insert(problems.end(), unjournalled.begin(), unjournalled.end());
     return problems;
 }
 

@@ -45,12 +45,15 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
 // Every checked stock page that moves goods (a line with a quantity of a
 // material the account holds and that is not virtual) has rows in the
 // stock journal: a page left checked after its journal was cleared would
-// take back, at its uncheck, goods the cells no longer hold. The opening
-// stock page is not judged (one checked before opening stock was
-// journalled wrote no row). Not yet part of ReconciliationProblems: many
-// test fixtures and the roads' account tool write checked pages by hand
-// with no posting behind them; the tests of what clears or unchecks pages
-// run it beside AccountReconciles.
+// take back, at its uncheck, goods the cells no longer hold. A finished
+// stock page (Checked 2) is not judged: its uncheck is refused, and its
+// check may run again. Judged are
+// the kinds whose check journals every such line, and the good/bad
+// exchange by the quantities it journals (those above 0 once rounded to
+// the material's decimals); not the opening stock page (one checked
+// before opening stock was journalled wrote no row), nor the kinds whose
+// check moves no goods or whose type code the account leaves to the user
+// (PageJournalPresence.cpp lists them).
 std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnection);
 
 // The value of all the account's stock: the sum of its lots' totals. A
@@ -60,7 +63,7 @@ std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnecti
 // was.
 double TotalStockValue(const ConnectionPtr& pConnection);
 
-// Both of the above.
+// The money and stock checks and the checked pages without journal.
 std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection);
 
 // For tests: success, or a failure listing every problem.

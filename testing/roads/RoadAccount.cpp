@@ -452,6 +452,15 @@ void FinanceReceiptRows(const ConnectionPtr& pConnection)
     build.Row("INSERT INTO RevAccTrans(RevDate, CustCode, PageCode, Notes, InportQty, OutportQty, "
               "Balance) VALUES(?, 'CU-ADV', 'GA-ADV-2', 'Receipt', 0, 140, 0)",
               {day});
+    // The goods the checked pages moved, as their checks journalled them,
+    // and the value they left in the pipes' lot: 10 bought at 12, 5
+    // delivered at that cost.
+    build.StockMove("PI-FIN-1", strStock, "RM-201", "P01", 10)
+        .StockMove("SO-FIN-1", strStock, "RM-201", "P01", -4)
+        .StockMove("SO-FIN-1", strStock, "RM-202", "P01", -2)
+        .StockMove("SO-ADV-1", strStock, "RM-201", "P01", -1)
+        .Lot("RM-201", "P01", 60, 12)
+        .Row("UPDATE Mate SET Total=60 WHERE Code='RM-201'");
 }
 
 // The statements road: the account started with its period the current
@@ -503,6 +512,12 @@ void FinanceStatementRows(const ConnectionPtr& pConnection)
     build.Row("INSERT INTO RevAccTrans(ID, RevDate, CustCode, PageCode, Notes, InportQty, "
               "OutportQty, Balance) VALUES(0, ?, 'CU-TBK', 'SO-TBK-2', 'Delivery', 80, 0, 80)",
               {_variant_t(strLastYear.GetString())});
+    // The goods the checked deliveries took, as their checks journalled
+    // them: last year's first.
+    build.StockMove("SO-TBK-2", strStock, "RM-302", "P01", -4)
+        .StockMove("SO-STM-1", strStock, "RM-301", "P01", -4)
+        .StockMove("SO-STM-1", strStock, "RM-302", "P01", -2)
+        .StockMove("SO-TBK-1", strStock, "RM-301", "P01", -2);
 }
 
 // The purchase receipt road: the account started with its period the

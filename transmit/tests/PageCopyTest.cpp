@@ -3,6 +3,7 @@
 // out again, a line copy that fails, an ID column out of place, and the
 // rollback at every statement.
 #include "common/DateText.h"
+#include "posting/PurcInCheck.h"
 #include "transmit/TransmitRoutines.h"
 #include "transmit/tests/TransmitFixture.h"
 
@@ -34,6 +35,17 @@ protected:
              "WHERE Code='Q1'");
         Exec("UPDATE SaleDtl SET AllocQty=2, ShipDate='2004-03-01', DtlNotes='urgent' WHERE "
              "SaleCode='Q1' AND MateCode='MA'");
+    }
+
+    // Checks receipt PI7 (supplier S1, into stock A) of purchase order PO1
+    // as its editor would: the stock page copied is one whose check posted
+    // its goods.
+    void CheckReceiptPI7()
+    {
+        Exec("UPDATE InOut SET PageCode='PO1' WHERE Code='PI7'");
+        Exec("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode='PI7'");
+        ASSERT_EQ(RunInTransaction(CheckPurcIn, "InOut", "PI7", 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
     }
 
     // The rows of the table whose column holds the value, column -> text,
@@ -157,15 +169,10 @@ TEST_P(PageCopyTest, OnlyACheckedOrFinishedPageIsCopied)
 TEST_P(PageCopyTest, StockPageIsSentOutOfTheStockItCameIntoUnderAYearMonthCode)
 {
     Build()
-        .StockPage("PI7", {.checked = 1, .typeCode = "1", .suppCode = "S1", .inStock = "A"})
+        .StockPage("PI7", {.typeCode = "1", .suppCode = "S1", .inStock = "A"})
         .StockLine("PI7", "MA", "L1", 4, 3)
-        .StockLine("PI7", "MB", "P01", 2, 5)
-        // What its check owes the supplier: 12 + 10.
-        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
-             "VALUES('S1', 'PI7', 'MA', 'L1', 12, 12)")
-        .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
-             "VALUES('S1', 'PI7', 'MB', 'P01', 10, 22)")
-        .Row("UPDATE Supp SET Balance=22 WHERE Code='S1'");
+        .StockLine("PI7", "MB", "P01", 2, 5);
+    CheckReceiptPI7();
     Exec("UPDATE InOut SET Notes='received', Custom2='x', PageCode='PO1' WHERE Code='PI7'");
     const std::string today = DateTextFromToday(0).str();
     const std::string code = today.substr(0, 4) + today.substr(5, 2) + "0001";
@@ -199,8 +206,9 @@ struct NumberingCase
 TEST_P(PageCopyTest, TheCopysCodeFollowsTheLayoutOfItsKind)
 {
     Build()
-        .StockPage("PI7", {.checked = 1, .suppCode = "S1", .inStock = "A"})
+        .StockPage("PI7", {.suppCode = "S1", .inStock = "A"})
         .StockLine("PI7", "MA", "L1", 4);
+    CheckReceiptPI7();
     const NumberingCase cases[] = {
         {"a layout row", "1, 'CP', 1, '-', 0, '', 3", "CP-001"},
         {"a back logo is not used", "1, 'CP', 1, '', 1, 'Z', 3", "CP001"},
@@ -280,8 +288,9 @@ TEST_P(PageCopyTest, AnIdColumnOutOfPlaceIsNeverWrittenAndReported)
 TEST_P(PageCopyTest, RollbackAtEveryStatement)
 {
     Build()
-        .StockPage("PI7", {.checked = 1, .suppCode = "S1", .inStock = "A"})
+        .StockPage("PI7", {.suppCode = "S1", .inStock = "A"})
         .StockLine("PI7", "MA", "L1", 4);
+    CheckReceiptPI7();
     for (TransmitRoutine pfnRoutine : {&CopySalePage, &CopyStockPage})
     {
         const CString strSource = pfnRoutine == &CopySalePage ? "Q1" : "PI7";

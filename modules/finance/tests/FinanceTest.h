@@ -88,12 +88,13 @@ protected:
     {
         return Open<CMoneyPageDlg>(t.pEditor, t.pszTitle, pszCode);
     }
-    // Every page, line, material and partner of a twin's case gone.
+    // Every page, line, material and partner of a twin's case gone, and
+    // the goods its pages moved.
     void Reset()
     {
-        for (const char* pszTable : {"Gathering", "GatheringDtl", "Payment", "PaymentDtl", "InOut",
-                                     "InOutDtl", "Mate", "Cust", "Supp", "RevAccTrans",
-                                     "PayAccTrans"})
+        for (const char* pszTable :
+             {"Gathering", "GatheringDtl", "Payment", "PaymentDtl", "InOut", "InOutDtl", "Mate",
+              "Cust", "Supp", "RevAccTrans", "PayAccTrans", "StockInOutTrans", "OnHand"})
             Exec(CString("DELETE FROM ") + pszTable);
     }
 

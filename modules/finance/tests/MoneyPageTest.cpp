@@ -6,6 +6,7 @@
 
 #include "common/NumberText.h"
 #include "common/db/SqlExec.h"
+#include "platform/data/Recordset.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include <cstdio>
@@ -29,17 +30,53 @@ protected:
             .StockLine("D1", "M1", "L1", 2, 50)
             .StockLine("D1", "M2", "L1", 1, 0)
             .StockLine("D1", "M3", "L1", 1, 50);
+        PostMoves("D1");
         AddJournalRow(t, "P1", "D1", 100, 0, 100);
         AddJournalRow(t, "P1", "D1", 0, 0, 100);
         AddJournalRow(t, "P1", "D1", 50, 0, 150);
     }
-    // A checked stock document of the partner (without lines).
+    // A checked stock document of the partner (without lines): goods come
+    // into stock W, or leave it; a transfer takes them from W to W2.
     void AddDocument(const MoneyTwin& t, const char* pszCode, const char* pszType,
                      const char* pszPartner)
     {
-        CPageSpec spec{.checked = 1, .typeCode = pszType};
+        CPageSpec spec{.checked = 1,
+                       .typeCode = pszType,
+                       .inStock = StockIn(pszType),
+                       .outStock = StockOut(pszType)};
         (CString(t.pszPartnerTable) == "Cust" ? spec.custCode : spec.suppCode) = pszPartner;
         Build().StockPage(pszCode, spec);
+    }
+    static const char* StockIn(const CString& strType)
+    {
+        return strType == "1" || strType == "32" || strType == "8192" ? "W"
+               : strType == "4"                                         ? "W2"
+                                                                        : "";
+    }
+    static const char* StockOut(const CString& strType)
+    {
+        return strType == "2" || strType == "64" || strType == "4096" || strType == "4" ? "W" : "";
+    }
+    // The stock moves the document's check wrote for its lines (into its
+    // in-stock, out of its out-stock).
+    void PostMoves(const char* pszCode)
+    {
+        const std::string strType =
+            Text(CString("SELECT TypeCode FROM InOut WHERE Code='") + pszCode + "'");
+        Recordset rs;
+        rs.Open(CString("SELECT MateCode, Lot, Qty FROM InOutDtl WHERE InOutCode='") + pszCode +
+                    "' ORDER BY ID",
+                Conn());
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const CString strMate = static_cast<CString>(rs.GetCollect("MateCode"));
+            const CString strLot = static_cast<CString>(rs.GetCollect("Lot"));
+            const double dQty = static_cast<double>(rs.GetCollect("Qty"));
+            if (*StockOut(strType.c_str()))
+                Build().StockMove(pszCode, StockOut(strType.c_str()), strMate, strLot, -dQty);
+            if (*StockIn(strType.c_str()))
+                Build().StockMove(pszCode, StockIn(strType.c_str()), strMate, strLot, dQty);
+        }
     }
     // A row of the partner's journal as checking the page wrote it.
     void AddJournalRow(const MoneyTwin& t, const char* pszPartner, const char* pszPage, double dIn,
@@ -432,12 +469,16 @@ TEST_P(MoneyPageTest, TheGridShowsEachDetailRowOnceWhenTheMaterialCameInTwoLots)
     for (const MoneyTwin& t : MoneyTwins())
     {
         SCOPED_TRACE(t.pszName);
-        CPageSpec spec{.checked = 1, .typeCode = t.pszDocType};
+        CPageSpec spec{.checked = 1,
+                       .typeCode = t.pszDocType,
+                       .inStock = StockIn(t.pszDocType),
+                       .outStock = StockOut(t.pszDocType)};
         Build()
             .Mate("M1")
             .StockPage("D1", spec)
             .StockLine("D1", "M1", "L1", 1, 10)
             .StockLine("D1", "M1", "L2", 2, 10);
+        PostMoves("D1");
         StorePage(t, "F1", "", 30);
         StoreDetail(t, "F1", "D1", "M1", "L1", 10);
         StoreDetail(t, "F1", "D1", "M1", "L2", 20);
@@ -546,6 +587,7 @@ TEST_P(MoneyPageTest, PickingAnotherPartnerTakesOffTheLinesOfOtherPartnersDocume
         AddPartner(t, "P2", 40);
         AddDocument(t, "D2", t.pszDocType, "P2");
         Build().StockLine("D2", "M1", "L1", 1, 40);
+        PostMoves("D2");
         AddJournalRow(t, "P2", "D2", 40, 0, 40);
         StorePage(t, "F1", "P1", 140);
         StoreDetail(t, "F1", "D1", "M1", "L1", 100);
@@ -601,6 +643,8 @@ TEST_P(MoneyPageTest, AutoFillSetsOffReturnsAndPaysWhatThePartnerOwes)
             .StockLine("R1", "M1", "L1", 1, 50)
             .StockLine("X1", "M1", "L1", 1, 10)
             .StockLine("Q1", "M1", "L1", 1, 20);
+        for (const char* pszCode : {"D1", "R1", "X1", "Q1"})
+            PostMoves(pszCode);
         AddJournalRow(t, "P1", "D1", 250, 0, 250);
         AddJournalRow(t, "P1", "R1", 0, 50, 200);
         EXPECT_TRUE(AccountReconciles(Conn()));

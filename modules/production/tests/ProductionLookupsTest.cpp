@@ -206,7 +206,8 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
             .Row("UPDATE InOut SET PageCode=? WHERE Code=?",
                  {_variant_t(src.pszCode), _variant_t(strPage.GetString())})
             .Row("UPDATE InOutDtl SET WP='AllWP' WHERE InOutCode=?",
-                 {_variant_t(strPage.GetString())});
+                 {_variant_t(strPage.GetString())})
+            .StockMove(strPage, "S1", "M", "L", -1);
     };
     const Lookup lookups[] = {
         {"produce plans of an outsourcing order", [] { return new CPOCombo; },

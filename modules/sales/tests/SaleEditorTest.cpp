@@ -204,10 +204,12 @@ TEST_P(SaleEditorTest, CheckAndUncheckRunTheKindsRoutineFromTheListAndTheEditor)
         {"2", RUNTIME_CLASS(CSaleReturn), RUNTIME_CLASS(CSaleReturnDlg), "Sale Return"},
         {"4", RUNTIME_CLASS(CStockUpOrder), RUNTIME_CLASS(CStockUpOrderDlg), "StockUp Order"},
     };
-    // What C1 got before, so the returns here ask nothing.
+    // What C1 got before, out of stock W, so the returns here ask nothing.
     Build()
-        .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1"})
-        .StockLine("D0", "M1", "P01", 20);
+        .Stock("W")
+        .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1", .outStock = "W"})
+        .StockLine("D0", "M1", "P01", 20)
+        .StockMove("D0", "W", "M1", "P01", -20);
     for (const KindCase& c : cases)
     {
         SCOPED_TRACE(c.pszTitle);
@@ -271,10 +273,12 @@ TEST_P(SaleEditorTest, TheListChecksTheOrdersThatNameACustomerAndSaysWhichDoesNo
         {"1", RUNTIME_CLASS(CSaleView), RUNTIME_CLASS(CSaleDlg), "Sale Order"},
         {"2", RUNTIME_CLASS(CSaleReturn), RUNTIME_CLASS(CSaleReturnDlg), "Sale Return"},
     };
-    // What C1 got before, so the returns here ask nothing.
+    // What C1 got before, out of stock W, so the returns here ask nothing.
     Build()
-        .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1"})
-        .StockLine("D0", "M1", "P01", 20);
+        .Stock("W")
+        .StockPage("D0", {.checked = 1, .typeCode = "2", .custCode = "C1", .outStock = "W"})
+        .StockLine("D0", "M1", "P01", 20)
+        .StockMove("D0", "W", "M1", "P01", -20);
     for (const KindCase& c : cases)
     {
         SCOPED_TRACE(c.pszTitle);

@@ -124,6 +124,7 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
               std::vector<std::string>{
                   "stock page T1 (kind 4) is checked but the stock journal holds none of its "
                   "moves"});
+    EXPECT_FALSE(AccountReconciles(Conn()));
     Conn()->RollbackTrans();
     EXPECT_EQ(UnjournalledCheckedPages(Conn()), std::vector<std::string>());
 
