@@ -195,7 +195,7 @@ void CDLDBGrid::DeleteSelectedRecords()
     }
     if (AfxMessageBox(
             StringText(IDS_CONFIRM_DELETE_SELECTED, "Are you sure to DELETE All Selected items?"),
-            MB_YESNO) != IDYES)
+            MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
 
     WaitFind(); // a running find uses the recordset

@@ -580,6 +580,45 @@ TEST_P(DBGridCommandTest, DeleteSkipsCheckedPagesAndDeletesTheOthersWithTheirLin
     EXPECT_EQ(Codes(g), (std::vector<std::string>{"S2"}));
 }
 
+// The question's default button is No: Enter, pressed out of habit, keeps
+// every selected page and its lines; Yes deletes them.
+TEST_P(DBGridCommandTest, EnterOnTheDeleteQuestionKeepsTheRowsAndYesDeletesThem)
+{
+    Build()
+        .Mate("M1")
+        .SaleOrder("S1")
+        .SaleOrder("S2")
+        .SaleLine("S1", "M1", 1)
+        .SaleLine("S2", "M1", 1);
+    auto& list = NewParent<CListOwner>();
+    CDLDBGrid& g = MakeSaleGrid(list);
+    g.Requery();
+    g.SelectRow(0, TRUE);
+    g.SelectRow(1, TRUE);
+
+    // Nothing queued: the box answers with its default button, as Enter does.
+    g.DeleteSelectedRecords();
+    const std::vector<CMessageBoxRecord> log = m_boxes.GetLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_FALSE(log[0].bScripted);
+    EXPECT_EQ(log[0].GetButtons(), static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(log[0].nAnswer, IDNO);
+    EXPECT_TRUE(list.m_log.empty());
+    EXPECT_EQ(Column("SELECT Code FROM Sale ORDER BY Code"),
+              (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Column("SELECT SaleCode FROM SaleDtl ORDER BY SaleCode"),
+              (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Codes(g), (std::vector<std::string>{"S1", "S2"}));
+    TakeBoxes();
+
+    m_boxes.PushAnswer(IDYES);
+    g.DeleteSelectedRecords();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Delete all selected items?"});
+    EXPECT_EQ(Count("Sale"), 0);
+    EXPECT_EQ(Count("SaleDtl"), 0);
+    EXPECT_TRUE(Codes(g).empty());
+}
+
 // A stock page that a checked receipt pays stays, whatever its own state
 // (an account may hold one unchecked before unchecking a paid page was
 // refused); the others go.

@@ -163,10 +163,11 @@ NEW_CODE=$(road_query "SELECT Code FROM Mate WHERE Code<>'MA30001copy'")
 echo "the original is now $NEW_CODE"
 road_shot list-recoded
 
-# The copy (the second row) deleted, with Yes to the question.
+# The copy (the second row) deleted, with Yes to the question (its default
+# button is No).
 road_click 240 "${LIST_ROW[1]}"
 xdotool mousemove --window "$ROAD_WIN" 384 46 click 1
-answer_box
+road_answer "the Delete question" y
 road_wait_query "SELECT COUNT(*) FROM Mate WHERE Code='MA30001copy'" "0"
 road_shot list-deleted
 road_print_pdf material-list
