@@ -171,6 +171,18 @@ protected:
             ASSERT_TRUE(AccountReconciles(Conn())) << it->second;
         }
     }
+    // Writes XR, an outsourced return of one WP-ASM table to the outsourcer
+    // of strExt, and checks it.
+    void ReturnOneTable(const CString& strExt)
+    {
+        Build()
+            .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
+            .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
+            .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
+                 "'P01', 'WP-ASM', 1)");
+        ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+    }
     // TABLE's on-hand cells that hold goods: work procedure and quantity.
     Strings TableCells()
     {
@@ -243,13 +255,7 @@ TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
     EXPECT_EQ(Text("SELECT WP FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"), "WP-ASM");
     EXPECT_TRUE(AccountReconciles(Conn()));
 
-    Build()
-        .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
-        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
-        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
-             "'P01', 'WP-ASM', 1)");
-    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
-        << ::testing::PrintToString(TakeBoxes());
+    ReturnOneTable(strExt);
     EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
     EXPECT_TRUE(AccountReconciles(Conn()));
     ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
@@ -273,13 +279,7 @@ TEST_P(OutsourcedStepTest, EditingTheRoutingAfterAReceiptMovesNoGoods)
     Build().Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
                 "'TABLE', 'WP-PAINT', 0, 'W1', '')");
 
-    Build()
-        .StockPage("XR", {.typeCode = "131072", .inStock = "SU-01", .outStock = "ST-FG"})
-        .Row("UPDATE InOut SET PageCode=? WHERE Code='XR'", {_variant_t(strExt.GetString())})
-        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('XR', 'TABLE', "
-             "'P01', 'WP-ASM', 1)");
-    ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", 1), 1)
-        << ::testing::PrintToString(TakeBoxes());
+    ReturnOneTable(strExt);
     EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
     EXPECT_TRUE(AccountReconciles(Conn()));
     ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
