@@ -8,6 +8,7 @@
 
 #include "common/Rights.h"
 #include "forms/MultiMainSubView.h"
+#include "grid/tests/ImportScript.h"
 #include "grid/ImportWizardDlg.h"
 #include "grid/SpreadSheet.h"
 #include "modules/production/Routings.h"
@@ -262,18 +263,7 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
     const std::vector<std::vector<const char*>> rows = {
         {"Short Name", "Name", "Total Hours", "Notes"}, {"T1", "Frame", "3", "imported"}};
     const std::string xlsx = dir.Path("templates.xlsx");
-    {
-        CSpreadSheet sheet(xlsx.c_str(), "Sheet1");
-        sheet.BeginBatch();
-        for (size_t r = 0; r < rows.size(); ++r)
-        {
-            CStringArray values;
-            for (const char* p : rows[r])
-                values.Add(p);
-            ASSERT_TRUE(r == 0 ? sheet.AddHeaderRow(values) : sheet.PutRow(values));
-        }
-        ASSERT_TRUE(sheet.Commit());
-    }
+    WriteTestSheet(xlsx, "Sheet1", rows);
     const std::string xls = dir.Path("templates.xls");
     std::string script = "import sys, xlwt\nb = xlwt.Workbook()\ns = b.add_sheet('Sheet1')\n";
     for (size_t r = 0; r < rows.size(); ++r)
@@ -295,21 +285,7 @@ TEST_P(RoutingsTest, TemplatesImportFromAWorkbookWithTheAddRight)
     {
         SCOPED_TRACE(path);
         Exec("DELETE FROM WPList");
-        m_dialogs.Push(
-            [path](CDialog* p)
-            {
-                p->SetDlgItemText(edt1, path.c_str());
-                p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            });
-        m_dialogs.Push(
-            [](CDialog* p)
-            {
-                auto& page = static_cast<CImportWizardDlg*>(p)->GetSheetPage();
-                page.SetDlgItemText(IDC_WIZARD_SHEET, "Sheet1");
-                page.SetDlgItemInt(IDC_WIZARD_HEADER_ROW, 1);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-                p->SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-            });
+        QueueImportAnswers(m_dialogs, path);
         TakeBoxes();
         pList->SendMessage(WM_COMMAND, CWPListView::kImportCmd);
         RunUntilIdle();
