@@ -51,6 +51,19 @@ protected:
         auto* v = Open<CStockInitDlg>(RUNTIME_CLASS(CStockInitDlg), "OnHand Initial", "K1");
         return v ? dynamic_cast<CDLDBGrid*>(v->GetDlgItem(kInOutDetailGridId)) : nullptr;
     }
+    // K1 opened and the sheet imported into its lines: the last two
+    // messages the import showed (what it left out, and its end).
+    Strings ImportIntoLines(const std::string& path)
+    {
+        CDLDBGrid* g = OpenLines();
+        EXPECT_NE(g, nullptr);
+        if (!g) return {};
+        TakeBoxes();
+        Import(*g, path);
+        const Strings boxes = TakeBoxes();
+        EXPECT_GE(boxes.size(), 2u);
+        return boxes.size() < 2 ? boxes : Strings(boxes.end() - 2, boxes.end());
+    }
 
     TempFolder m_dir;
 };
@@ -78,15 +91,10 @@ TEST_P(StockImportTest, MissingMaterialsAndLotsAreAddedAndTheRestToldOnce)
                           {"Q'1", "Quote", "", "", "L'2", "", "1", "0", "0", ""},
                           {"", "Nameless", "", "", "L9", "", "1", "0", "0", ""},
                           {"M1", "", "", "", "ABCDEFGHIJKLM", "", "1", "0", "0", ""}});
-        CDLDBGrid* g = OpenLines();
-        ASSERT_NE(g, nullptr);
-        TakeBoxes();
-        Import(*g, path);
-        const Strings boxes = TakeBoxes();
-        ASSERT_GE(boxes.size(), 2u);
-        EXPECT_EQ(boxes[boxes.size() - 2],
-                  "Lines not imported, the lot is longer than 12 bytes: M1 / ABCDEFGHIJKLM");
-        EXPECT_EQ(boxes.back(), "Finish import from Excel!");
+        EXPECT_EQ(
+            ImportIntoLines(path),
+            (Strings{"Lines not imported, the lot is longer than 12 bytes: M1 / ABCDEFGHIJKLM",
+                     "Finish import from Excel!"}));
     }
     EXPECT_EQ(Text("SELECT Name FROM Mate WHERE Code='M1'"), "Old name");
     EXPECT_EQ(Text("SELECT Name || '/' || Script || '/' || Unit || '/' || TypeCode || '/' || "
@@ -116,16 +124,11 @@ TEST_P(StockImportTest, ASheetLaidOutAsTheLinesLookGoesInAndAMisfitIsNamed)
                       {"N1", "Nut", "", "", "L2", "", "twelve", "0", "1", ""},
                       {"M1", "", "", "", "L3", "", "4", "0", "2", ""},
                       {"N3", "Bolt", "", "", "L4", "", "1", "0", "abc", ""}});
-    CDLDBGrid* g = OpenLines();
-    ASSERT_NE(g, nullptr);
-    TakeBoxes();
-    Import(*g, path);
-    const Strings boxes = TakeBoxes();
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[boxes.size() - 2], "Rows not imported, a value does not fit its column:\n"
-                                       "row 3: Qty \"twelve\"\n"
-                                       "row 5: Unit Price \"abc\"");
-    EXPECT_EQ(boxes.back(), "Finish import from Excel!");
+    EXPECT_EQ(ImportIntoLines(path),
+              (Strings{"Rows not imported, a value does not fit its column:\n"
+                       "row 3: Qty \"twelve\"\n"
+                       "row 5: Unit Price \"abc\"",
+                       "Finish import from Excel!"}));
     EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP || '/' || CAST(Qty AS INT) || "
                      "'/' || CAST(BadQty AS INT) || '/' || CAST(Price AS INT) FROM InOutDtl "
                      "WHERE InOutCode='K1' AND MateCode<>'' ORDER BY Lot"),
@@ -143,14 +146,9 @@ TEST_P(StockImportTest, WithoutTheRightToAddMaterialsNeitherMaterialNorLineIsMad
     Allow(11, 3, false);
     const std::string path = m_dir.Path("no-right.xlsx");
     WriteSheet(path, {kHeader, {"N2", "Washer", "", "", "", "", "4", "0", "0", ""}});
-    CDLDBGrid* g = OpenLines();
-    ASSERT_NE(g, nullptr);
-    TakeBoxes();
-    Import(*g, path);
-    const Strings boxes = TakeBoxes();
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[boxes.size() - 2], "Materials not created, you may not add materials: N2\n"
-                                       "Lines not imported, the material is not found: N2");
+    EXPECT_EQ(ImportIntoLines(path).front(),
+              "Materials not created, you may not add materials: N2\n"
+              "Lines not imported, the material is not found: N2");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code='N2'"), 0);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode='K1' AND MateCode='N2'"), 0);
 }
