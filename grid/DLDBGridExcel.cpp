@@ -8,6 +8,7 @@
 #include "common/Shell.h"
 #include "common/SqlText.h"
 #include "common/db/SqlExec.h"
+#include "grid/GridImportRows.h"
 #include "grid/GridWorkbook.h"
 #include "grid/ImportWizardDlg.h"
 #include "grid/SpreadSheet.h"
@@ -50,14 +51,13 @@ void CDLDBGrid::OnExportExcel()
     const CString strPath = AskExportPath();
     if (strPath.IsEmpty()) return;
     WaitFind(); // a running find uses the recordset
-    // The header: the captions of the visible columns, up to the first
+    // The header: the captions of the columns a user sees, up to the first
     // caption met before.
     std::vector<int> columns;
     std::vector<int> types;
     CStringArray header;
-    for (int k = 0; k < GetVisibleColumnCount(); ++k)
+    for (const int nCol : GetSeenColumns())
     {
-        const int nCol = GetFieldOfVisibleColumn(k);
         const CString& strCaption = m_fields[nCol].FieldCaption;
         bool bDuplicate = false;
         for (INT_PTR i = 0; i < header.GetSize() && !bDuplicate; ++i)
@@ -152,15 +152,24 @@ void CDLDBGrid::OnImportExcel()
         return;
     }
 
+    // The sheet's columns are those the grid shows, in its order; a header
+    // that names them in other places imports nothing.
     const long nHeader = wizard.GetHeaderRow();
+    CGridImportRows import(*this);
+    const std::vector<int>& columns = import.GetColumns();
     CStringArray values;
     sheet.ReadRow(values, nHeader);
-    const int nVisible = GetVisibleColumnCount();
+    if (const CString strWrong = import.CheckHeader(values); !strWrong.IsEmpty())
+    {
+        AfxMessageBox(strWrong, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     BOOL bRefused = FALSE;
     for (long i = nHeader + 1; i <= sheet.GetRowCount() && !bRefused; ++i)
     {
         if (!sheet.ReadRow(values, i)) break;
-        const int n = std::min(nVisible, static_cast<int>(values.GetSize()));
+        const int n =
+            std::min(static_cast<int>(columns.size()), static_cast<int>(values.GetSize()));
         bool bBlank = true;
         for (int k = 0; k < n && bBlank; ++k)
             bBlank = values[k].IsEmpty();
@@ -171,11 +180,18 @@ void CDLDBGrid::OnImportExcel()
                 break;
             continue;
         }
+        // A row with a value its column cannot hold is left out and named
+        // at the end.
+        if (!import.TakeRow(i, values)) continue;
         // The grid's first row carries each sheet row to the insert.
         if (GetRowCount() == 0 && !CDLGrid::AddRow()) break;
         SetRowState(0, GridRowAdded);
         for (int k = 0; k < n; ++k)
-            SetCellText(0, GetFieldOfVisibleColumn(k), DropZeroDecimals(values[k]));
+            SetCellText(0, columns[k], DropZeroDecimals(values[k]));
+        // A collapsed column takes nothing from the sheet, nor what the
+        // row before left in it.
+        for (const int nCol : import.GetCollapsedColumns())
+            SetCellText(0, nCol, "");
         // Each line is written as a line typed into the grid is: under the
         // page that owns the lines, held first, and refused (told with the
         // save's message) once that page is no longer open; the first
@@ -195,5 +211,7 @@ void CDLDBGrid::OnImportExcel()
         pParent->PostMessage(WM_FIELDCHANGED, reinterpret_cast<WPARAM>(this), GetDlgCtrlID());
     Requery();
     Invalidate();
+    if (const CString strLeftOut = import.GetLeftOutText(); !strLeftOut.IsEmpty())
+        AfxMessageBox(strLeftOut, MB_OK | MB_ICONEXCLAMATION);
     if (!bRefused) AfxMessageBox(TranslateText("Finish import from Excel!"));
 }

@@ -245,6 +245,14 @@ int CDLGrid::GetVisibleColumnCount() const
     return n;
 }
 
+std::vector<int> CDLGrid::GetSeenColumns() const
+{
+    std::vector<int> columns;
+    for (int i = 0; i < GetFieldCount(); ++i)
+        if (!m_fields[i].IsHidden && m_fields[i].FieldWidth > kCollapsedWidth) columns.push_back(i);
+    return columns;
+}
+
 int CDLGrid::GetFieldOfVisibleColumn(int k) const
 {
     if (k < 0) return -1;

@@ -315,6 +315,10 @@ public:
     // the row, or another live row.
     BOOL HasTabStopBeyond(bool bBack) const;
     int GetVisibleColumnCount() const;
+    // The columns a user sees, in column order: shown and wider than a
+    // collapsed one. A workbook export writes these and an import fills
+    // them, so a sheet laid out as the grid looks goes in as it looks.
+    std::vector<int> GetSeenColumns() const;
     int GetFieldOfVisibleColumn(int k) const;
     int GetVisibleIndexOfField(int nCol) const;
     int GetFieldOfScreenColumn(int k) const;

@@ -1,10 +1,12 @@
 // CDLGrid: the rows to and from the sheet "Sheet1" of a workbook, in the
-// visible columns only. An export writes what the grid shows, its figures
-// as number cells and its dates as date cells; an import takes the sheet's
-// cell texts as they are.
+// columns a user sees only (neither hidden nor collapsed). An export writes
+// what the grid shows, its figures as number cells and its dates as date
+// cells; an import takes the sheet's cell texts as they are, but for a row
+// with a value its column cannot hold, which it leaves out and names.
 #include "grid/DLGrid.h"
 
 #include "common/LanguageTable.h"
+#include "grid/GridImportRows.h"
 #include "grid/GridWorkbook.h"
 #include "grid/SpreadSheet.h"
 #include "platform/base/MessageBox.h"
@@ -39,12 +41,12 @@ void CDLGrid::OnExportExcel()
     const CString strPath = AskExportPath();
     if (strPath.IsEmpty()) return;
 
-    const int nVisible = GetVisibleColumnCount();
+    const std::vector<int> columns = GetSeenColumns();
     CStringArray header;
     std::vector<int> types;
-    for (int k = 0; k < nVisible; ++k)
+    for (const int nCol : columns)
     {
-        const CDLGridField& field = m_fields[GetFieldOfVisibleColumn(k)];
+        const CDLGridField& field = m_fields[nCol];
         header.Add(field.FieldCaption);
         types.push_back(field.FieldType);
     }
@@ -53,8 +55,8 @@ void CDLGrid::OnExportExcel()
     {
         if (m_rows[r]->nState == GridRowDeleted) continue;
         CStringArray& values = rows.emplace_back();
-        for (int k = 0; k < nVisible; ++k)
-            values.Add(GetShownCellText(r, GetFieldOfVisibleColumn(k)));
+        for (const int nCol : columns)
+            values.Add(GetShownCellText(r, nCol));
     }
     CString strError;
     if (!WriteGridWorkbook(strPath, header, rows, strError, types))
@@ -79,25 +81,35 @@ void CDLGrid::OnImportExcel()
         return;
     }
 
-    const int nVisible = GetVisibleColumnCount();
+    CGridImportRows import(*this);
+    const std::vector<int>& columns = import.GetColumns();
     CStringArray values;
     sheet.ReadRow(values, 1); // the header row is not imported
+    if (const CString strWrong = import.CheckHeader(values); !strWrong.IsEmpty())
+    {
+        AfxMessageBox(strWrong, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     for (long r = 2; r <= sheet.GetRowCount(); ++r)
     {
         if (!sheet.ReadRow(values, r)) break;
-        const int n = std::min(nVisible, static_cast<int>(values.GetSize()));
+        const int n =
+            std::min(static_cast<int>(columns.size()), static_cast<int>(values.GetSize()));
         bool bBlank = true;
         for (int k = 0; k < n && bBlank; ++k)
             bBlank = values[k].IsEmpty();
         if (bBlank && r > kLastBlankImportRow) break;
+        if (!import.TakeRow(r, values)) continue;
         if (!AddRow()) break; // the row limit
         const int nRow = GetRowCount() - 1;
         SetRowState(nRow, GridRowAdded);
         for (int k = 0; k < n; ++k)
-            SetCellText(nRow, GetFieldOfVisibleColumn(k), values[k]);
+            SetCellText(nRow, columns[k], values[k]);
         SetModified(TRUE);
     }
     Invalidate();
     OnImportFinished();
+    if (const CString strLeftOut = import.GetLeftOutText(); !strLeftOut.IsEmpty())
+        AfxMessageBox(strLeftOut, MB_OK | MB_ICONEXCLAMATION);
     AfxMessageBox(TranslateText("Finish import from Excel!"));
 }

@@ -32,8 +32,9 @@ constexpr ColumnItem kColumnItems[] = {
 } // namespace
 
 CGridColumnDesign::CGridColumnDesign(CDLGrid& grid, const CGridLayoutStore& store, CWnd* pParent,
-                                     std::function<void()> reload)
-    : m_grid(grid), m_store(store), m_pParent(pParent), m_reload(std::move(reload))
+                                     std::function<void()> reload, BuiltInColumns builtIn)
+    : m_grid(grid), m_store(store), m_pParent(pParent), m_reload(std::move(reload)),
+      m_builtIn(builtIn)
 {
 }
 
@@ -90,6 +91,19 @@ void CGridColumnDesign::Reload() const
     if (m_reload) m_reload();
 }
 
+BOOL CGridColumnDesign::ChangeStored(const std::function<BOOL()>& change) const
+{
+    if (m_builtIn == BuiltInColumns::LeftAlone) return change();
+    const int nRows = m_store.CountRows();
+    if (nRows < 0) return FALSE;
+    const bool bBuiltIn = nRows == 0 && m_grid.GetFieldCount() > 0;
+    if (bBuiltIn && !m_store.SaveGrid(m_store.GetParentTitle(), m_store.GetSheetTitle(), m_grid))
+        return FALSE;
+    if (change()) return TRUE;
+    if (bBuiltIn) m_store.DeleteAll();
+    return FALSE;
+}
+
 namespace
 {
 
@@ -130,27 +144,35 @@ void CGridColumnDesign::AddField(BOOL bAfter)
         nType = GridFieldDouble;
         nFormat = 1;
     }
-    if (m_store.InsertField(nPos, nCount, strName, nType, nFormat)) Reload();
+    if (ChangeStored([&] { return m_store.InsertField(nPos, nCount, strName, nType, nFormat); }))
+        Reload();
 }
 
 void CGridColumnDesign::DeleteField()
 {
     const int nPos = CurrentColumn("You must select one column to DELETE!");
     if (nPos < 0) return;
-    if (m_store.DeleteField(nPos)) Reload();
+    if (ChangeStored([&] { return m_store.DeleteField(nPos); })) Reload();
 }
 
 void CGridColumnDesign::EditField()
 {
     const int nPos = CurrentColumn("You must select one column to EDIT!");
     if (nPos < 0) return;
-    CFieldInfoDlg dlg(m_store, nPos, m_pParent);
-    const int nOldWidth = dlg.GetRow().FieldWidth;
-    if (dlg.DoModal() != IDOK) return;
+    int nOldWidth = 0, nWidth = 0;
+    const BOOL bChanged = ChangeStored(
+        [&]
+        {
+            CFieldInfoDlg dlg(m_store, nPos, m_pParent);
+            nOldWidth = dlg.GetRow().FieldWidth;
+            if (dlg.DoModal() != IDOK) return FALSE;
+            nWidth = dlg.GetRow().FieldWidth;
+            return TRUE;
+        });
+    if (!bChanged) return;
     Reload();
     // A width typed here is the user's: the list's content does not take
     // its place, as it would for the width a column is merely given.
-    const int nWidth = dlg.GetRow().FieldWidth;
     if (nWidth != nOldWidth && nPos < m_grid.GetFieldCount() && nWidth > 0)
     {
         m_grid.SetColumnWidth(nPos, nWidth, ColumnWidthSource::Set);
@@ -171,7 +193,9 @@ void CGridColumnDesign::MoveField(BOOL bRight)
 {
     const int nPos = CurrentColumn("You must select one column to EDIT!");
     if (nPos < 0) return;
-    if (m_store.MoveField(nPos, bRight ? nPos + 1 : nPos - 1, m_grid.GetFieldCount())) Reload();
+    const int nCount = m_grid.GetFieldCount();
+    if (ChangeStored([&] { return m_store.MoveField(nPos, bRight ? nPos + 1 : nPos - 1, nCount); }))
+        Reload();
 }
 
 void CGridColumnDesign::AppendSetupGridPopup(CMenu* pMenu)

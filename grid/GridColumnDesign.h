@@ -9,6 +9,11 @@
 // none) and, after a successful change, have the owner reload the layout
 // (the owner's reload also restores the saved column state and refills the
 // rows). Save does not reload: the grid already shows what it stored.
+//
+// A list whose columns its code built has no stored row: before a change
+// the columns it shows are stored (BuiltInColumns::StoredFirst), so that
+// the change adds, edits, moves or deletes one column and keeps the
+// others. A change that fails or is declined takes those rows back.
 #pragma once
 
 #include "grid/GridLayoutStore.h"
@@ -30,13 +35,21 @@ constexpr UINT ID_GRID_SAVE_FIELDS = 4841;
 constexpr UINT ID_GRID_MOVE_FIELD_LEFT = 4842;
 constexpr UINT ID_GRID_MOVE_FIELD_RIGHT = 4843;
 
+// What a change does when the grid has no stored row.
+enum class BuiltInColumns
+{
+    LeftAlone,   // the change works on the stored rows alone
+    StoredFirst, // the grid's columns are stored first
+};
+
 class CGridColumnDesign
 {
 public:
     // The grid, the store of its rows, the parent of the dialogs and the
     // owner's reload; all are borrowed for the command's run.
     CGridColumnDesign(CDLGrid& grid, const CGridLayoutStore& store, CWnd* pParent,
-                      std::function<void()> reload);
+                      std::function<void()> reload,
+                      BuiltInColumns builtIn = BuiltInColumns::LeftAlone);
 
     // Runs command nID (4837 to 4843); FALSE when it is none of them.
     BOOL RunCommand(UINT nID);
@@ -68,9 +81,15 @@ private:
     // Asks with the one-line text dialog; FALSE on Cancel.
     BOOL AskText(LPCTSTR lpszPrompt, CString& strText) const;
     void Reload() const;
+    // Runs change on the stored rows, the grid's built-in columns stored
+    // first when none is and the owner asked for it; FALSE when storing
+    // them or the change failed, or the change was declined, and then
+    // nothing stored for it stays.
+    BOOL ChangeStored(const std::function<BOOL()>& change) const;
 
     CDLGrid& m_grid;
     const CGridLayoutStore& m_store;
     CWnd* m_pParent;
     std::function<void()> m_reload;
+    BuiltInColumns m_builtIn;
 };

@@ -91,6 +91,28 @@ BOOL CGridLayoutStore::LoadInto(CDLGrid& grid, const EditorFactory& makeEditor) 
     return TRUE;
 }
 
+int CGridLayoutStore::CountRows() const
+{
+    if (!CheckTable()) return -1;
+    CString strSql;
+    strSql.Format("SELECT COUNT(*) AS N FROM %s WHERE %s) ", m_strTable.GetString(),
+                  TitleCondition().GetString());
+    RecordsetPtr pSet = OpenSet(strSql);
+    if (!pSet) return -1;
+    const int n = pSet->IsEOF() ? 0 : GetFieldInt(pSet, "N");
+    CloseSet(pSet);
+    return n;
+}
+
+BOOL CGridLayoutStore::DeleteAll() const
+{
+    if (!CheckTable()) return FALSE;
+    CString strSql;
+    strSql.Format("DELETE FROM %s WHERE %s) ", m_strTable.GetString(),
+                  TitleCondition().GetString());
+    return ExecuteSQL(strSql);
+}
+
 BOOL CGridLayoutStore::ReadRow(int nPos, CGridLayoutRow& row) const
 {
     row = CGridLayoutRow();

@@ -65,6 +65,12 @@ public:
     using EditorFactory = std::function<CWnd*(const CString& strExtPopupWnd)>;
     BOOL LoadInto(CDLGrid& grid, const EditorFactory& makeEditor) const;
 
+    // The number of rows stored for the grid; -1 when they could not be
+    // counted (after the provider's message).
+    int CountRows() const;
+    // Deletes every row stored for the grid.
+    BOOL DeleteAll() const;
+
     // Reads the row at position nPos. FALSE when there is none (or the read
     // failed); row is then all empty and 0 but for SortIndex.
     BOOL ReadRow(int nPos, CGridLayoutRow& row) const;

@@ -49,19 +49,24 @@ void LoadListLayout(CDLDBGrid& grid)
 void RunColumnCommand(UINT nID, CDLDBGrid& grid, CWnd* pParent)
 {
     const CGridLayoutStore store(kGridLayoutTable, "", grid.GetTitle());
-    CGridColumnDesign design(grid, store, pParent,
-                             [&grid]
-                             {
-                                 LoadListLayout(grid);
-                                 grid.LoadColumnState();
-                                 if (!grid.m_hWnd) return;
-                                 grid.Requery();
-                                 // Drawn again even when the list has no
-                                 // query to fill it (a new data sheet):
-                                 // the columns show at once.
-                                 grid.UpdateHScrollBar();
-                                 grid.Invalidate();
-                             });
+    CGridColumnDesign design(
+        grid, store, pParent,
+        [&grid]
+        {
+            // The list's key stays its key: its rows still open by it.
+            CStringArray keys;
+            keys.Copy(grid.KeyFieldList);
+            LoadListLayout(grid);
+            grid.KeyFieldList.Copy(keys);
+            grid.LoadColumnState();
+            if (!grid.m_hWnd) return;
+            grid.Requery();
+            // Drawn again even when the list has no query to fill it (a
+            // new data sheet): the columns show at once.
+            grid.UpdateHScrollBar();
+            grid.Invalidate();
+        },
+        BuiltInColumns::StoredFirst);
     design.RunCommand(nID);
 }
 

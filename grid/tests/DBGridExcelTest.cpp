@@ -368,6 +368,60 @@ TEST_P(DBGridExcelTest, ImportStoresNumbersWithoutZeroDecimalsFromTheChosenSheet
     EXPECT_GE(m_parent.m_nFieldChanged, 1) << "the parent learns of the change";
 }
 
+// A column the user does not see (collapsed, as the material's custom
+// columns are until widened) is neither written by the export nor filled by
+// the import: what the grid exports goes back in as it was. A header that
+// names the grid's columns in other places imports nothing, and a row with
+// a value its column cannot hold is left out and named with its row.
+TEST_P(DBGridExcelTest, TheSheetFollowsTheColumnsTheUserSees)
+{
+    SaleWithLines(2);
+    Build().SaleOrder("S2").Mate("A1").Mate("A2");
+    Exec("UPDATE SaleDtl SET CostPrice=7");
+    CDLDBGrid& g = MakeGrid(
+        &m_parent,
+        {{"MateCode", "Material"}, {"CostPrice", "Cost"}, {"Qty", "Qty"}, {"Price", "Price"}});
+    g.SetColumnWidth(2, 1);
+    const std::string path = m_dir.Path("lines.xlsx");
+    Export(path);
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(ReadSheet(path.c_str()),
+              (Rows{{"Material", "Qty", "Price"}, {"M01", "1", "1.5"}, {"M02", "2", "2.5"}}));
+
+    g.SetLinkValue(0, "S2");
+    g.Requery();
+    TakeBoxes();
+    Import(path);
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "Finish import from Excel!"}));
+    const CString strS2 = "SELECT MateCode || '/' || CAST(Qty * 10 AS INT) || '/' || "
+                          "CAST(Price * 10 AS INT) || '/' || CAST(CostPrice AS INT) FROM SaleDtl "
+                          "WHERE SaleCode='S2' ORDER BY MateCode";
+    EXPECT_EQ(Column(strS2), (std::vector<std::string>{"M01/10/15/0", "M02/20/25/0"}));
+
+    // The sheet of the grid before the column was collapsed.
+    const std::string old = m_dir.Path("old.xlsx");
+    WriteTestSheet(old, "Sheet1", {{"Material", "Cost", "Qty", "Price"}, {"A1", "7", "4", "5"}});
+    Import(old);
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "Column 2 of the sheet is headed \"Cost\", but the grid "
+                                        "shows \"Qty\" in that place. Nothing was imported."}));
+    EXPECT_EQ(Column(strS2), (std::vector<std::string>{"M01/10/15/0", "M02/20/25/0"}));
+
+    const std::string odd = m_dir.Path("odd.xlsx");
+    WriteTestSheet(odd, "Sheet1",
+                   {{"Material", "Qty", "Price"}, {"A1", "twelve", "1"}, {"A2", "3", "0.4"}});
+    Import(odd);
+    EXPECT_EQ(TakeBoxes(),
+              (std::vector<std::string>{"Caution: Select the correct sheet name and header line.",
+                                        "Rows not imported, a value does not fit its column:\n"
+                                        "row 2: Qty \"twelve\"",
+                                        "Finish import from Excel!"}));
+    EXPECT_EQ(Column(strS2), (std::vector<std::string>{"A2/30/4/0", "M01/10/15/0", "M02/20/25/0"}));
+}
+
 TEST_P(DBGridExcelTest, AnEmptySheetRowAsksYesGoesOnAndNoStopsTheImport)
 {
     Build().SaleOrder("S1").Mate("B1").Mate("B3").Mate("B5");

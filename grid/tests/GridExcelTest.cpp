@@ -171,6 +171,30 @@ TEST_F(GridExcelTest, ImportAppendsTheRowsInStateTwoAndKeepsABlankRowBlank)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Finish import from Excel!"});
 }
 
+// A collapsed column is none the user sees: the export leaves it out and
+// the import fills the columns after it. A row whose figure is no number is
+// left out and named with its row.
+TEST_F(GridExcelTest, ACollapsedColumnIsNeitherWrittenNorFilledAndAMisfitRowIsNamed)
+{
+    CTestGrid& g = MakeGrid(1);
+    g.SetColumnWidth(1, 1);
+    const std::string path = m_dir.Path("seen.xlsx");
+    ChooseFile(path);
+    g.SendMessage(WM_COMMAND, ID_GRID_EXPORT_EXCEL, 0);
+    EXPECT_EQ(ReadSheet(path), (std::vector<std::string>{"Code|Qty", "C1|1"}));
+
+    WriteSheet(path, {{"Code", "Qty"}, {"A1", "5"}, {"A2", "five"}, {"A3", "1,250.5"}});
+    m_boxes.Clear();
+    ChooseFile(path);
+    g.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+    ASSERT_EQ(g.GetRowCount(), 3);
+    EXPECT_EQ(Row(1), "A1||5");
+    EXPECT_EQ(Row(2), "A3||1,250.5");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Rows not imported, a value does not fit its "
+                                                 "column:\nrow 3: Qty \"five\"",
+                                                 "Finish import from Excel!"}));
+}
+
 TEST_F(GridExcelTest, ImportStopsAtTheRowLimitAndStillFinishes)
 {
     CTestGrid& g = MakeGrid(2);

@@ -5,6 +5,7 @@
 
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/DC.h"
+#include "ui/controls/DateTimeMC.h"
 #include "ui/controls/PrintEdit.h"
 
 #include <functional>
@@ -603,5 +604,46 @@ TEST_F(GridTest, AQuantityCellRefusesAFigureBelowZero)
         put(pszTyped);
         EXPECT_STREQ(g.GetCellText(1, 2), pszTyped);
         EXPECT_EQ(m_boxes.GetCount(), 0);
+    }
+}
+
+// A date cell takes a date typed as the cell shows it, on every line the
+// one picker serves; a date the calendar does not have is refused with a
+// beep and the cell keeps its date.
+TEST_F(GridTest, ADateCellTakesADateTypedAsItIsShown)
+{
+    CTestGrid& g = MakeGrid(3, TRUE, CRect(10, 10, 510, 250));
+    auto* pDate = new CDateTimeMC();
+    ASSERT_TRUE(pDate->Create(WS_CHILD | WS_BORDER | WS_TABSTOP | DTS_SHOWNONE, CRect(0, 0, 0, 0),
+                              &g, 212));
+    g.AddField("Due", "Due", GridFieldDate, 90, 2, "Mate.Due", 0, 1, GridEditDate, pDate, "Mate");
+    for (int r = 0; r < 3; ++r)
+        g.GetRow(r)->arrCells.Add("2026-06-15");
+    Repaint(g);
+    struct Case
+    {
+        const char* typed;
+        const char* want;
+        int beeps;
+    } const cases[] = {
+        {"2026-11-20", "2026-11-20", 0},
+        {"2027/01/05", "2027-01-05", 0},
+        {"2026-02-30", "2026-06-15", 1},
+    };
+    for (int r = 0; r < 3; ++r)
+    {
+        const Case& c = cases[r];
+        SCOPED_TRACE(c.typed);
+        const CPoint pt = CellPoint(r, 3);
+        Click(pt.x, pt.y);
+        Pump();
+        ASSERT_TRUE(g.IsEditorVisible(r, 3));
+        const int nBeeps = m_host.BeepCount();
+        Type(c.typed);
+        const CPoint ptCode = CellPoint(r, 0);
+        Click(ptCode.x, ptCode.y);
+        Pump();
+        EXPECT_STREQ(g.GetCellText(r, 3), c.want);
+        EXPECT_EQ(m_host.BeepCount() - nBeeps, c.beeps);
     }
 }

@@ -137,6 +137,69 @@ TEST_P(PageListExTest, ColumnRowsGoUnderTheGridTitleWithAnEmptyParent)
     EXPECT_STREQ(g.GetFieldName(0), "Code");
 }
 
+// A list whose columns its code built (a page list such as the quick
+// purchases): Insert Column puts one column where it is asked and keeps
+// the others and the list's key; Column Properties shows the column's own
+// properties; a command declined stores nothing.
+TEST_P(PageListExTest, AColumnCommandOnABuiltInListKeepsItsColumns)
+{
+    CBasicPageViewEx view;
+    CDLDBGrid& g = *view.GetGrid();
+    g.SetTitle("Purc Quick List");
+    g.AddField("Code", "Code", GridFieldString, 80, 0, "InOut.Code", 0, 0, 0, nullptr, "InOut");
+    g.AddField("InOutDate", "Date", GridFieldDate, 90, 2, "InOut.InOutDate", 0, 0, 0, nullptr,
+               "InOut");
+    g.AddField("Total", "Total", GridFieldTotalMoney, 95, 1, "InOut.Total", 0, 0, 0, nullptr,
+               "InOut");
+    g.AddKeyField(0);
+    const auto names = [&g]
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < g.GetFieldCount(); ++i)
+            v.push_back(g.GetFieldName(i).str());
+        return v;
+    };
+    const CString strStored = "SELECT FieldName FROM _vqys_DataSheetList_Fields WHERE "
+                              "DSheetTitle='Purc Quick List' ORDER BY SortIndex";
+    // Column Properties shows the column; Cancel stores nothing.
+    const auto showsThenAnswers = [this](const char* pszName, const char* pszWidth, UINT nAnswer)
+    {
+        m_dialogs.Push(
+            [=](CDialog* p)
+            {
+                CString strName, strWidth;
+                p->GetDlgItemText(IDC_FIELDINFO_NAME, strName);
+                p->GetDlgItemText(IDC_FIELDINFO_WIDTH, strWidth);
+                EXPECT_STREQ(strName, pszName);
+                EXPECT_STREQ(strWidth, pszWidth);
+                p->SendMessage(WM_COMMAND, nAnswer, 0);
+            });
+    };
+    g.SetCurCell(-1, 2);
+    showsThenAnswers("Total", "95", IDCANCEL);
+    EXPECT_TRUE(view.OnCmdMsg(ID_GRID_EDIT_FIELD, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(Column(strStored), std::vector<std::string>{});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Code", "InOutDate", "Total"}));
+
+    g.SetCurCell(-1, 1);
+    m_dialogs.Push(
+        [](CDialog* p)
+        {
+            p->SetDlgItemText(IDC_INPUT_EDIT, "Notes");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_TRUE(view.OnCmdMsg(ID_GRID_ADD_FIELD_BEFORE, CN_COMMAND, nullptr, nullptr));
+    const std::vector<std::string> want{"Code", "Notes", "InOutDate", "Total"};
+    EXPECT_EQ(names(), want);
+    EXPECT_EQ(Column(strStored), want);
+    EXPECT_STREQ(g.GetKeyFieldList(), "Code") << "the list's rows still open by their code";
+
+    g.SetCurCell(-1, 2);
+    showsThenAnswers("InOutDate", "90", IDOK);
+    EXPECT_TRUE(view.OnCmdMsg(ID_GRID_EDIT_FIELD, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(Column(strStored), want);
+}
+
 FAB_BUSINESS_PROVIDERS(PageListExTest);
 
 } // namespace

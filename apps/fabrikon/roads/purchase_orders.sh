@@ -2,7 +2,8 @@
 # The purchase order road: on a fresh copy of the sample account holding the
 # row set "purchase-orders" (the account started, a supplier with a contact,
 # two bought materials with last purchase prices), a user enters a purchase
-# enquiry with two lines, checks it in its list, turns it into a purchase
+# enquiry with two lines and a pay date typed as the field shows it, checks
+# it in its list, turns it into a purchase
 # order (4806) and opens the order, checks the order from its editor, stops
 # it in the order list (4822) and prints it. Afterwards the account holds
 # the enquiry checked, the order stopped and the materials' on-order
@@ -43,6 +44,12 @@ road_click 790 188
 road_type "SP-001"
 road_keys Return
 road_shot enquire-supplier
+# The pay date typed as the field shows it, from its year on, in another
+# month than the one it shows.
+PAY_DATE=$(date -d "+100 days" +%Y-%m-%d)
+road_click 652 658
+road_type "$PAY_DATE"
+road_shot enquire-pay-date
 # Two lines: the material cell's lookup takes the typed code with Enter.
 road_click 75 471
 road_type "RM-101"
@@ -62,6 +69,7 @@ road_tool save
 road_wait_query "SELECT MateCode, Qty FROM PurcDtl WHERE PurcCode='PQ0001' ORDER BY MateCode" \
   "RM-101|4
 RM-102|3"
+road_wait_query "SELECT PayDate FROM Purc WHERE Code='PQ0001'" "$PAY_DATE"
 road_shot enquire-saved
 
 # Checked in the list: the list's tab, its first row, the tool bar's Check.

@@ -51,45 +51,55 @@ protected:
         auto* v = Open<CStockInitDlg>(RUNTIME_CLASS(CStockInitDlg), "OnHand Initial", "K1");
         return v ? dynamic_cast<CDLDBGrid*>(v->GetDlgItem(kInOutDetailGridId)) : nullptr;
     }
+    // K1 opened and the sheet imported into its lines: the last two
+    // messages the import showed (what it left out, and its end).
+    Strings ImportIntoLines(const std::string& path)
+    {
+        CDLDBGrid* g = OpenLines();
+        EXPECT_NE(g, nullptr);
+        if (!g) return {};
+        TakeBoxes();
+        Import(*g, path);
+        const Strings boxes = TakeBoxes();
+        EXPECT_GE(boxes.size(), 2u);
+        return boxes.size() < 2 ? boxes : Strings(boxes.end() - 2, boxes.end());
+    }
 
     TempFolder m_dir;
 };
 
-// The sheet's columns are the grid's visible ones: MateCode, Name, Script,
-// Unit, Custom1-3, Lot, WP, Qty, BadQty, Price, SubTotal.
-const SheetRow kHeader = {"MateCode", "Name",   "Script", "Unit", "C1",    "C2",      "C3",
-                          "Lot",      "WP",     "Qty",    "Bad",  "Price", "SubTotal"};
+// The sheet's columns are those the grid shows (the material's custom
+// columns are collapsed): MateCode, Name, Script, Unit, Lot, WP, Qty,
+// BadQty, Price, SubTotal.
+const SheetRow kHeader = {"MateCode", "Name", "Script", "Unit",  "Lot",
+                          "WP",       "Qty",  "Bad",    "Price", "SubTotal"};
 
 TEST_P(StockImportTest, MissingMaterialsAndLotsAreAddedAndTheRestToldOnce)
 {
     Exec("UPDATE UserInfo SET CurAccState=0");
-    Build().Stock("S1").Mate("M1", {.name = "Old name"}).StockPage(
-        "K1", {.typeCode = "2048", .inStock = "S1"});
+    Build()
+        .Stock("S1")
+        .Mate("M1", {.name = "Old name"})
+        .StockPage("K1", {.typeCode = "2048", .inStock = "S1"});
     for (const char* pszExt : {"xlsx"})
     {
         SCOPED_TRACE(pszExt);
         const std::string path = m_dir.Path(std::string("opening.") + pszExt);
-        WriteSheet(path,
-                   {kHeader,
-                    {"M1", "New name", "", "", "", "", "", "L1", "", "5", "0", "2", ""},
-                    {"N1", "Nut", "M8", "pcs", "red", "", "", "", "", "3", "1", "1.5", ""},
-                    {"Q'1", "Quote", "", "", "", "", "", "L'2", "", "1", "0", "0", ""},
-                    {"", "Nameless", "", "", "", "", "", "L9", "", "1", "0", "0", ""},
-                    {"M1", "", "", "", "", "", "", "ABCDEFGHIJKLM", "", "1", "0", "0", ""}});
-        CDLDBGrid* g = OpenLines();
-        ASSERT_NE(g, nullptr);
-        TakeBoxes();
-        Import(*g, path);
-        const Strings boxes = TakeBoxes();
-        ASSERT_GE(boxes.size(), 2u);
-        EXPECT_EQ(boxes[boxes.size() - 2],
-                  "Lines not imported, the lot is longer than 12 bytes: M1 / ABCDEFGHIJKLM");
-        EXPECT_EQ(boxes.back(), "Finish import from Excel!");
+        WriteSheet(path, {kHeader,
+                          {"M1", "New name", "", "", "L1", "", "5", "0", "2", ""},
+                          {"N1", "Nut", "M8", "pcs", "", "", "3", "1", "1.5", ""},
+                          {"Q'1", "Quote", "", "", "L'2", "", "1", "0", "0", ""},
+                          {"", "Nameless", "", "", "L9", "", "1", "0", "0", ""},
+                          {"M1", "", "", "", "ABCDEFGHIJKLM", "", "1", "0", "0", ""}});
+        EXPECT_EQ(
+            ImportIntoLines(path),
+            (Strings{"Lines not imported, the lot is longer than 12 bytes: M1 / ABCDEFGHIJKLM",
+                     "Finish import from Excel!"}));
     }
     EXPECT_EQ(Text("SELECT Name FROM Mate WHERE Code='M1'"), "Old name");
     EXPECT_EQ(Text("SELECT Name || '/' || Script || '/' || Unit || '/' || TypeCode || '/' || "
                    "Custom1 FROM Mate WHERE Code='N1'"),
-              "Nut/M8/pcs/0/red");
+              "Nut/M8/pcs/0/");
     EXPECT_EQ(Text("SELECT Name FROM Mate WHERE Code='Q''1'"), "Quote");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code=''"), 0);
     EXPECT_EQ(Column("SELECT MateCode || '/' || Lot FROM MateLot ORDER BY MateCode, Lot"),
@@ -100,6 +110,33 @@ TEST_P(StockImportTest, MissingMaterialsAndLotsAreAddedAndTheRestToldOnce)
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE MateCode='N1'"), 1.5);
 }
 
+// A sheet laid out as the lines look goes in as it looks: the quantities
+// and the price land in their columns, not three places on in the
+// material's collapsed custom columns. A row with a value its column cannot
+// hold makes no line, no material and no lot; it is named with its row.
+TEST_P(StockImportTest, ASheetLaidOutAsTheLinesLookGoesInAndAMisfitIsNamed)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0");
+    Build().Stock("S1").Mate("M1").StockPage("K1", {.typeCode = "2048", .inStock = "S1"});
+    const std::string path = m_dir.Path("as-shown.xlsx");
+    WriteSheet(path, {kHeader,
+                      {"M1", "", "", "", "L1", "", "5", "1", "2", ""},
+                      {"N1", "Nut", "", "", "L2", "", "twelve", "0", "1", ""},
+                      {"M1", "", "", "", "L3", "", "4", "0", "2", ""},
+                      {"N3", "Bolt", "", "", "L4", "", "1", "0", "abc", ""}});
+    EXPECT_EQ(ImportIntoLines(path),
+              (Strings{"Rows not imported, a value does not fit its column:\n"
+                       "row 3: Qty \"twelve\"\n"
+                       "row 5: Unit Price \"abc\"",
+                       "Finish import from Excel!"}));
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP || '/' || CAST(Qty AS INT) || "
+                     "'/' || CAST(BadQty AS INT) || '/' || CAST(Price AS INT) FROM InOutDtl "
+                     "WHERE InOutCode='K1' AND MateCode<>'' ORDER BY Lot"),
+              (Strings{"M1/L1/AllWP/5/1/2", "M1/L3/AllWP/4/0/2"}));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code IN ('N1', 'N3')"), 0);
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM MateLot WHERE Lot IN ('L2', 'L4')"), 0);
+}
+
 // A line whose material is neither there nor made names no material: it is
 // not imported, and the one message at the end names it too.
 TEST_P(StockImportTest, WithoutTheRightToAddMaterialsNeitherMaterialNorLineIsMadeAndBothAreNamed)
@@ -108,15 +145,10 @@ TEST_P(StockImportTest, WithoutTheRightToAddMaterialsNeitherMaterialNorLineIsMad
     Build().Stock("S1").StockPage("K1", {.typeCode = "2048", .inStock = "S1"});
     Allow(11, 3, false);
     const std::string path = m_dir.Path("no-right.xlsx");
-    WriteSheet(path, {kHeader, {"N2", "Washer", "", "", "", "", "", "", "", "4", "0", "0", ""}});
-    CDLDBGrid* g = OpenLines();
-    ASSERT_NE(g, nullptr);
-    TakeBoxes();
-    Import(*g, path);
-    const Strings boxes = TakeBoxes();
-    ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes[boxes.size() - 2], "Materials not created, you may not add materials: N2\n"
-                                       "Lines not imported, the material is not found: N2");
+    WriteSheet(path, {kHeader, {"N2", "Washer", "", "", "", "", "4", "0", "0", ""}});
+    EXPECT_EQ(ImportIntoLines(path).front(),
+              "Materials not created, you may not add materials: N2\n"
+              "Lines not imported, the material is not found: N2");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM Mate WHERE Code='N2'"), 0);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode='K1' AND MateCode='N2'"), 0);
 }
@@ -132,8 +164,8 @@ TEST_P(StockImportTest, AnImportIntoAPageAnotherStationCheckedWritesNothing)
     Build().StockLine("K1", "M1", "P01", 5, 2);
     const std::string path = m_dir.Path("late.xlsx");
     WriteSheet(path, {kHeader,
-                      {"N1", "Nut", "", "", "", "", "", "L1", "", "3", "0", "1", ""},
-                      {"M1", "", "", "", "", "", "", "L2", "", "4", "0", "2", ""}});
+                      {"N1", "Nut", "", "", "L1", "", "3", "0", "1", ""},
+                      {"M1", "", "", "", "L2", "", "4", "0", "2", ""}});
     CDLDBGrid* g = OpenLines();
     ASSERT_NE(g, nullptr);
     TakeBoxes();

@@ -27,8 +27,17 @@ struct PickerState
 {
     SYSTEMTIME date{};
     bool none = false; // DTS_SHOWNONE with the box cleared
-    int field = Day;
+    int field = Year;
     std::string typed; // digits typed into the field so far
+    // While a date is typed (from its first digit until a key or click that
+    // is not typing): the date it started from, to go back to when the
+    // typing makes no date.
+    bool typing = false;
+    SYSTEMTIME typedFrom{};
+    bool typedFromNone = false;
+    // The field was filled and moved on by itself: the separator the user
+    // types next is that move, not another.
+    bool movedOn = false;
     HWND calendar = nullptr;
     bool closing = false;
     HFONT font = nullptr;
@@ -113,11 +122,19 @@ void UserSets(HWND h, PickerState& s, SYSTEMTIME date)
     if (changed) NotifyChange(h, s);
 }
 
+// Any key or click that is not typing ends the date being typed.
+void StopTyping(PickerState& s)
+{
+    s.typed.clear();
+    s.typing = false;
+    s.movedOn = false;
+}
+
 void ToggleNone(HWND h, PickerState& s)
 {
     if (!(StyleOf(h) & DTS_SHOWNONE)) return;
     s.none = !s.none;
-    s.typed.clear();
+    StopTyping(s);
     Redraw(h);
     NotifyChange(h, s);
 }
@@ -167,8 +184,29 @@ void EdgeField(HWND h, PickerState& s, bool last)
 void ChooseField(HWND h, PickerState& s, int field)
 {
     s.typed.clear();
+    s.movedOn = false;
     s.field = std::clamp(field, static_cast<int>(Year), static_cast<int>(Day));
     Redraw(h);
+}
+
+// A number the field cannot hold makes no date: the picker goes back to the
+// date the typing started from, stays on the field, and the user hears the
+// refusal. Digits typed next start another date.
+void RefuseTyped(HWND h, PickerState& s)
+{
+    const bool wasNone = s.typedFromNone;
+    const SYSTEMTIME from = s.typedFrom;
+    StopTyping(s);
+    if (wasNone && !s.none)
+    {
+        s.date = from;
+        s.none = true;
+        NotifyChange(h, s);
+    }
+    else if (!wasNone)
+        UserSets(h, s, from);
+    Redraw(h);
+    MessageBeep(0xFFFFFFFF);
 }
 
 // A digit typed into the current field: the field takes the number once it
@@ -176,16 +214,26 @@ void ChooseField(HWND h, PickerState& s, int field)
 // cannot start a longer number) and the next field is chosen. A month or
 // day digit that may still start a longer number is taken at once too, so
 // that "1" then Tab makes January, and a second digit replaces it ("1",
-// "2": December).
+// "2": December). A day the month does not have ("30" in February) is
+// refused, never fitted into the month or carried into the next.
 void TypeDigit(HWND h, PickerState& s, int digit)
 {
+    s.movedOn = false;
+    if (!s.typing)
+    {
+        s.typing = true;
+        s.typedFrom = s.date;
+        s.typedFromNone = s.none;
+    }
     s.typed.push_back(static_cast<char>('0' + digit));
     const int value = std::stoi(s.typed);
     int lo = 0, hi = 0;
     FieldRange(s.date, s.field, lo, hi);
-    if (s.field == Day) hi = 31; // the day is fitted to the month when it is kept
+    // A day's digits are read as a day of any month ("3" may start 30 in
+    // February too); the day is held to the month once it is complete.
+    const int widest = s.field == Day ? 31 : hi;
     const size_t full = s.field == Year ? 4 : 2;
-    const bool complete = s.typed.size() >= full || value * 10 > hi;
+    const bool complete = s.typed.size() >= full || value * 10 > widest;
     if (!complete)
     {
         if (s.field != Year && value >= lo && value <= hi)
@@ -198,17 +246,30 @@ void TypeDigit(HWND h, PickerState& s, int digit)
         Redraw(h);
         return;
     }
+    if (value < lo || value > hi) return RefuseTyped(h, s);
     s.typed.clear();
-    if (value < lo || value > hi)
-    {
-        Redraw(h);
-        return;
-    }
     SYSTEMTIME d = s.date;
     SetField(d, s.field, value);
     const int field = s.field;
     UserSets(h, s, d);
-    if (field < Day) ChooseField(h, s, field + 1);
+    if (field < Day)
+    {
+        ChooseField(h, s, field + 1);
+        s.movedOn = true;
+    }
+}
+
+// A separator moves to the next field, unless the field just filled has
+// moved there already: "2026-11-20" typed as it is shown fills the three
+// fields in turn.
+void TypeSeparator(HWND h, PickerState& s)
+{
+    if (s.movedOn)
+    {
+        s.movedOn = false;
+        return;
+    }
+    ChooseField(h, s, s.field + 1);
 }
 
 void CloseCalendar(HWND h, PickerState& s)
@@ -228,7 +289,7 @@ void OpenCalendar(HWND h, PickerState& s)
 {
     if (s.calendar) return;
     if (GetFocus() != h) SetFocus(h);
-    s.typed.clear();
+    StopTyping(s);
     SYSTEMTIME marked = s.date;
     if (s.none) GetLocalTime(&marked);
     s.calendar = CreateMonthCalPopup(h, marked, s.font);
@@ -263,18 +324,16 @@ void KeyDown(HWND h, PickerState& s, UINT vk)
     switch (vk)
     {
     case VK_LEFT:
-        return ChooseField(h, s, s.field - 1);
     case VK_RIGHT:
-        return ChooseField(h, s, s.field + 1);
+        StopTyping(s);
+        return ChooseField(h, s, s.field + (vk == VK_RIGHT ? 1 : -1));
     case VK_UP:
-        s.typed.clear();
-        return StepField(h, s, 1);
     case VK_DOWN:
-        s.typed.clear();
-        return StepField(h, s, -1);
+        StopTyping(s);
+        return StepField(h, s, vk == VK_UP ? 1 : -1);
     case VK_HOME:
     case VK_END:
-        s.typed.clear();
+        StopTyping(s);
         return EdgeField(h, s, vk == VK_END);
     case VK_F4:
         return OpenCalendar(h, s);
@@ -288,12 +347,13 @@ void Char(HWND h, PickerState& s, UINT ch)
     if (s.calendar) return;
     if (ch == ' ') return ToggleNone(h, s);
     if (ch >= '0' && ch <= '9') return TypeDigit(h, s, static_cast<int>(ch - '0'));
-    if (ch == '-' || ch == '/' || ch == '.') return ChooseField(h, s, s.field + 1);
+    if (ch == '-' || ch == '/' || ch == '.') return TypeSeparator(h, s);
 }
 
 void Click(HWND h, PickerState& s, POINT pt)
 {
     if (GetFocus() != h) SetFocus(h);
+    StopTyping(s);
     if (s.calendar)
     {
         CloseCalendar(h, s);
@@ -379,7 +439,7 @@ LRESULT SetSystemTime(HWND h, PickerState& s, WPARAM flag, LPARAM lParam)
     {
         if (!(StyleOf(h) & DTS_SHOWNONE)) return FALSE;
         s.none = true;
-        s.typed.clear();
+        StopTyping(s);
         Redraw(h);
         return TRUE;
     }
@@ -391,7 +451,7 @@ LRESULT SetSystemTime(HWND h, PickerState& s, WPARAM flag, LPARAM lParam)
     s.date.wDay = static_cast<WORD>(std::min<int>(st->wDay, DaysInMonth(st->wYear, st->wMonth)));
     s.date.wDayOfWeek = static_cast<WORD>(DayOfWeek(s.date.wYear, s.date.wMonth, s.date.wDay));
     s.none = false;
-    s.typed.clear();
+    StopTyping(s);
     Redraw(h);
     return TRUE;
 }
@@ -411,10 +471,14 @@ LRESULT Handle(HWND h, PickerState& s, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFOCUS:
-        Redraw(h);
+        // Entered, the picker stands on its first field, so that a date
+        // typed as it is shown fills it from the year on (a click then
+        // chooses the field it hit).
+        StopTyping(s);
+        ChooseField(h, s, Year);
         return 0;
     case WM_KILLFOCUS:
-        s.typed.clear();
+        StopTyping(s);
         CloseCalendar(h, s);
         Redraw(h);
         return 0;

@@ -89,7 +89,9 @@ TEST_F(DatePicker, KeysEditFieldByField)
     Set(h, Date(2024, 1, 31));
     SetFocus(h);
     Notes();
-    Press(VK_UP); // the day field first: 31 wraps to 1
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    Press(VK_UP); // the day field: 31 wraps to 1
     Press(VK_LEFT);
     Press(VK_UP); // month 2; the day stays inside February
     Press(VK_LEFT);
@@ -141,6 +143,49 @@ TEST_F(DatePicker, KeysEditFieldByField)
     Press(VK_UP);
     EXPECT_EQ(Value(h), "2025-11-10");
     EXPECT_EQ(Notes(), (Log{"DTN_DATETIMECHANGE 301 none", "DTN_DATETIMECHANGE 301 2025-11-10"}));
+}
+
+// A date typed as the picker shows it, from the first field the picker
+// stands on when it is entered: the separators after a year or a month the
+// picker moved on from by itself are that move. A date the calendar does not
+// have is refused with a beep: the picker goes back to the date the typing
+// started from, never fits the day into the month or carries it into the
+// next; what is typed after the refusal starts anew on the field refused.
+TEST_F(DatePicker, ADateTypedAsItIsShownReadsBackAsTyped)
+{
+    HWND h = MakePicker();
+    HWND other = MakePicker(DTS_SHOWNONE, 302, 200);
+    struct Case
+    {
+        const char* typed;
+        std::string want;
+        int beeps;
+    } const cases[] = {
+        {"2026-11-20", "2026-11-20", 0},
+        {"2026/02/28", "2026-02-28", 0},
+        {"2024-02-29", "2024-02-29", 0}, // a leap day
+        {"2026-3-7", "2026-03-07", 0},   // one-digit month and day
+        {"2026-1-5", "2026-01-05", 0},   // "1" could start 10 to 12
+        {"2027-12-31", "2027-12-31", 0},
+        {"2026-02-30", "2026-06-15", 1}, // no 30 February: the date stays
+        {"2026-04-31", "2026-06-15", 1},
+        {"2025-02-29", "2026-06-15", 1},
+        {"2026-11-00", "2026-06-15", 1},
+        {"2026-13-01", "2026-06-01", 1}, // no month 13: then the day 1
+        {"2026-00-10", "2026-06-10", 1},
+        {"1500-11-20", "2026-11-20", 1}, // before the calendar's years
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        Set(h, Date(2026, 6, 15));
+        SetFocus(other); // entered anew, as Tab or a click into it does
+        SetFocus(h);
+        const int beeps = m_host.BeepCount();
+        Type(c.typed);
+        EXPECT_EQ(Value(h), c.want);
+        EXPECT_EQ(m_host.BeepCount() - beeps, c.beeps);
+    }
 }
 
 TEST_F(DatePicker, TheCheckBoxByMouse)
