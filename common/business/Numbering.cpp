@@ -4,6 +4,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/CodeHold.h"
 #include "common/business/RowLock.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -232,8 +233,11 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
         for (int nTests = 0; nTests < kMaxCodeCandidates; ++nTests, ++n)
         {
             strCode = BuildCode(layout, strStyleCode, now, n);
+            // A code a window holds for a record it is making (lines may
+            // stand under it) is no free code either.
             if (strKeyField.IsEmpty() ||
-                !IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind))
+                (!IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind) &&
+                 !IsCodeHeld(strTable, strCode)))
             {
                 bFound = true;
                 break;

@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -231,6 +232,59 @@ protected:
                     strCode + "'");
     }
     int Level() { return Conn()->GetTransactionLevel(); }
+    // Starts a new page in the editor, as New does.
+    void NewPage()
+    {
+        m_pView->SetAddNewMode(TRUE);
+        m_pView->SetCode("", FALSE);
+        m_pView->ShowRecord();
+        RunUntilIdle();
+    }
+    // Types the code over the page's code; bLeave leaves the field.
+    void TypeCode(const CString& strCode, bool bLeave)
+    {
+        TypeInto(*m_pView, kKeyFieldCtrlId, strCode);
+        if (bLeave) m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        RunUntilIdle();
+    }
+    CString ShownCode()
+    {
+        CString strShown;
+        m_pView->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+        return strShown;
+    }
+    // Adds a line of the material (lot L1) with the quantity and leaves it:
+    // the grid writes it.
+    BOOL AddLine(const char* pszMate, const char* pszQty)
+    {
+        if (Lines().GetRowCount() == 0 ||
+            Lines().GetRowState(Lines().GetRowCount() - 1) != GridRowBlank)
+            if (!Lines().AddRow()) return FALSE;
+        const int nNew = Lines().GetRowCount() - 1;
+        Lines().SetCellText(nNew, 0, pszMate);
+        Lines().SetCellText(nNew, 1, "L1");
+        return Type(nNew, 3, pszQty, GridRowAdded);
+    }
+    // Another program on the account starts a new page, types the code
+    // over the one proposed and leaves the field, and writes a line of M
+    // and one of N; then it is killed, as a crash or a power cut ends it,
+    // before its page was saved.
+    void OtherProgramDiesTyping(const CString& strCode)
+    {
+        COtherStation other(Account(), App(),
+                            [&](COtherStation& station)
+                            {
+                                NewPage();
+                                TypeCode(strCode, true);
+                                const bool bWritten = AddLine("M", "1") && AddLine("N", "2");
+                                station.Signal();
+                                if (bWritten) ::raise(SIGKILL);
+                                return 1;
+                            });
+        ASSERT_TRUE(other.WaitForSignal());
+        EXPECT_EQ(other.Join(), -1) << "the other program wrote its lines and was killed";
+        ASSERT_EQ(StoredLines(strCode), (std::vector<std::string>{"M=1", "N=2"}));
+    }
     // Imports a sheet of lines (material, lot, work procedure, quantity)
     // into the page's grid through its context-menu command.
     void ImportLines(const std::vector<std::vector<const char*>>& lines)
@@ -493,6 +547,121 @@ TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Another program wrote lines of a new page and was killed before it saved
+// the page. Its lines are no page's: this editor, taking their code for its
+// own new page (the field left, or a line written at once, or saved at
+// once), removes them first, and the page it saves holds its own line
+// alone.
+TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    enum class Take
+    {
+        FieldLeft,
+        LineWritten,
+        Saved,
+    };
+    const struct
+    {
+        const char* pszCode;
+        Take take;
+    } cases[] = {{"D07", Take::FieldLeft}, {"D08", Take::LineWritten}, {"D09", Take::Saved}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCode);
+        OtherProgramDiesTyping(c.pszCode);
+        NewPage();
+        TypeCode(c.pszCode, c.take == Take::FieldLeft);
+        if (c.take == Take::Saved)
+        {
+            m_pView->SetRecordModified(TRUE);
+            EXPECT_EQ(m_pView->Save(), 1);
+            EXPECT_TRUE(StoredLines(c.pszCode).empty());
+            m_pView->SetAddNewMode(FALSE);
+            m_pView->SetCode(c.pszCode, FALSE);
+            m_pView->ShowRecord();
+            RunUntilIdle();
+        }
+        EXPECT_TRUE(AddLine("N", "7"));
+        EXPECT_EQ(m_pView->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(c.pszCode), std::vector<std::string>{"N=7"});
+        EXPECT_EQ(Level(), 0);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
+}
+
+// Two new pages in two programs: the code one has taken for its new page
+// (lines under it, the page not saved yet) is refused to the other, whether
+// it leaves the field, writes a line at once or saves at once; its field
+// gets back the code it had, and its line goes there. Each page then holds
+// its own line.
+TEST_P(StationSaveTest, ACodeAnotherWindowMakesANewPageUnderIsRefused)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    enum class Take
+    {
+        FieldLeft,
+        LineWritten,
+        Saved,
+    };
+    const struct
+    {
+        const char* pszOther;
+        const char* pszOwn;
+        Take take;
+    } cases[] = {{"D07", "N1", Take::FieldLeft},
+                 {"D08", "N2", Take::LineWritten},
+                 {"D09", "N3", Take::Saved}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszOther);
+        COtherStation other(Account(), App(),
+                            [&](COtherStation& station)
+                            {
+                                NewPage();
+                                TypeCode(c.pszOther, true);
+                                const bool bWritten = AddLine("M", "1");
+                                station.Signal();
+                                if (!bWritten || !station.WaitForGo()) return 1;
+                                return m_pView->Save() == 1 ? 0 : 2;
+                            });
+        ASSERT_TRUE(other.WaitForSignal());
+        NewPage();
+        TypeCode(c.pszOwn, true);
+        TypeCode(c.pszOther, c.take == Take::FieldLeft);
+        CString strExpected;
+        strExpected.Format("Another window is making a new page under the code %s; nothing was "
+                           "written under it. This page keeps its code %s.",
+                           c.pszOther, c.pszOwn);
+        if (c.take == Take::LineWritten)
+            EXPECT_FALSE(AddLine("N", "7"));
+        else if (c.take == Take::Saved)
+        {
+            m_pView->SetRecordModified(TRUE);
+            EXPECT_EQ(m_pView->Save(), 0);
+        }
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strExpected.GetString()});
+        EXPECT_EQ(ShownCode(), c.pszOwn);
+        EXPECT_EQ(Lines().GetLinkValue(0), c.pszOwn);
+        if (c.take != Take::LineWritten || Lines().GetRowState(0) != GridRowAdded)
+            EXPECT_TRUE(AddLine("N", "7"));
+        else
+            EXPECT_TRUE(Type(0, 3, "7", GridRowAdded));
+        EXPECT_EQ(StoredLines(c.pszOther), std::vector<std::string>{"M=1"});
+        other.Go();
+        EXPECT_EQ(other.Join(), 0) << "the other program saved its page";
+        EXPECT_EQ(m_pView->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(c.pszOther), std::vector<std::string>{"M=1"});
+        EXPECT_EQ(StoredLines(c.pszOwn), std::vector<std::string>{"N=7"});
+        EXPECT_EQ(Level(), 0);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
 }
 
 // A line write let through under a checked delivery (written here by a
