@@ -251,6 +251,9 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg LRESULT OnFieldChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCheckDuplicateCode(WPARAM wParam, LPARAM lParam);
+    // The program ends (a signal or the desktop's log-out): nothing is
+    // asked, and nothing unsaved is kept.
+    afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnDateChanged(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTabGroupSelChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSaveCommand();

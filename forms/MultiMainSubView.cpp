@@ -3,6 +3,7 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/CodeHold.h"
+#include "common/business/PageLines.h"
 #include "common/business/RowLock.h"
 #include "common/db/DatabaseError.h"
 #include "common/db/SqlExec.h"
@@ -35,6 +36,13 @@ namespace
 CDLDBGrid* AsGrid(CWnd* pWnd)
 {
     return dynamic_cast<CDLDBGrid*>(pWnd);
+}
+
+// Whether the grid is a linked sub page writing a page's lines.
+bool IsPageLinesGrid(const CDLDBGrid* pGrid)
+{
+    return pGrid && pGrid->GetSubPageLink() && pGrid->HasStoredLines() &&
+           IsPageLineTable(pGrid->TableName);
 }
 
 } // namespace
@@ -350,6 +358,9 @@ void CMultiMainSubView::OnRecordLoaded()
 
 void CMultiMainSubView::PrepareNewRecord()
 {
+    // The last record's lines are saved or put back: its codes go back
+    // before a new code is drawn, so the same number comes again.
+    ReleaseCodes(this);
     CDataInputViewEx::PrepareNewRecord();
     for (CWnd* pWnd : m_arrSubPages)
         if (CDLDBGrid* pGrid = AsGrid(pWnd))
@@ -370,21 +381,22 @@ void CMultiMainSubView::PrepareNewRecord()
     }
 }
 
+BOOL CMultiMainSubView::WritesPageLines() const
+{
+    return std::any_of(m_arrSubPages.begin(), m_arrSubPages.end(),
+                       [](CWnd* pWnd) { return IsPageLinesGrid(AsGrid(pWnd)); });
+}
+
 BOOL CMultiMainSubView::HoldsLinkCode(const CString& strCode) const
 {
+    // A view of other rows holds no code: each code but none is its own.
+    if (!WritesPageLines()) return !strCode.IsEmpty();
     return HoldsCode(this, m_strTableName, strCode);
 }
 
 CDataInputView::LinesCode CMultiMainSubView::HoldCodeForLines(const CString& strCode)
 {
-    const bool bLines =
-        std::any_of(m_arrSubPages.begin(), m_arrSubPages.end(),
-                    [](CWnd* pWnd)
-                    {
-                        const CDLDBGrid* pGrid = AsGrid(pWnd);
-                        return pGrid && pGrid->GetSubPageLink() && pGrid->HasStoredLines();
-                    });
-    if (!bLines) return LinesCode::Free;
+    if (!WritesPageLines()) return LinesCode::Free;
     const CodeHold hold = HoldCode(this, m_strTableName, strCode);
     if (hold == CodeHold::Refused) return LinesCode::HeldElsewhere;
     if (hold == CodeHold::Failed) return LinesCode::Failed;
@@ -425,7 +437,7 @@ BOOL CMultiMainSubView::RemoveLinesNotWritten(const CString& strCode, BOOL bAll,
     for (CWnd* pWnd : m_arrSubPages)
     {
         CDLDBGrid* pGrid = AsGrid(pWnd);
-        if (!pGrid || !pGrid->GetSubPageLink() || !pGrid->HasStoredLines()) continue;
+        if (!IsPageLinesGrid(pGrid)) continue;
         int nGrid = 0;
         if (!pGrid->RemoveLinesNotWritten(strCode, bAll, &nGrid)) return transaction.End(FALSE);
         *pnRemoved += nGrid;

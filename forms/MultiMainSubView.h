@@ -117,8 +117,14 @@ protected:
     // with bAll every one, while no record holds strCode. *pnRemoved counts
     // them. FALSE (shown) after a failed statement.
     BOOL RemoveLinesNotWritten(const CString& strCode, BOOL bAll, int* pnRemoved);
-    // Whether the view holds strCode for its lines (HoldCodeForLines).
+    // Whether the view holds strCode for its lines (HoldCodeForLines); a
+    // view that writes no page's lines takes every code but none as its
+    // own.
     BOOL HoldsLinkCode(const CString& strCode) const;
+    // Whether a linked sub page writes a page's lines (PageLines.h): only
+    // such a view holds codes; a record's other rows (a partner's contacts,
+    // a material's bill) hang on its code as before.
+    BOOL WritesPageLines() const;
     // Drops the edits the linked sub pages hold but have not written.
     void DropSubPageEdits();
     // Before a check's question: the linked sub pages show their lines as

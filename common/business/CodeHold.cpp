@@ -34,9 +34,7 @@ std::map<std::string, const void*>& Owners()
 
 std::string HoldName(const CString& strTable, const CString& strCode)
 {
-    CString strName = "code " + strTable + " " + strCode;
-    strName.MakeLower();
-    return strName.str();
+    return CodeHoldName(strTable, strCode).str();
 }
 
 ConnectionPtr HoldConnection()
@@ -47,6 +45,13 @@ ConnectionPtr HoldConnection()
 }
 
 } // namespace
+
+CString CodeHoldName(const CString& strTable, const CString& strCode)
+{
+    CString strName = "code " + strTable + " " + strCode;
+    strName.MakeLower();
+    return strName;
+}
 
 CodeHold HoldCode(const void* pOwner, const CString& strTable, const CString& strCode)
 {
@@ -104,11 +109,12 @@ void ReleaseCodes(const void* pOwner)
     }
 }
 
-BOOL IsCodeHeld(const CString& strTable, const CString& strCode)
+BOOL IsCodeHeld(const CString& strTable, const CString& strCode,
+                const ConnectionPtr& pOnConnection)
 {
     const std::string name = HoldName(strTable, strCode);
     if (Owners().count(name)) return TRUE;
-    const ConnectionPtr pConnection = HoldConnection();
+    const ConnectionPtr pConnection = pOnConnection ? pOnConnection : HoldConnection();
     if (!pConnection) return FALSE;
     try
     {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/data/Connection.h"
 
 enum class CodeHold
 {
@@ -22,12 +23,16 @@ enum class CodeHold
     Failed,  // it could not be asked (shown)
 };
 
+// The name a code is held under on a connection (Connection::HoldName).
+CString CodeHoldName(const CString& strTable, const CString& strCode);
 // Holds the code of the table for the window pOwner.
 CodeHold HoldCode(const void* pOwner, const CString& strTable, const CString& strCode);
 // Whether the window holds the code of the table.
 BOOL HoldsCode(const void* pOwner, const CString& strTable, const CString& strCode);
 // Ends every hold of the window.
 void ReleaseCodes(const void* pOwner);
-// Whether any window, here or in another program, holds the code. FALSE
-// also when it could not be asked (shown).
-BOOL IsCodeHeld(const CString& strTable, const CString& strCode);
+// Whether any window, here or in another program, holds the code; another
+// program's hold is asked on pConnection (the application's connection
+// when none is given). FALSE also when it could not be asked (shown).
+BOOL IsCodeHeld(const CString& strTable, const CString& strCode,
+                const ConnectionPtr& pConnection = nullptr);

@@ -5,6 +5,7 @@
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
 #include "common/business/CodeHold.h"
+#include "common/business/PageLines.h"
 #include "common/business/RowLock.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -107,11 +108,20 @@ bool IsNumericCode(const CString& strCode)
     return true;
 }
 
-// TRUE when the page table holds the code; a query that fails counts as
-// "not held" (the code is then taken untested), and shows nothing.
+// TRUE when the page table holds the code, or lines of a page stand under
+// it (a page being typed, or one its program never saved: they must not
+// become the new page's); a query that fails counts as "not held" (the code
+// is then taken untested), and shows nothing.
 bool IsCodeUsed(const ConnectionPtr& pConnection, const CString& strTable,
                 const CString& strKeyField, const CString& strCode, CodeKeyKind keyKind)
 {
+    try
+    {
+        if (HasPageLines(pConnection, strTable, strCode)) return true;
+    }
+    catch (const _com_error&)
+    {
+    }
     const CString strValue =
         keyKind == CodeKeyKind::Number && IsNumericCode(strCode) ? strCode : SqlQuote(strCode);
     CString strSql;

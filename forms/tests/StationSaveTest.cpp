@@ -16,6 +16,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "posting/SaleOutCheck.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -344,7 +345,13 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
          "Page D02 has been stopped since it was opened; nothing was saved.", "/1"},
         {"finished", statement("UPDATE InOut SET Checked=2 WHERE Code='%s'"),
          "Page D03 has been finished since it was opened; nothing was saved.", "/1"},
-        {"deleted", statement("DELETE FROM InOut WHERE Code='%s'"),
+        {"deleted",
+         [&](const CString& strCode)
+         {
+             // As the list deletes a page: with its lines.
+             return statement("DELETE FROM InOut WHERE Code='%s'")(strCode) &&
+                    statement("DELETE FROM InOutDtl WHERE InOutCode='%s'")(strCode);
+         },
          "The record D04 has been deleted since it was opened; nothing was saved.", "<no row>"},
     };
     Deliveries(4);
@@ -590,6 +597,52 @@ TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
         EXPECT_TRUE(TakeBoxes().empty());
         EXPECT_EQ(StoredLines(c.pszCode), std::vector<std::string>{"N=7"});
         EXPECT_EQ(Level(), 0);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
+}
+
+// A program ended from outside while a new page is typed in it (SIGTERM:
+// a kill, the desktop's log-out; SIGHUP: its session hung up) ends as a
+// close does, with nobody to ask: its loop ends, the page's lines are
+// removed and its number given back, and it ends with status 0. A page
+// typed later under the same code holds its own line alone.
+TEST_P(StationSaveTest, AProgramEndedBySignalWhileANewPageIsTypedLeavesNoLine)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    const struct
+    {
+        int nSignal;
+        const char* pszCode;
+    } cases[] = {{SIGTERM, "D07"}, {SIGHUP, "D08"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nSignal);
+        COtherStation other(Account(), App(),
+                            [&](COtherStation& station)
+                            {
+                                AfxCatchEndSignals();
+                                NewPage();
+                                TypeCode(c.pszCode, true);
+                                const bool bWritten = AddLine("M", "1") && AddLine("N", "2") &&
+                                                      StoredLines(c.pszCode).size() == 2;
+                                station.Signal();
+                                if (!bWritten) return 1;
+                                AfxInstallAppLoop()->Run(App());
+                                return AfxCaughtEndSignal() == c.nSignal ? 0 : 2;
+                            });
+        ASSERT_TRUE(other.WaitForSignal());
+        ASSERT_EQ(::kill(other.Pid(), c.nSignal), 0);
+        EXPECT_EQ(other.Join(), 0) << "the program ended as a close ends it";
+        EXPECT_TRUE(StoredLines(c.pszCode).empty());
+        EXPECT_TRUE(AccountReconciles(Conn()));
+
+        NewPage();
+        TypeCode(c.pszCode, true);
+        EXPECT_TRUE(AddLine("N", "7"));
+        EXPECT_EQ(m_pView->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(c.pszCode), std::vector<std::string>{"N=7"});
         ASSERT_TRUE(AccountReconciles(Conn()));
     }
 }

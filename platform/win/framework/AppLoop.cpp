@@ -1,8 +1,24 @@
-// The application loop, idle work and message pre-translation.
+// The application loop, idle work and message pre-translation, and the end
+// signals.
 #include "platform/win/framework/AppLoop.h"
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
 
 namespace
 {
+
+std::atomic<int> g_nEndSignal{0};
+
+BOOL CollectTopLevel(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
 
 MSG g_msgCur{};
 // The last mouse move that counted as idle-worthy.
@@ -93,6 +109,50 @@ BOOL AfxPumpMessage()
     return TRUE;
 }
 
+void AfxCatchEndSignals()
+{
+    static bool bCaught = false;
+    if (bCaught) return;
+    bCaught = true;
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    sigaddset(&signals, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(
+        [signals]()
+        {
+            for (;;)
+            {
+                int nSignal = 0;
+                if (::sigwait(&signals, &nSignal) != 0) continue;
+                g_nEndSignal = nSignal;
+                // The quit request stays queued through every loop it ends.
+                ::PostQuitMessage(0);
+            }
+        })
+        .detach();
+}
+
+int AfxCaughtEndSignal()
+{
+    return g_nEndSignal;
+}
+
+void AfxSendEndSession(BOOL bEnding)
+{
+    std::vector<HWND> windows;
+    ::EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows)
+    {
+        if (!::IsWindow(hWnd)) continue;
+        ::SendMessage(hWnd, WM_ENDSESSION, bEnding, 0);
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
+            pWnd->SendMessageToDescendants(WM_ENDSESSION, bEnding, 0, TRUE, TRUE);
+    }
+}
+
 int CAppLoop::Run(CWinApp& app)
 {
     BOOL bIdle = TRUE;
@@ -105,7 +165,17 @@ int CAppLoop::Run(CWinApp& app)
 
         do
         {
-            if (!AfxPumpMessage()) return app.ExitInstance();
+            if (!AfxPumpMessage())
+            {
+                // Ended from outside: the windows drop what they hold
+                // unsaved; a box they show meanwhile ends at once.
+                if (AfxCaughtEndSignal() != 0)
+                {
+                    ::PostQuitMessage(0);
+                    AfxSendEndSession(TRUE);
+                }
+                return app.ExitInstance();
+            }
             if (AfxIsIdleMessage(AfxGetCurrentMessage()))
             {
                 bIdle = TRUE;
