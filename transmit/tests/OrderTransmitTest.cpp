@@ -225,6 +225,25 @@ TEST_P(OrderTransmitTest, MissingOrderHeaderGivesAnEmptyPartner)
     Exec("DELETE FROM PurcDtl");
 }
 
+// A line of a page never saved, left under the code the first page would
+// get, is no page's: the run takes the next code, and its pages hold their
+// own lines alone.
+TEST_P(OrderTransmitTest, ALineOfAPageNeverSavedGoesToNoPageOfTheRun)
+{
+    Build().StockLine("SOUT0001", "M0", "L1", 1);
+    CString strOut;
+    ASSERT_TRUE(SaleOut("SO1", strOut));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Count("InOut"), 2);
+    EXPECT_EQ(Rows("SELECT InOutDtl.InOutCode, InOutDtl.MateCode FROM InOutDtl INNER JOIN InOut "
+                   "ON InOut.Code=InOutDtl.InOutCode ORDER BY InOutDtl.MateCode"),
+              (std::vector<std::string>{"SOUT0002|MA", "SOUT0003|MB", "SOUT0002|MV"}));
+    EXPECT_EQ(LinesWithoutPage(Conn()),
+              std::vector<std::string>{
+                  "InOutDtl: 1 lines under 'SOUT0001', but no InOut page holds that code"});
+    Exec("DELETE FROM InOutDtl WHERE InOutCode='SOUT0001'");
+}
+
 TEST_P(OrderTransmitTest, RefusedLineEndsTheRunWithTheProvidersErrorOnly)
 {
     // The provider refuses the first page's line (as a broken key or a
