@@ -8,6 +8,7 @@
 #include "FormTest.h"
 #include "MainSubTest.h"
 
+#include "common/business/PageLines.h"
 #include "forms/LayoutTable.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/GridClasses.h"
@@ -127,6 +128,7 @@ protected:
     }
     void TearDown() override
     {
+        if (m_host2.m_hWnd) m_host2.DestroyWindow();
         if (m_host.m_hWnd) m_host.DestroyWindow();
         BusinessTest::TearDown();
     }
@@ -155,6 +157,26 @@ protected:
         return *m_pView;
     }
     CDLDBGrid& Lines() { return *dynamic_cast<CDLDBGrid*>(m_pView->GetDlgItem(201)); }
+    // A second editor window of this program, in a host of its own.
+    CDeliveryView* SecondView()
+    {
+        m_host2.CreateEx(0, AfxRegisterWndClass(0), "host2", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                         nullptr, nullptr);
+        auto* pView = new CDeliveryView; // owned by its window
+        pView->m_strFormTitle = "Delivery";
+        EXPECT_TRUE(pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
+                                  &m_host2, 1));
+        pView->OnInitialUpdate();
+        RunUntilIdle();
+        return pView;
+    }
+    // Runs work with pView as the editor the helpers type into.
+    void On(CDeliveryView* pView, const std::function<void()>& work)
+    {
+        std::swap(m_pView, pView);
+        work();
+        std::swap(m_pView, pView);
+    }
     // Opens the page and types a new quantity into its line and new notes.
     void Edit(const CString& strCode, const char* pszQty, const char* pszNotes)
     {
@@ -275,6 +297,9 @@ protected:
         COtherStation other(Account(), App(),
                             [&](COtherStation& station)
                             {
+                                // Once this program holds its codes again
+                                // (its connection was opened anew).
+                                if (!station.WaitForGo()) return 1;
                                 NewPage();
                                 TypeCode(strCode, true);
                                 const bool bWritten = AddLine("M", "1") && AddLine("N", "2");
@@ -282,6 +307,7 @@ protected:
                                 if (bWritten) ::raise(SIGKILL);
                                 return 1;
                             });
+        other.Go();
         ASSERT_TRUE(other.WaitForSignal());
         EXPECT_EQ(other.Join(), -1) << "the other program wrote its lines and was killed";
         ASSERT_EQ(StoredLines(strCode), (std::vector<std::string>{"M=1", "N=2"}));
@@ -311,6 +337,7 @@ protected:
 
     CEditorHostWnd m_host;
     CDeliveryView* m_pView = nullptr;
+    CEditorHostWnd m_host2;
     CDialogScript m_dialogs;
     TempFolder m_dir;
     int m_nSheets = 0;
@@ -1164,12 +1191,18 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
 // the other station checks and unchecks the same pages and changes the
 // line this editor changed, in an order each fixed seed draws; it also
 // starts new pages and types another page's code (checked or open) over the
-// code of the page it shows, stored or new, before it types a line: after
-// every step the books reconcile. A failure names its seed and step.
+// code of the page it shows, stored or new, before it types a line. A second
+// window of this program makes new pages too, and this editor types the
+// code that window's new page holds (refused, its lines stay that page's);
+// that window is closed unsaved or ended as the program's end ends it; and
+// another program types a new page and is killed before it saves it, and
+// this editor takes that page's code, or the next login removes its lines.
+// After every step the books reconcile and no line stands under a code that
+// neither a page nor a window holds. A failure names its seed and step.
 TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
-    constexpr int kSteps = 16;
+    constexpr int kSteps = 20;
     // A new page's lines and the imported ones take N.
     Build()
         .Mate("N", {.price = 1, .total = 100})
@@ -1178,13 +1211,16 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
         .SaleLine("SO1", "N", 1000, 2);
     Deliveries(3);
     View();
+    CDeliveryView* pSecond = nullptr;
+    std::vector<std::string> secondLines; // what the second window's new page wrote
+    int nDead = 0;
     for (const unsigned nSeed : kSeeds)
     {
         std::mt19937 random(nSeed);
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
-            const int nAction = static_cast<int>(random() % 10);
+            const int nAction = static_cast<int>(random() % 14);
             const int nQty = 1 + static_cast<int>(random() % 5);
             SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
                                               << ", action " << nAction << " on "
@@ -1248,6 +1284,96 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                     ImportLines({{"N", "L1", "AllWP", strQty.GetString()}});
                 }
                 break;
+            case 10: // the second window starts a new page and writes a line
+            case 11: // this editor types the code of the second window's new
+                     // page (started first when it has none) over its own:
+                     // refused, both keep their own lines
+            if (nAction == 10 || !pSecond || !pSecond->IsAddNewMode())
+            {
+                if (!pSecond) pSecond = SecondView();
+                CString strQty;
+                strQty.Format("%d", nQty);
+                On(pSecond,
+                   [&]
+                   {
+                       if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                       NewPage();
+                       secondLines.clear();
+                       if (!m_pView->GetCode().IsEmpty() && AddLine("N", strQty))
+                           secondLines.push_back("N=" + strQty.str());
+                   });
+                if (nAction == 10) break;
+            }
+            {
+                const CString strOther =
+                    pSecond && pSecond->IsAddNewMode() ? pSecond->GetCode() : CString();
+                if (strOther.IsEmpty() || m_pView->IsReadOnly()) break;
+                const CString strOwn = m_pView->GetCode();
+                TypeCode(strOther, true);
+                EXPECT_EQ(ShownCode(), strOwn);
+                EXPECT_EQ(Lines().GetLinkValue(0), strOwn);
+                if (m_pView->IsAddNewMode() && !strOwn.IsEmpty())
+                {
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+                        Type(0, 3, strQty, GridRowChanged);
+                    else
+                        AddLine("N", strQty);
+                    m_pView->SetRecordModified(TRUE);
+                }
+                EXPECT_EQ(StoredLines(strOther), secondLines);
+                break;
+            }
+            case 12: // the second window is closed before its new page is
+                     // saved: No, or the program's end, which asks nothing
+                if (pSecond)
+                {
+                    const CString strOther = pSecond->IsAddNewMode() ? pSecond->GetCode() : "";
+                    if (nQty % 2)
+                    {
+                        m_boxes.PushAnswer(IDNO);
+                        pSecond->CloseView();
+                    }
+                    else
+                        pSecond->SendMessage(WM_ENDSESSION, TRUE, 0);
+                    RunUntilIdle();
+                    m_host2.DestroyWindow();
+                    pSecond = nullptr;
+                    secondLines.clear();
+                    if (!strOther.IsEmpty())
+                    {
+                        EXPECT_TRUE(StoredLines(strOther).empty());
+                    }
+                }
+                break;
+            case 13: // another program types a new page and is killed before
+                     // it saves it; this editor takes the code for its new
+                     // page, or the next login removes the lines
+            {
+                CString strDead;
+                strDead.Format("K%02d", ++nDead);
+                OtherProgramDiesTyping(strDead);
+                if (m_pView->IsAddNewMode() && !m_pView->IsReadOnly() && nQty % 2)
+                {
+                    TypeCode(strDead, true);
+                    EXPECT_EQ(ShownCode(), strDead);
+                    EXPECT_TRUE(StoredLines(strDead).empty());
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+                        Type(0, 3, strQty, GridRowChanged);
+                    else
+                        AddLine("N", strQty);
+                    m_pView->SetRecordModified(TRUE);
+                }
+                else
+                {
+                    EXPECT_TRUE(RemoveLinesWithoutPage());
+                    EXPECT_TRUE(StoredLines(strDead).empty());
+                }
+                break;
+            }
             case 9: // both stations change the first line, then No
                 if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
                     !m_pView->GetCode().IsEmpty())
@@ -1279,13 +1405,19 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             TakeBoxes();
             EXPECT_EQ(Level(), 0);
             ASSERT_TRUE(AccountReconciles(Conn()));
-            // No line stands under a code no page holds but the one this
-            // editor's new page was proposed.
+            // No line stands under a code no page holds but the codes the
+            // two windows' new pages hold.
             const CString strNew = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
+            const CString strSecond =
+                pSecond && pSecond->IsAddNewMode() ? pSecond->GetCode() : CString();
             ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code "
                              "FROM InOut) AND InOutCode<>'" +
-                             strNew + "'"),
+                             strNew + "' AND InOutCode<>'" + strSecond + "'"),
                       0);
+            if (!strSecond.IsEmpty())
+            {
+                ASSERT_EQ(StoredLines(strSecond), secondLines);
+            }
         }
     }
 }
