@@ -173,6 +173,9 @@ int CAppLoop::Run(CWinApp& app)
                 {
                     ::PostQuitMessage(0);
                     AfxSendEndSession(TRUE);
+                    // The main window goes as a close takes it.
+                    if (CWnd* pMainWnd = app.m_pMainWnd; pMainWnd && pMainWnd->m_hWnd)
+                        pMainWnd->DestroyWindow();
                 }
                 return app.ExitInstance();
             }
