@@ -146,26 +146,21 @@ protected:
 
     CDeliveryView& View()
     {
-        m_host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                        nullptr, nullptr);
-        m_pView = new CDeliveryView; // owned by its window
-        m_pView->m_strFormTitle = "Delivery";
-        EXPECT_TRUE(m_pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
-                                    &m_host, 1));
-        m_pView->OnInitialUpdate();
-        RunUntilIdle();
+        m_pView = MakeView(m_host);
         return *m_pView;
     }
     CDLDBGrid& Lines() { return *dynamic_cast<CDLDBGrid*>(m_pView->GetDlgItem(201)); }
     // A second editor window of this program, in a host of its own.
-    CDeliveryView* SecondView()
+    CDeliveryView* SecondView() { return MakeView(m_host2); }
+    // An editor window in the host.
+    CDeliveryView* MakeView(CEditorHostWnd& host)
     {
-        m_host2.CreateEx(0, AfxRegisterWndClass(0), "host2", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                         nullptr, nullptr);
+        host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                      nullptr, nullptr);
         auto* pView = new CDeliveryView; // owned by its window
         pView->m_strFormTitle = "Delivery";
         EXPECT_TRUE(pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
-                                  &m_host2, 1));
+                                  &host, 1));
         pView->OnInitialUpdate();
         RunUntilIdle();
         return pView;
@@ -287,6 +282,47 @@ protected:
         Lines().SetCellText(nNew, 0, pszMate);
         Lines().SetCellText(nNew, 1, "L1");
         return Type(nNew, 3, pszQty, GridRowAdded);
+    }
+    // Types the quantity into the new page's first line, or into a new line
+    // of N when it has none.
+    void TypeQuantityIntoNewPage(int nQty)
+    {
+        CString strQty;
+        strQty.Format("%d", nQty);
+        if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+            Type(0, 3, strQty, GridRowChanged);
+        else
+            AddLine("N", strQty);
+        m_pView->SetRecordModified(TRUE);
+    }
+    // How a code typed over a new page's own reaches it: the field left, a
+    // line written at once, or the page saved at once.
+    enum class Take
+    {
+        FieldLeft,
+        LineWritten,
+        Saved,
+    };
+    // This editor starts a new page, takes the code for it as take says,
+    // types a line of 7 N and saves: the page holds that line alone, and
+    // the books reconcile.
+    void SavesANewPageWithItsOwnLine(const CString& strCode, Take take)
+    {
+        NewPage();
+        TypeCode(strCode, take == Take::FieldLeft);
+        if (take == Take::Saved)
+        {
+            m_pView->SetRecordModified(TRUE);
+            EXPECT_EQ(m_pView->Save(), 1);
+            EXPECT_TRUE(StoredLines(strCode).empty());
+            Open(strCode);
+        }
+        EXPECT_TRUE(AddLine("N", "7"));
+        EXPECT_EQ(m_pView->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"N=7"});
+        EXPECT_EQ(Level(), 0);
+        EXPECT_TRUE(AccountReconciles(Conn()));
     }
     // Another program on the account starts a new page, types the code
     // over the one proposed and leaves the field, and writes a line of M
@@ -592,12 +628,6 @@ TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
 {
     Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
     View();
-    enum class Take
-    {
-        FieldLeft,
-        LineWritten,
-        Saved,
-    };
     const struct
     {
         const char* pszCode;
@@ -607,24 +637,7 @@ TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
     {
         SCOPED_TRACE(c.pszCode);
         OtherProgramDiesTyping(c.pszCode);
-        NewPage();
-        TypeCode(c.pszCode, c.take == Take::FieldLeft);
-        if (c.take == Take::Saved)
-        {
-            m_pView->SetRecordModified(TRUE);
-            EXPECT_EQ(m_pView->Save(), 1);
-            EXPECT_TRUE(StoredLines(c.pszCode).empty());
-            m_pView->SetAddNewMode(FALSE);
-            m_pView->SetCode(c.pszCode, FALSE);
-            m_pView->ShowRecord();
-            RunUntilIdle();
-        }
-        EXPECT_TRUE(AddLine("N", "7"));
-        EXPECT_EQ(m_pView->Save(), 1);
-        EXPECT_TRUE(TakeBoxes().empty());
-        EXPECT_EQ(StoredLines(c.pszCode), std::vector<std::string>{"N=7"});
-        EXPECT_EQ(Level(), 0);
-        ASSERT_TRUE(AccountReconciles(Conn()));
+        SavesANewPageWithItsOwnLine(c.pszCode, c.take);
     }
 }
 
@@ -663,14 +676,7 @@ TEST_P(StationSaveTest, AProgramEndedBySignalWhileANewPageIsTypedLeavesNoLine)
         EXPECT_EQ(other.Join(), 0) << "the program ended as a close ends it";
         EXPECT_TRUE(StoredLines(c.pszCode).empty());
         EXPECT_TRUE(AccountReconciles(Conn()));
-
-        NewPage();
-        TypeCode(c.pszCode, true);
-        EXPECT_TRUE(AddLine("N", "7"));
-        EXPECT_EQ(m_pView->Save(), 1);
-        EXPECT_TRUE(TakeBoxes().empty());
-        EXPECT_EQ(StoredLines(c.pszCode), std::vector<std::string>{"N=7"});
-        ASSERT_TRUE(AccountReconciles(Conn()));
+        SavesANewPageWithItsOwnLine(c.pszCode, Take::FieldLeft);
     }
 }
 
@@ -683,12 +689,6 @@ TEST_P(StationSaveTest, ACodeAnotherWindowMakesANewPageUnderIsRefused)
 {
     Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
     View();
-    enum class Take
-    {
-        FieldLeft,
-        LineWritten,
-        Saved,
-    };
     const struct
     {
         const char* pszOther;
@@ -1314,13 +1314,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 EXPECT_EQ(Lines().GetLinkValue(0), strOwn);
                 if (m_pView->IsAddNewMode() && !strOwn.IsEmpty())
                 {
-                    CString strQty;
-                    strQty.Format("%d", nQty);
-                    if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
-                        Type(0, 3, strQty, GridRowChanged);
-                    else
-                        AddLine("N", strQty);
-                    m_pView->SetRecordModified(TRUE);
+                    TypeQuantityIntoNewPage(nQty);
                 }
                 EXPECT_EQ(StoredLines(strOther), secondLines);
                 break;
@@ -1359,13 +1353,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                     TypeCode(strDead, true);
                     EXPECT_EQ(ShownCode(), strDead);
                     EXPECT_TRUE(StoredLines(strDead).empty());
-                    CString strQty;
-                    strQty.Format("%d", nQty);
-                    if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
-                        Type(0, 3, strQty, GridRowChanged);
-                    else
-                        AddLine("N", strQty);
-                    m_pView->SetRecordModified(TRUE);
+                    TypeQuantityIntoNewPage(nQty);
                 }
                 else
                 {
