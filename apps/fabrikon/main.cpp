@@ -40,8 +40,7 @@ int main(int argc, char** argv)
                            "Fabrikon, production management for small factories: opens the "
                            "account file given, else the last one used."}))
         return 0;
-    // Before the host starts threads of its own: a kill or the desktop's
-    // log-out ends the program as a close does.
+    // A kill or the desktop's log-out ends the program as a close does.
     AfxCatchEndSignals();
     RegisterShellResources();
     RegisterShellClasses();

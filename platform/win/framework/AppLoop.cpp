@@ -3,11 +3,13 @@
 #include "platform/win/framework/AppLoop.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -114,20 +116,35 @@ void AfxCatchEndSignals()
     static bool bCaught = false;
     if (bCaught) return;
     bCaught = true;
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    sigaddset(&signals, SIGINT);
-    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread(
-        [signals]()
+    // The handler only writes the signal's number into a pipe; a thread of
+    // its own reads it and asks the loop to quit. The signals stay
+    // unblocked, so a program this one starts gets them as usual.
+    static int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    struct sigaction action{};
+    action.sa_handler = [](int nSignal)
+    {
+        const int nSaved = errno;
+        const unsigned char byte = static_cast<unsigned char>(nSignal);
+        if (::write(fds[1], &byte, 1) < 0)
         {
+        }
+        errno = nSaved;
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int nSignal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(nSignal, &action, nullptr);
+    std::thread(
+        []()
+        {
+            unsigned char byte = 0;
             for (;;)
             {
-                int nSignal = 0;
-                if (::sigwait(&signals, &nSignal) != 0) continue;
-                g_nEndSignal = nSignal;
+                const ssize_t n = ::read(fds[0], &byte, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n != 1) return;
+                g_nEndSignal = byte;
                 // The quit request stays queued through every loop it ends.
                 ::PostQuitMessage(0);
             }

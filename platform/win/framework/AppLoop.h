@@ -28,8 +28,8 @@ public:
 // modal loop, message box and dialog answering as closing it would), every
 // window is sent WM_ENDSESSION (wParam TRUE) so that it drops what it holds
 // unsaved without asking, and the program ends normally (status 0). Call
-// once at the start of main, before any other thread starts: the signals
-// are blocked in every thread and waited for by one of their own.
+// once, at the start of main; a program started from this one gets the
+// signals as usual.
 void AfxCatchEndSignals();
 // The end signal caught, 0 while none was.
 int AfxCaughtEndSignal();
