@@ -408,7 +408,10 @@ CDataInputView::LinesCode CMultiMainSubView::HoldCodeForLines(const CString& str
     const bool bInCallers = pConnection && pConnection->GetTransactionLevel() > 0;
     int nRemoved = 0;
     if (!RemoveLinesNotWritten(strCode, hold == CodeHold::Taken, &nRemoved))
+    {
+        m_recheckCodes.insert(strCode); // the next write looks again
         return LinesCode::Failed;
+    }
     if (nRemoved > 0 && bInCallers)
         m_recheckCodes.insert(strCode);
     else

@@ -296,11 +296,13 @@ protected:
         m_pView->SetRecordModified(TRUE);
     }
     // How a code typed over a new page's own reaches it: the field left, a
-    // line written at once, or the page saved at once.
+    // line written at once (or first one the grid refuses, whose write is
+    // rolled back), or the page saved at once.
     enum class Take
     {
         FieldLeft,
         LineWritten,
+        LineRefusedFirst,
         Saved,
     };
     // This editor starts a new page, takes the code for it as take says,
@@ -310,6 +312,12 @@ protected:
     {
         NewPage();
         TypeCode(strCode, take == Take::FieldLeft);
+        if (take == Take::LineRefusedFirst)
+        {
+            EXPECT_FALSE(AddLine("NONE", "1"));
+            EXPECT_EQ(TakeBoxes(),
+                      std::vector<std::string>{"Line 1: material 'NONE' is not found!"});
+        }
         if (take == Take::Saved)
         {
             m_pView->SetRecordModified(TRUE);
@@ -621,9 +629,9 @@ TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
 
 // Another program wrote lines of a new page and was killed before it saved
 // the page. Its lines are no page's: this editor, taking their code for its
-// own new page (the field left, or a line written at once, or saved at
-// once), removes them first, and the page it saves holds its own line
-// alone.
+// own new page (the field left, a line written at once, also after a first
+// line the grid refused, or saved at once), removes them first, and the
+// page it saves holds its own line alone.
 TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
 {
     Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
@@ -632,7 +640,10 @@ TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
     {
         const char* pszCode;
         Take take;
-    } cases[] = {{"D07", Take::FieldLeft}, {"D08", Take::LineWritten}, {"D09", Take::Saved}};
+    } cases[] = {{"D07", Take::FieldLeft},
+                 {"D08", Take::LineWritten},
+                 {"D09", Take::LineRefusedFirst},
+                 {"D10", Take::Saved}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pszCode);
