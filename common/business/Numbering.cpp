@@ -230,6 +230,8 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
     const ConnectionPtr pConnection = pApp->GetConnection();
     const CString strWhere = CounterWhere(strTable, strTypeField, strTypeValue, strStyleCode);
 
+    // Only the pages whose lines are typed are held by windows.
+    const BOOL bLinedPages = IsLinedPageTable(strTable);
     CWriteTransaction transaction(CWriteTransaction::Begin::Always);
     if (!transaction.IsOK()) return CString();
     for (int nAttempt = 1; nAttempt <= kCounterAttempts; ++nAttempt)
@@ -243,11 +245,11 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
         for (int nTests = 0; nTests < kMaxCodeCandidates; ++nTests, ++n)
         {
             strCode = BuildCode(layout, strStyleCode, now, n);
-            // A code a window holds for a record it is making (lines may
+            // A code a window holds for a page it is making (lines may
             // stand under it) is no free code either.
             if (strKeyField.IsEmpty() ||
                 (!IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind) &&
-                 !IsCodeHeld(strTable, strCode)))
+                 !(bLinedPages && IsCodeHeld(strTable, strCode))))
             {
                 bFound = true;
                 break;

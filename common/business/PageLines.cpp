@@ -71,6 +71,13 @@ BOOL IsPageLineTable(const CString& strTable)
     return FALSE;
 }
 
+BOOL IsLinedPageTable(const CString& strTable)
+{
+    for (const CPageLineTable& t : PageLineTables())
+        if (strTable.CompareNoCase(t.pszPage) == 0) return TRUE;
+    return FALSE;
+}
+
 BOOL HasPageLines(const ConnectionPtr& pConnection, const CString& strPageTable,
                   const CString& strCode)
 {

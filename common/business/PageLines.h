@@ -23,8 +23,10 @@ struct CPageLineTable
 
 // Every page table whose lines the user types.
 const std::vector<CPageLineTable>& PageLineTables();
-// Whether the table is one of their line tables (any case).
+// Whether the table is one of their line tables, or one of the page
+// tables (any case).
 BOOL IsPageLineTable(const CString& strTable);
+BOOL IsLinedPageTable(const CString& strTable);
 // Whether lines stand under the code in the line tables of the page table
 // (any case) on the connection. Throws DataError.
 BOOL HasPageLines(const ConnectionPtr& pConnection, const CString& strPageTable,
