@@ -108,20 +108,11 @@ bool IsNumericCode(const CString& strCode)
     return true;
 }
 
-// TRUE when the page table holds the code, or lines of a page stand under
-// it (a page being typed, or one its program never saved: they must not
-// become the new page's); a query that fails counts as "not held" (the code
-// is then taken untested), and shows nothing.
+// TRUE when the page table holds the code; a query that fails counts as
+// "not held" (the code is then taken untested), and shows nothing.
 bool IsCodeUsed(const ConnectionPtr& pConnection, const CString& strTable,
                 const CString& strKeyField, const CString& strCode, CodeKeyKind keyKind)
 {
-    try
-    {
-        if (HasPageLines(pConnection, strTable, strCode)) return true;
-    }
-    catch (const _com_error&)
-    {
-    }
     const CString strValue =
         keyKind == CodeKeyKind::Number && IsNumericCode(strCode) ? strCode : SqlQuote(strCode);
     CString strSql;
@@ -245,15 +236,32 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
         for (int nTests = 0; nTests < kMaxCodeCandidates; ++nTests, ++n)
         {
             strCode = BuildCode(layout, strStyleCode, now, n);
-            // A code a window holds for a page it is making (lines may
-            // stand under it) is no free code either.
-            if (strKeyField.IsEmpty() ||
-                (!IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind) &&
-                 !(bLinedPages && IsCodeHeld(strTable, strCode))))
+            if (strKeyField.IsEmpty())
             {
                 bFound = true;
                 break;
             }
+            if (IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind)) continue;
+            // Nor is a code a window holds for a page it is making, or one
+            // under which lines of a page stand (a page being typed, or one
+            // its program never saved): they must not become the new
+            // page's. A failed read of the lines ends the numbering.
+            if (bLinedPages)
+            {
+                bool bLines = false;
+                try
+                {
+                    bLines = HasPageLines(pConnection, strTable, strCode);
+                }
+                catch (const _com_error& e)
+                {
+                    ReportComError(e, "GetNewCode", "");
+                    return CString();
+                }
+                if (bLines || IsCodeHeld(strTable, strCode)) continue;
+            }
+            bFound = true;
+            break;
         }
         if (!bFound)
         {
