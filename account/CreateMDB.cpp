@@ -8,6 +8,7 @@
 #include "common/LanguageTable.h"
 #include "common/Paths.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/PageLines.h"
 #include "common/db/Catalogue.h"
 #include "common/db/DatabaseError.h"
 #include "common/db/ADODatabase.h"
@@ -270,6 +271,9 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
     }
     AddMissingIndexes(db);
     AddMissingColumns(db);
+    // Lines of pages a program never saved before it ended belong to no
+    // page: they go before anyone sees or counts them.
+    if (!bReadOnly && IsTableExist(db, "InOutDtl")) RemoveLinesWithoutPage();
     // SQLite's locking is not safe over a network file system: the user is
     // told once, and decides.
     if (Uppercased(strDBType) != "SQLSERVER" && AfxIsOnNetworkFileSystem(strDBName))

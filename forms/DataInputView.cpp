@@ -541,9 +541,10 @@ BOOL CDataInputView::LockRecordForLines(const CString& strLink)
     if (m_bRecordHeld) return TRUE;
     const BOOL bStored = !m_bAddNew && !m_strOldCode.IsEmpty();
     if (bStored && !LockStoredRecord()) return FALSE;
-    if (strLink.IsEmpty() || (bStored && strLink == m_strOldCode)) return TRUE;
+    if (bStored && strLink == m_strOldCode) return TRUE;
     // The lines go under a code this record does not hold (yet): no other
-    // record may hold it, or they would become that record's lines.
+    // record may hold it, or they would become that record's lines; nor
+    // may another window that makes a record under it.
     if (!NamesArePlain() || !LockRowForUpdate(m_strTableName, "Code", strLink)) return FALSE;
     RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS CountOfRec FROM " + m_strTableName +
                                     " WHERE Code=?",
@@ -551,16 +552,44 @@ BOOL CDataInputView::LockRecordForLines(const CString& strLink)
     if (!pSet) return FALSE; // shown
     const int nHeld = GetFieldInt(pSet, "CountOfRec");
     CloseSet(pSet);
-    if (nHeld == 0) return TRUE;
-    m_bLinkHeld = TRUE;
-    // A free code another station has taken since is free no longer.
-    if (m_strFreeCode == strLink) m_strFreeCode.Empty();
     CString strMsg;
-    strMsg.Format(TranslateText("The code %s belongs to another record; nothing was written "
-                                "under it. This page keeps its code %s."),
-                  strLink.GetString(), FreeCode().GetString());
+    if (nHeld == 0)
+    {
+        const LinesCode code = HoldCodeForLines(strLink);
+        if (code != LinesCode::HeldElsewhere) return code == LinesCode::Free;
+        m_bLinkHeld = TRUE;
+        if (m_strFreeCode == strLink) m_strFreeCode.Empty();
+        strMsg = CodeHeldElsewhereText(strLink, FreeCode());
+    }
+    else
+    {
+        m_bLinkHeld = TRUE;
+        // A free code another station has taken since is free no longer.
+        if (m_strFreeCode == strLink) m_strFreeCode.Empty();
+        strMsg.Format(TranslateText("The code %s belongs to another record; nothing was written "
+                                    "under it. This page keeps its code %s."),
+                      strLink.GetString(), FreeCode().GetString());
+    }
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
+}
+
+CDataInputView::LinesCode CDataInputView::HoldCodeForLines(const CString&)
+{
+    return LinesCode::Free;
+}
+
+CString CDataInputView::CodeHeldElsewhereText(const CString& strCode, const CString& strOwn)
+{
+    CString strMsg;
+    if (strCode.IsEmpty())
+        strMsg.Format(TranslateText("Another window is making a new page without a code; nothing "
+                                    "was written. Give this page its code first."));
+    else
+        strMsg.Format(TranslateText("Another window is making a new page under the code %s; "
+                                    "nothing was written under it. This page keeps its code %s."),
+                      strCode.GetString(), strOwn.GetString());
+    return strMsg;
 }
 
 BOOL CDataInputView::LockRecordForLineWrite(const CString& strLink)
@@ -851,21 +880,45 @@ CDbObject* CDataInputView::FindKeyObject() const
 
 BOOL CDataInputView::RefuseTakenCode()
 {
-    if (!(m_bAddNew || m_sCode != m_strOldCode) || !IsCodeTaken(m_sCode)) return FALSE;
-    ReportDuplicateCode(m_sCode);
-    return TRUE;
+    if (!(m_bAddNew || m_sCode != m_strOldCode)) return FALSE;
+    if (IsCodeTaken(m_sCode))
+    {
+        ReportDuplicateCode(m_sCode);
+        return TRUE;
+    }
+    switch (HoldCodeForLines(m_sCode))
+    {
+    case LinesCode::Free:
+        return FALSE;
+    case LinesCode::HeldElsewhere:
+        ReportCodeHeldElsewhere(m_sCode);
+        return TRUE;
+    default:
+        return TRUE; // shown
+    }
 }
 
 void CDataInputView::ReportDuplicateCode(const CString& strCode)
+{
+    CString strMsg;
+    strMsg.Format(
+        TranslateText("It has an item '%s' EXIST! You can't change the code from '%s' to '%s'!"),
+        strCode.GetString(), m_strOldCode.GetString(), strCode.GetString());
+    ReportRefusedCode(strCode, strMsg);
+}
+
+void CDataInputView::ReportCodeHeldElsewhere(const CString& strCode)
+{
+    if (m_strFreeCode == strCode) m_strFreeCode.Empty();
+    ReportRefusedCode(strCode, CodeHeldElsewhereText(strCode, FreeCode()));
+}
+
+void CDataInputView::ReportRefusedCode(const CString& strCode, const CString& strMsg)
 {
     // The box takes the focus from the edit and gives it back; the check
     // that this starts again must not show the same message once more.
     m_strReportedCode = strCode;
     m_bReportingCode = TRUE;
-    CString strMsg;
-    strMsg.Format(
-        TranslateText("It has an item '%s' EXIST! You can't change the code from '%s' to '%s'!"),
-        strCode.GetString(), m_strOldCode.GetString(), strCode.GetString());
     AfxMessageBox(strMsg);
     m_bReportingCode = FALSE;
     RestoreFreeCode();
@@ -897,8 +950,24 @@ LRESULT CDataInputView::OnCheckDuplicateCode(WPARAM, LPARAM lParam)
     strFree.Trim();
     if (IsCodeTaken(strFree))
         ReportDuplicateCode(strFree);
-    else if (!strFree.IsEmpty())
+    else if (!strFree.IsEmpty() && (!m_bAddNew && strFree == m_strOldCode))
         m_strFreeCode = strFree;
+    else if (!strFree.IsEmpty())
+    {
+        // A code another window makes a record under is refused as the
+        // field is left, before a line goes there.
+        switch (HoldCodeForLines(strFree))
+        {
+        case LinesCode::Free:
+            m_strFreeCode = strFree;
+            break;
+        case LinesCode::HeldElsewhere:
+            ReportCodeHeldElsewhere(strFree);
+            break;
+        default:
+            break; // shown
+        }
+    }
     return 0;
 }
 

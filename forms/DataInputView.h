@@ -105,9 +105,21 @@ public:
     // held and must still be open for editing (LockStoredRecord, refused
     // with its message); and the row of strLink is held and must be this
     // record's or none: a code another record holds is refused (shown,
-    // naming both codes), whatever this record's state. While the save
-    // writes the record, its lines find it held.
+    // naming both codes), whatever this record's state, and so is a code
+    // another window holds (HoldCodeForLines). While the save writes the
+    // record, its lines find it held.
     BOOL LockRecordForLines(const CString& strLink);
+    // Whether lines may go under strCode, a code this record does not hold
+    // (yet): a view whose lines need it holds the code for itself
+    // (CodeHold.h) and refuses one another window holds. Every code is
+    // free here.
+    enum class LinesCode
+    {
+        Free,
+        HeldElsewhere, // another window makes a record under it
+        Failed,        // shown
+    };
+    virtual LinesCode HoldCodeForLines(const CString& strCode);
     // LockRecordForLines for a line write of a sub page. A write refused
     // because the page is no longer open (checked, finished, stopped
     // elsewhere) wrote nothing, and the lines show what is stored: when no
@@ -239,6 +251,9 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg LRESULT OnFieldChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCheckDuplicateCode(WPARAM wParam, LPARAM lParam);
+    // The program ends (a signal or the desktop's log-out): nothing is
+    // asked, and nothing unsaved is kept.
+    afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnDateChanged(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnTabGroupSelChange(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSaveCommand();
@@ -277,6 +292,15 @@ protected:
     // last free code (RestoreFreeCode), then puts the focus back into the
     // key edit with its whole text selected.
     void ReportDuplicateCode(const CString& strCode);
+    // The same with the message that the code is another window's (one it
+    // holds for a record it is making).
+    void ReportCodeHeldElsewhere(const CString& strCode);
+    // The message that strCode is another window's; this page keeps
+    // strOwn.
+    static CString CodeHeldElsewhereText(const CString& strCode, const CString& strOwn);
+    // Shows the message about the refused code once, gives the key field
+    // back its last free code and puts the focus back into the key edit.
+    void ReportRefusedCode(const CString& strCode, const CString& strMsg);
     // Whether the user may change the record shown: rights, then its state.
     virtual int RecordEditable() const;
     void DrawStamp(CDC* pDC);
@@ -309,7 +333,7 @@ protected:
     // the key field was left; empty once the record is shown or saved.
     CString m_strFreeCode;
     // Set when the last LockRecordForLines refused a code another record
-    // holds.
+    // or another window holds.
     BOOL m_bLinkHeld = FALSE;
     // The code last reported as a duplicate, and whether that box is up.
     CString m_strReportedCode;

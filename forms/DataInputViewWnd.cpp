@@ -68,6 +68,7 @@ ON_UPDATE_COMMAND_UI_RANGE(41014, 41015, OnUpdateNever)
 ON_UPDATE_COMMAND_UI(41021, OnUpdateNever)
 ON_MESSAGE(WM_FIELDCHANGED, OnFieldChanged)
 ON_MESSAGE(WM_CHECKCODEUNIQUE, OnCheckDuplicateCode)
+ON_WM_ENDSESSION()
 ON_NOTIFY_RANGE(DTN_DATETIMECHANGE, 100, 300, OnDateChanged)
 ON_NOTIFY_RANGE(TCN_SELCHANGE, 5000, 5010, OnTabGroupSelChange)
 END_MESSAGE_MAP()
@@ -184,6 +185,17 @@ void CDataInputView::CloseView()
     if (m_bAddNew && !PutBackLines()) return;
     CancelNewCode(m_strTableName);
     if (CWnd* pParent = GetParent()) pParent->PostMessage(WM_CLOSEVIEW, m_nCloseCode, 0);
+}
+
+void CDataInputView::OnEndSession(BOOL bEnding)
+{
+    if (!bEnding) return;
+    // The program ends with nobody to ask: what the page holds unsaved is
+    // dropped as No drops it. The lines written since the last save are put
+    // back, a new page's lines removed and its number given back.
+    if ((m_bRecordModified || m_bAddNew) && !PutBackLines()) return;
+    m_bRecordModified = FALSE;
+    if (m_bAddNew) CancelNewCode(m_strTableName);
 }
 
 void CDataInputView::OnNewRecord()

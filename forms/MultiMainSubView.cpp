@@ -1,7 +1,11 @@
 #include "forms/MultiMainSubView.h"
 
 #include "common/LanguageTable.h"
+#include "common/app/DBWinApp.h"
+#include "common/business/CodeHold.h"
+#include "common/business/PageLines.h"
 #include "common/business/RowLock.h"
+#include "common/db/DatabaseError.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLDBGrid.h"
 #include "lists/ListReport.h"
@@ -32,6 +36,13 @@ namespace
 CDLDBGrid* AsGrid(CWnd* pWnd)
 {
     return dynamic_cast<CDLDBGrid*>(pWnd);
+}
+
+// Whether the grid is a linked sub page writing a page's lines.
+bool IsPageLinesGrid(const CDLDBGrid* pGrid)
+{
+    return pGrid && pGrid->GetSubPageLink() && pGrid->HasStoredLines() &&
+           IsPageLineTable(pGrid->TableName);
 }
 
 } // namespace
@@ -148,6 +159,10 @@ int CMultiMainSubView::LoadRecord(const CString& strCode)
 
 void CMultiMainSubView::TakeSavedLines()
 {
+    // The record is as stored (or new): the codes held for the last one's
+    // lines are given up.
+    ReleaseCodes(this);
+    m_recheckCodes.clear();
     m_savedLines.clear();
     m_linkedCodes.clear();
     m_strSavedLinesCode = m_sCode;
@@ -177,7 +192,8 @@ void CMultiMainSubView::DropSubPageEdits()
 
 BOOL CMultiMainSubView::PutBackLines()
 {
-    if (m_savedLines.empty() || (m_strSavedLinesCode.IsEmpty() && m_linkedCodes.empty()))
+    if (m_savedLines.empty() || (m_strSavedLinesCode.IsEmpty() && m_linkedCodes.empty() &&
+                                 !(m_bSavedLinesNew && HoldsLinkCode(m_strSavedLinesCode))))
         return TRUE;
     if (!SqlIsPlainName(m_strTableName)) return FALSE;
     // A put-back that does not go through says so; the view keeps its edits.
@@ -203,7 +219,10 @@ BOOL CMultiMainSubView::PutBackLines()
     // its lines as they stand (its check posted them): nothing is written,
     // the user is told why, and the declined edits are dropped.
     int nStored = 0;
-    if (!m_strSavedLinesCode.IsEmpty())
+    // A new record's code that this window does not hold may have another
+    // window's lines under it: only the lines this window wrote go.
+    const BOOL bOwnsCode = !m_bSavedLinesNew || HoldsLinkCode(m_strSavedLinesCode);
+    if (!m_strSavedLinesCode.IsEmpty() || (m_bSavedLinesNew && bOwnsCode))
     {
         if (m_bSavedLinesNew)
         {
@@ -227,11 +246,12 @@ BOOL CMultiMainSubView::PutBackLines()
         }
     }
     // Lines written under a code the page was given since go, unless a
-    // record holds that code (they cannot be told from its own lines).
+    // record holds that code (they cannot be told from its own lines) or
+    // this window does not hold it (another window's lines may be there).
     std::vector<CString> clearCodes;
     for (const CString& strCode : m_linkedCodes)
     {
-        if (strCode.IsEmpty() || strCode.CompareNoCase(m_strSavedLinesCode) == 0) continue;
+        if (strCode.CompareNoCase(m_strSavedLinesCode) == 0 || !HoldsLinkCode(strCode)) continue;
         const int nHeld = CountRowsWithCode(strCode);
         if (nHeld < 0) return fail();
         if (nHeld == 0) clearCodes.push_back(strCode);
@@ -241,13 +261,16 @@ BOOL CMultiMainSubView::PutBackLines()
     {
         CDLDBGrid::CStoredLines lines = saved.lines;
         if (nStored == 0) lines.rows.clear();
-        // A new record without a code yet had none to hang lines on; one
-        // whose code another record took since cannot tell them apart.
-        if (m_strSavedLinesCode.IsEmpty() || (nStored > 0 && m_bSavedLinesNew)) lines.bRead = FALSE;
+        // A new record whose code this window does not hold has none to
+        // hang lines on; one whose code another record took since cannot
+        // tell them apart.
+        if (!bOwnsCode || (m_strSavedLinesCode.IsEmpty() && !m_bSavedLinesNew) ||
+            (nStored > 0 && m_bSavedLinesNew))
+            lines.bRead = FALSE;
         // Only the lines this station wrote go back; a record no longer
         // stored loses every line under its code.
         CDLDBGrid::CWrittenLines written = saved.pGrid->GetWrittenLines();
-        if (nStored == 0) written.bUnnamed = TRUE;
+        if (nStored == 0 && bOwnsCode) written.bUnnamed = TRUE;
         if (!saved.pGrid->PutBackStoredLines(lines, clearCodes, written, &changedElsewhere))
             return fail();
     }
@@ -335,6 +358,9 @@ void CMultiMainSubView::OnRecordLoaded()
 
 void CMultiMainSubView::PrepareNewRecord()
 {
+    // The last record's lines are saved or put back: its codes go back
+    // before a new code is drawn, so the same number comes again.
+    ReleaseCodes(this);
     CDataInputViewEx::PrepareNewRecord();
     for (CWnd* pWnd : m_arrSubPages)
         if (CDLDBGrid* pGrid = AsGrid(pWnd))
@@ -343,9 +369,83 @@ void CMultiMainSubView::PrepareNewRecord()
             pGrid->DeleteAllRows();
         }
     TakeSavedLines();
-    // Lines stored under the new code without a record (a page that was
-    // never saved) are not this page's: they go before it shows a row.
-    if (m_bAddNew) PutBackLines();
+    // The proposed code is held for this page's lines, and lines stored
+    // under it that no window holds (a page that was never saved) go before
+    // it shows a row. A code another window took meanwhile gives way to the
+    // next free one.
+    for (int nTry = 0; m_bAddNew && nTry < 3; ++nTry)
+    {
+        if (HoldCodeForLines(m_sCode) != LinesCode::HeldElsewhere) break;
+        GetNewCode();
+        TakeSavedLines();
+    }
+}
+
+BOOL CMultiMainSubView::WritesPageLines() const
+{
+    return std::any_of(m_arrSubPages.begin(), m_arrSubPages.end(),
+                       [](CWnd* pWnd) { return IsPageLinesGrid(AsGrid(pWnd)); });
+}
+
+BOOL CMultiMainSubView::HoldsLinkCode(const CString& strCode) const
+{
+    // A view of other rows holds no code: each code but none is its own.
+    if (!WritesPageLines()) return !strCode.IsEmpty();
+    return HoldsCode(this, m_strTableName, strCode);
+}
+
+CDataInputView::LinesCode CMultiMainSubView::HoldCodeForLines(const CString& strCode)
+{
+    if (!WritesPageLines()) return LinesCode::Free;
+    const CodeHold hold = HoldCode(this, m_strTableName, strCode);
+    if (hold == CodeHold::Refused) return LinesCode::HeldElsewhere;
+    if (hold == CodeHold::Failed) return LinesCode::Failed;
+    if (hold == CodeHold::Kept && !m_recheckCodes.count(strCode)) return LinesCode::Free;
+    // Taken: no window held the code, so every line under it is no page's.
+    // Kept after such lines were deleted inside a transaction that may have
+    // been rolled back: the lines its sub pages did not write go.
+    const ConnectionPtr pConnection = GetDBApp() ? GetDBApp()->GetConnection() : nullptr;
+    const bool bInCallers = pConnection && pConnection->GetTransactionLevel() > 0;
+    int nRemoved = 0;
+    if (!RemoveLinesNotWritten(strCode, hold == CodeHold::Taken, &nRemoved))
+    {
+        m_recheckCodes.insert(strCode); // the next write looks again
+        return LinesCode::Failed;
+    }
+    if (nRemoved > 0 && bInCallers)
+        m_recheckCodes.insert(strCode);
+    else
+        m_recheckCodes.erase(strCode);
+    if (nRemoved > 0)
+    {
+        CString strText;
+        strText.Format("%d lines under %s %s, of a page never saved, were removed", nRemoved,
+                       m_strTableName.GetString(), strCode.GetString());
+        LogFailure("CMultiMainSubView::HoldCodeForLines", strText);
+    }
+    return LinesCode::Free;
+}
+
+BOOL CMultiMainSubView::RemoveLinesNotWritten(const CString& strCode, BOOL bAll, int* pnRemoved)
+{
+    *pnRemoved = 0;
+    if (!SqlIsPlainName(m_strTableName)) return FALSE;
+    CWriteTransaction transaction;
+    if (!transaction.IsOK()) return FALSE;
+    // The code's row is held: no record takes the code meanwhile, and the
+    // lines of a record that holds it are its own.
+    if (!LockRowForUpdate(m_strTableName, "Code", strCode)) return transaction.End(FALSE);
+    const int nHeld = CountRowsWithCode(strCode);
+    if (nHeld != 0) return transaction.End(nHeld > 0);
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!IsPageLinesGrid(pGrid)) continue;
+        int nGrid = 0;
+        if (!pGrid->RemoveLinesNotWritten(strCode, bAll, &nGrid)) return transaction.End(FALSE);
+        *pnRemoved += nGrid;
+    }
+    return transaction.End(TRUE);
 }
 
 void CMultiMainSubView::OnCodeChanged(const CString& strNewCode, const CString& strOldCode)
@@ -367,7 +467,8 @@ BOOL CMultiMainSubView::CarryLinesToCode()
     std::vector<CString> carried;
     for (const CString& strCode : codes)
     {
-        if (strCode.IsEmpty() || strCode == m_sCode ||
+        // Only a code this window holds has lines of its own under it.
+        if (strCode == m_sCode || !HoldsLinkCode(strCode) ||
             std::find(carried.begin(), carried.end(), strCode) != carried.end())
             continue;
         const int nHeld = CountRowsWithCode(strCode);
@@ -502,6 +603,7 @@ void CMultiMainSubView::OnDestroy()
         m_pSubPageTabs = nullptr;
     }
     m_arrSubPages.clear();
+    ReleaseCodes(this);
     CDataInputViewEx::OnDestroy();
 }
 

@@ -30,6 +30,7 @@
 #include "forms/DataInputViewEx.h"
 #include "grid/DLDBGrid.h"
 
+#include <set>
 #include <vector>
 
 class CTabCtrl;
@@ -74,10 +75,18 @@ public:
     int InsertRecord() override;
     int OnDbObjectRemoved() override { return CollectSubPages(); }
     BOOL PutBackLines() override;
+    // The view holds every code its linked sub pages write lines under
+    // besides its stored record's (CodeHold.h), from the first line or the
+    // key field left until the record is saved, shown afresh or closed:
+    // another window's code is refused. Lines under a code no window held
+    // were left by one that ended before its page was saved: they are no
+    // page's and go before this window writes there, and so do lines under
+    // a code it holds that its sub pages did not write.
+    LinesCode HoldCodeForLines(const CString& strCode) override;
     // Inside the caller's transaction: the lines the linked sub pages wrote
     // under the codes the record had before the one it shows now move to
-    // it; a code another record holds by now keeps its lines. FALSE (shown)
-    // after a failed statement.
+    // it; only codes the view holds give lines, so a code another record or
+    // window holds keeps its lines. FALSE (shown) after a failed statement.
     BOOL CarryLinesToCode();
     void CreateHeadCtrls() override;
     int DoLoadLayout() override;
@@ -103,6 +112,19 @@ protected:
     void TakeSavedLines();
     // Gives a sub page the record's guard for its line writes.
     void GuardSubPage(CWnd* pWnd);
+    // Deletes, in a transaction (the caller's when one is open), the lines
+    // of the linked sub pages under strCode that they did not write, or
+    // with bAll every one, while no record holds strCode. *pnRemoved counts
+    // them. FALSE (shown) after a failed statement.
+    BOOL RemoveLinesNotWritten(const CString& strCode, BOOL bAll, int* pnRemoved);
+    // Whether the view holds strCode for its lines (HoldCodeForLines); a
+    // view that writes no page's lines takes every code but none as its
+    // own.
+    BOOL HoldsLinkCode(const CString& strCode) const;
+    // Whether a linked sub page writes a page's lines (PageLines.h): only
+    // such a view holds codes; a record's other rows (a partner's contacts,
+    // a material's bill) hang on its code as before.
+    BOOL WritesPageLines() const;
     // Drops the edits the linked sub pages hold but have not written.
     void DropSubPageEdits();
     // Before a check's question: the linked sub pages show their lines as
@@ -135,6 +157,10 @@ protected:
     CString m_strSavedLinesCode;
     BOOL m_bSavedLinesNew = FALSE;
     std::vector<CString> m_linkedCodes;
+    // Codes under which left lines were deleted in a transaction that may
+    // still have been rolled back: the next line write under one looks
+    // again.
+    std::set<CString> m_recheckCodes;
 };
 
 class CMultiMainSubViewEx : public CMultiMainSubView

@@ -414,6 +414,12 @@ public:
     // already). FALSE (shown) after a failed statement.
     BOOL PutBackStoredLines(const CStoredLines& lines, const std::vector<CString>& clearLinks,
                             const CWrittenLines& written, std::vector<CString>* pChanged = nullptr);
+    // Inside the caller's transaction: deletes the records under the link
+    // value that this grid did not write (GetWrittenLines), or with bAll
+    // every one; a grid that cannot name the lines it wrote deletes none but
+    // with bAll. *pnRemoved counts the records deleted. FALSE (shown) after
+    // a failed statement.
+    BOOL RemoveLinesNotWritten(const CString& strLink, BOOL bAll, int* pnRemoved);
 
 protected:
     // The FieldName of the unique column when it is a plain name, else

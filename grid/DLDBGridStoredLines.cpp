@@ -216,3 +216,42 @@ BOOL CDLDBGrid::PutBackStoredLines(const CStoredLines& lines,
         if (!ExecuteSQL(strInsert, row)) return FALSE;
     return TRUE;
 }
+
+BOOL CDLDBGrid::RemoveLinesNotWritten(const CString& strLink, BOOL bAll, int* pnRemoved)
+{
+    *pnRemoved = 0;
+    if (!HasStoredLines()) return TRUE;
+    const CString& strLinkCol = ParentFieldList[0];
+    const CString strUnique = UniqueColumnName();
+    if (bAll || strUnique.IsEmpty() || m_written.bUnnamed)
+    {
+        if (!bAll) return TRUE; // which lines are this grid's cannot be told
+        RecordsetPtr pSet =
+            OpenSet("SELECT COUNT(*) AS Lines FROM " + TableName + " WHERE " + strLinkCol + "=?",
+                    {_variant_t(strLink)});
+        if (!pSet) return FALSE;
+        *pnRemoved = GetFieldInt(pSet, "Lines");
+        CloseSet(pSet);
+        return *pnRemoved == 0 ||
+               ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strLinkCol + "=?",
+                          {_variant_t(strLink)});
+    }
+    RecordsetPtr pSet = OpenSet("SELECT " + strUnique + " AS Line FROM " + TableName + " WHERE " +
+                                    strLinkCol + "=?",
+                                {_variant_t(strLink)});
+    if (!pSet) return FALSE;
+    std::vector<CString> others;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+        if (CString strId = UniqueText(pSet->GetFields().GetItem(0L).GetValue());
+            !m_written.ids.count(strId))
+            others.push_back(strId);
+    CloseSet(pSet);
+    for (const CString& strId : others)
+    {
+        if (!ExecuteSQL("DELETE FROM " + TableName + " WHERE " + strUnique + "=?",
+                        {UniqueValue(strId)}))
+            return FALSE;
+        ++*pnRemoved;
+    }
+    return TRUE;
+}

@@ -123,7 +123,7 @@ constexpr const char* kProduceOrderSql =
     "Select ProduceOrderDtl.*, ProduceOrder.BeginDate, ProduceOrder.EndDate, "
     "ProduceOrder.Checked, ProduceOrder.TypeCode, Mate.Name, Mate.Script, Mate.Unit, "
     "Mate.Custom1, Mate.Custom2, Mate.Custom3,  (ProduceOrderDtl.Qty-ProduceOrderDtl.InFactQty) "
-    "As NotFinishedQty   from ((ProduceOrderDtl Left Join ProduceOrder On "
+    "As NotFinishedQty   from ((ProduceOrderDtl Inner Join ProduceOrder On "
     "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code)  LEFT JOIN Mate ON "
     "ProduceOrderDtl.MateCode = Mate.Code) ";
 constexpr const char* kProduceOrderOrder =
@@ -136,7 +136,7 @@ std::vector<CDetailList> MakeLists()
     lists.push_back({"Produce Plan Dtl List", ID_PRODUCE_PLAN_DTL_LIST, 28, "PODtl",
                      "Select PODtl.*, PO.Checked, PO.TypeCode, Mate.Name, Mate.Script, Mate.Unit, "
                      "Mate.Custom1, Mate.Custom2, Mate.Custom3,  (PODtl.Qty-PODtl.FinishedGood) "
-                     "As NotFinished  from ((PODtl Left Join PO On PODtl.POCode=PO.Code)  LEFT "
+                     "As NotFinished  from ((PODtl Inner Join PO On PODtl.POCode=PO.Code)  LEFT "
                      "JOIN Mate ON PODtl.MateCode = Mate.Code) ",
                      "PO.Checked, PODtl.POCode, PODtl.MateCode", "", -1, "CPODlg", 1,
                      ProducePlanColumns()});
@@ -147,7 +147,7 @@ std::vector<CDetailList> MakeLists()
                      "Select InOutDtl.*, InOut.PageCode, InOut.InOutDate, InOut.Checked, "
                      "InOut.TypeCode, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
                      "Mate.Custom2, Mate.Custom3, (InOutDtl.Qty*Mate.Price) AS SubTotal  FROM "
-                     "((InOutDtl Left Join InOut On InOutDtl.InOutCode=InOut.Code)  LEFT JOIN "
+                     "((InOutDtl Inner Join InOut On InOutDtl.InOutCode=InOut.Code)  LEFT JOIN "
                      "Mate ON InOutDtl.MateCode = Mate.Code) ",
                      kStockPageOrder, "InOut.TypeCode", 128, "CTakeMateDlg", 2, TakeMateColumns()});
     // The list tests rights number 46; its command is enabled by 47.
@@ -157,7 +157,7 @@ std::vector<CDetailList> MakeLists()
     lists.push_back({"ExtProduceIn Detail", ID_EXT_PRODUCE_IN_DETAIL, 48, "InOutDtl",
                      "Select InOutDtl.*, InOut.PageCode, InOut.InOutDate, InOut.Checked, "
                      "InOut.TypeCode, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
-                     "Mate.Custom2, Mate.Custom3  from ((InOutDtl Left Join InOut On "
+                     "Mate.Custom2, Mate.Custom3  from ((InOutDtl Inner Join InOut On "
                      "InOutDtl.InOutCode=InOut.Code)  LEFT JOIN Mate ON InOutDtl.MateCode = "
                      "Mate.Code) ",
                      kStockPageOrder, "InOut.TypeCode", 65536, "CExtProduceInDlg", 2,
@@ -166,7 +166,7 @@ std::vector<CDetailList> MakeLists()
                      "Select InOutDtl.*, InOut.PageCode, InOut.InOutDate, InOut.Checked, "
                      "InOut.TypeCode, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
                      "Mate.Custom2, Mate.Custom3, (InOutDtl.Qty*InOutDtl.Price) AS SubTotal  "
-                     "from ((InOutDtl Left Join InOut On InOutDtl.InOutCode=InOut.Code)  LEFT "
+                     "from ((InOutDtl Inner Join InOut On InOutDtl.InOutCode=InOut.Code)  LEFT "
                      "JOIN Mate ON InOutDtl.MateCode = Mate.Code) ",
                      kStockPageOrder, "InOut.TypeCode", 32768, "CExtTakeMateDlg", 2,
                      ExtTakeMateColumns()});

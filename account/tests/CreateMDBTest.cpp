@@ -5,6 +5,7 @@
 #include "AccountAppTest.h"
 
 #include "account/AccountSchema.h"
+#include "common/business/CodeHold.h"
 #include "common/db/Catalogue.h"
 
 #include <algorithm>
@@ -322,6 +323,7 @@ bool HoldsIndex(const std::vector<CString>& indexes, const CString& strName)
 TEST_P(LoginTest, AnAccountWithoutAnIndexOfTheScriptGetsItWhenOpened)
 {
     ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    Exec("INSERT INTO Gathering(Code) VALUES('G1')");
     Exec("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, Amount) VALUES('G1', 'D1', 5)");
     Exec("DROP INDEX IX_GatheringDtl_SaleOutCode");
     Exec("DROP INDEX IX_PaymentDtl_PurcInCode");
@@ -339,6 +341,44 @@ TEST_P(LoginTest, AnAccountWithoutAnIndexOfTheScriptGetsItWhenOpened)
     EXPECT_NE(DatabaseLogText().find("CREATE INDEX IX_InOut_PageCode"), std::string::npos);
     EXPECT_EQ(Value("SELECT SaleOutCode FROM GatheringDtl WHERE GatheringCode='G1'"), "D1");
     EXPECT_EQ(m_app.GetUserCode(), "boss");
+}
+
+// Lines a program wrote for a page it never saved (it was killed first)
+// belong to no page: the next login removes them, and says so in the log.
+// A page's own lines stay, and so do the lines under a code another program
+// holds for the new page it is making now, until that program has ended.
+TEST_P(LoginTest, TheLinesOfAPageNeverSavedAreRemovedAtTheLogin)
+{
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    Exec("INSERT INTO Sale(Code) VALUES('SQ0001')");
+    for (const char* pszCode : {"SQ0001", "SQ0002", "SQ0002", "SQ0003"})
+        Exec("INSERT INTO SaleDtl(SaleCode, MateCode, Qty) VALUES(?, ?, 1)",
+             {pszCode, CString(pszCode) + "-M" + Value("SELECT COUNT(*) FROM SaleDtl").c_str()});
+    Exec("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, Amount) VALUES('GA9', 'D1', 5)");
+    m_app.GetDatabase().Close();
+    ClearDatabaseLog();
+    Connection other;
+    if (IsServer())
+        other.Open(m_server->ConnectionString(m_database), m_server->user.c_str(),
+                   m_server->password.c_str());
+    else
+        other.Open("Provider=SQLite;Data Source=" + m_strDBName + ";");
+    ASSERT_TRUE(other.HoldName(CodeHoldName("Sale", "SQ0003")));
+
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0001'"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0002'"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0003'"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM GatheringDtl"), "0");
+    EXPECT_NE(DatabaseLogText().find("2 lines under Sale SQ0002, of a page never saved"),
+              std::string::npos);
+
+    other.Close();
+    m_app.GetDatabase().Close();
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0003'"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl"), "1");
 }
 
 // An account made before an outsourced receipt's line kept its material

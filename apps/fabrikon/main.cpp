@@ -1,4 +1,5 @@
-// Fabrikon, the main program: makes the window host (real windows on a
+// Fabrikon, the main program: catches the signals that end it from outside
+// (AfxCatchEndSignals), makes the window host (real windows on a
 // display, off-screen when the tests ask; without a display it says so and
 // ends with status 1; --help and --version are answered before that),
 // registers the resources and the runtime
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
                            "Fabrikon, production management for small factories: opens the "
                            "account file given, else the last one used."}))
         return 0;
+    // A kill or the desktop's log-out ends the program as a close does.
+    AfxCatchEndSignals();
     RegisterShellResources();
     RegisterShellClasses();
     std::unique_ptr<IWindowHost> host = AfxCreateHost();

@@ -4,6 +4,8 @@
 
 #include "common/LanguageTable.h"
 #include "common/app/DBWinApp.h"
+#include "common/business/CodeHold.h"
+#include "common/business/PageLines.h"
 #include "common/business/RowLock.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
@@ -219,6 +221,8 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
     const ConnectionPtr pConnection = pApp->GetConnection();
     const CString strWhere = CounterWhere(strTable, strTypeField, strTypeValue, strStyleCode);
 
+    // Only the pages whose lines are typed are held by windows.
+    const BOOL bLinedPages = IsLinedPageTable(strTable);
     CWriteTransaction transaction(CWriteTransaction::Begin::Always);
     if (!transaction.IsOK()) return CString();
     for (int nAttempt = 1; nAttempt <= kCounterAttempts; ++nAttempt)
@@ -232,12 +236,32 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
         for (int nTests = 0; nTests < kMaxCodeCandidates; ++nTests, ++n)
         {
             strCode = BuildCode(layout, strStyleCode, now, n);
-            if (strKeyField.IsEmpty() ||
-                !IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind))
+            if (strKeyField.IsEmpty())
             {
                 bFound = true;
                 break;
             }
+            if (IsCodeUsed(pConnection, strTable, strKeyField, strCode, keyKind)) continue;
+            // Nor is a code a window holds for a page it is making, or one
+            // under which lines of a page stand (a page being typed, or one
+            // its program never saved): they must not become the new
+            // page's. A failed read of the lines ends the numbering.
+            if (bLinedPages)
+            {
+                bool bLines = false;
+                try
+                {
+                    bLines = HasPageLines(pConnection, strTable, strCode);
+                }
+                catch (const _com_error& e)
+                {
+                    ReportComError(e, "GetNewCode", "");
+                    return CString();
+                }
+                if (bLines || IsCodeHeld(strTable, strCode)) continue;
+            }
+            bFound = true;
+            break;
         }
         if (!bFound)
         {

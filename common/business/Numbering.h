@@ -8,7 +8,9 @@
 // Station holds CDBWinApp::GetNumberingHolder, the station name with the
 // process number, so two programs on one computer are two holders) until
 // the page is saved (ReleaseNewCode) or abandoned (CancelNewCode); a code
-// already present in the page table is skipped.
+// already present in the page table, held by a window for a record it is
+// making (CodeHold.h), or one under which lines of a page stand
+// (PageLines.h), is skipped.
 //
 // The counter row is read for update inside a short transaction (nested in
 // the caller's when there is one), so two stations never take the same

@@ -8,6 +8,7 @@
 #include "FormTest.h"
 #include "MainSubTest.h"
 
+#include "common/business/PageLines.h"
 #include "forms/LayoutTable.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/GridClasses.h"
@@ -16,6 +17,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/host/headless/TestInput.h"
+#include "platform/win/framework/AppLoop.h"
 #include "platform/win/gdi/GdiWindowPainter.h"
 #include "posting/SaleOutCheck.h"
 #include "testing/fixtures/BusinessFixture.h"
@@ -26,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -125,6 +128,7 @@ protected:
     }
     void TearDown() override
     {
+        if (m_host2.m_hWnd) m_host2.DestroyWindow();
         if (m_host.m_hWnd) m_host.DestroyWindow();
         BusinessTest::TearDown();
     }
@@ -142,17 +146,32 @@ protected:
 
     CDeliveryView& View()
     {
-        m_host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
-                        nullptr, nullptr);
-        m_pView = new CDeliveryView; // owned by its window
-        m_pView->m_strFormTitle = "Delivery";
-        EXPECT_TRUE(m_pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
-                                    &m_host, 1));
-        m_pView->OnInitialUpdate();
-        RunUntilIdle();
+        m_pView = MakeView(m_host);
         return *m_pView;
     }
     CDLDBGrid& Lines() { return *dynamic_cast<CDLDBGrid*>(m_pView->GetDlgItem(201)); }
+    // A second editor window of this program, in a host of its own.
+    CDeliveryView* SecondView() { return MakeView(m_host2); }
+    // An editor window in the host.
+    CDeliveryView* MakeView(CEditorHostWnd& host)
+    {
+        host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                      nullptr, nullptr);
+        auto* pView = new CDeliveryView; // owned by its window
+        pView->m_strFormTitle = "Delivery";
+        EXPECT_TRUE(pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600),
+                                  &host, 1));
+        pView->OnInitialUpdate();
+        RunUntilIdle();
+        return pView;
+    }
+    // Runs work with pView as the editor the helpers type into.
+    void On(CDeliveryView* pView, const std::function<void()>& work)
+    {
+        std::swap(m_pView, pView);
+        work();
+        std::swap(m_pView, pView);
+    }
     // Opens the page and types a new quantity into its line and new notes.
     void Edit(const CString& strCode, const char* pszQty, const char* pszNotes)
     {
@@ -231,6 +250,112 @@ protected:
                     strCode + "'");
     }
     int Level() { return Conn()->GetTransactionLevel(); }
+    // Starts a new page in the editor, as New does.
+    void NewPage()
+    {
+        m_pView->SetAddNewMode(TRUE);
+        m_pView->SetCode("", FALSE);
+        m_pView->ShowRecord();
+        RunUntilIdle();
+    }
+    // Types the code over the page's code; bLeave leaves the field.
+    void TypeCode(const CString& strCode, bool bLeave)
+    {
+        TypeInto(*m_pView, kKeyFieldCtrlId, strCode);
+        if (bLeave) m_pView->SendMessage(WM_CHECKCODEUNIQUE, 0, kKeyFieldCtrlId);
+        RunUntilIdle();
+    }
+    CString ShownCode()
+    {
+        CString strShown;
+        m_pView->GetDlgItem(kKeyFieldCtrlId)->GetWindowText(strShown);
+        return strShown;
+    }
+    // Adds a line of the material (lot L1) with the quantity and leaves it:
+    // the grid writes it.
+    BOOL AddLine(const char* pszMate, const char* pszQty)
+    {
+        if (Lines().GetRowCount() == 0 ||
+            Lines().GetRowState(Lines().GetRowCount() - 1) != GridRowBlank)
+            if (!Lines().AddRow()) return FALSE;
+        const int nNew = Lines().GetRowCount() - 1;
+        Lines().SetCellText(nNew, 0, pszMate);
+        Lines().SetCellText(nNew, 1, "L1");
+        return Type(nNew, 3, pszQty, GridRowAdded);
+    }
+    // Types the quantity into the new page's first line, or into a new line
+    // of N when it has none.
+    void TypeQuantityIntoNewPage(int nQty)
+    {
+        CString strQty;
+        strQty.Format("%d", nQty);
+        if (Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+            Type(0, 3, strQty, GridRowChanged);
+        else
+            AddLine("N", strQty);
+        m_pView->SetRecordModified(TRUE);
+    }
+    // How a code typed over a new page's own reaches it: the field left, a
+    // line written at once (or first one the grid refuses, whose write is
+    // rolled back), or the page saved at once.
+    enum class Take
+    {
+        FieldLeft,
+        LineWritten,
+        LineRefusedFirst,
+        Saved,
+    };
+    // This editor starts a new page, takes the code for it as take says,
+    // types a line of 7 N and saves: the page holds that line alone, and
+    // the books reconcile.
+    void SavesANewPageWithItsOwnLine(const CString& strCode, Take take)
+    {
+        NewPage();
+        TypeCode(strCode, take == Take::FieldLeft);
+        if (take == Take::LineRefusedFirst)
+        {
+            EXPECT_FALSE(AddLine("NONE", "1"));
+            EXPECT_EQ(TakeBoxes(),
+                      std::vector<std::string>{"Line 1: material 'NONE' is not found!"});
+        }
+        if (take == Take::Saved)
+        {
+            m_pView->SetRecordModified(TRUE);
+            EXPECT_EQ(m_pView->Save(), 1);
+            EXPECT_TRUE(StoredLines(strCode).empty());
+            Open(strCode);
+        }
+        EXPECT_TRUE(AddLine("N", "7"));
+        EXPECT_EQ(m_pView->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"N=7"});
+        EXPECT_EQ(Level(), 0);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    }
+    // Another program on the account starts a new page, types the code
+    // over the one proposed and leaves the field, and writes a line of M
+    // and one of N; then it is killed, as a crash or a power cut ends it,
+    // before its page was saved.
+    void OtherProgramDiesTyping(const CString& strCode)
+    {
+        COtherStation other(Account(), App(),
+                            [&](COtherStation& station)
+                            {
+                                // Once this program holds its codes again
+                                // (its connection was opened anew).
+                                if (!station.WaitForGo()) return 1;
+                                NewPage();
+                                TypeCode(strCode, true);
+                                const bool bWritten = AddLine("M", "1") && AddLine("N", "2");
+                                station.Signal();
+                                if (bWritten) ::raise(SIGKILL);
+                                return 1;
+                            });
+        other.Go();
+        ASSERT_TRUE(other.WaitForSignal());
+        EXPECT_EQ(other.Join(), -1) << "the other program wrote its lines and was killed";
+        ASSERT_EQ(StoredLines(strCode), (std::vector<std::string>{"M=1", "N=2"}));
+    }
     // Imports a sheet of lines (material, lot, work procedure, quantity)
     // into the page's grid through its context-menu command.
     void ImportLines(const std::vector<std::vector<const char*>>& lines)
@@ -256,6 +381,7 @@ protected:
 
     CEditorHostWnd m_host;
     CDeliveryView* m_pView = nullptr;
+    CEditorHostWnd m_host2;
     CDialogScript m_dialogs;
     TempFolder m_dir;
     int m_nSheets = 0;
@@ -290,7 +416,13 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
          "Page D02 has been stopped since it was opened; nothing was saved.", "/1"},
         {"finished", statement("UPDATE InOut SET Checked=2 WHERE Code='%s'"),
          "Page D03 has been finished since it was opened; nothing was saved.", "/1"},
-        {"deleted", statement("DELETE FROM InOut WHERE Code='%s'"),
+        {"deleted",
+         [&](const CString& strCode)
+         {
+             // As the list deletes a page: with its lines.
+             return statement("DELETE FROM InOut WHERE Code='%s'")(strCode) &&
+                    statement("DELETE FROM InOutDtl WHERE InOutCode='%s'")(strCode);
+         },
          "The record D04 has been deleted since it was opened; nothing was saved.", "<no row>"},
     };
     Deliveries(4);
@@ -493,6 +625,134 @@ TEST_P(StationSaveTest, ACodeAnotherPageHoldsNeverTakesThePagesLines)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='M'"), 100);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 1000);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Another program wrote lines of a new page and was killed before it saved
+// the page. Its lines are no page's: this editor, taking their code for its
+// own new page (the field left, a line written at once, also after a first
+// line the grid refused, or saved at once), removes them first, and the
+// page it saves holds its own line alone.
+TEST_P(StationSaveTest, TheLinesOfAPageNeverSavedGoToNoPageThatTakesItsCode)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    const struct
+    {
+        const char* pszCode;
+        Take take;
+    } cases[] = {{"D07", Take::FieldLeft},
+                 {"D08", Take::LineWritten},
+                 {"D09", Take::LineRefusedFirst},
+                 {"D10", Take::Saved}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCode);
+        OtherProgramDiesTyping(c.pszCode);
+        SavesANewPageWithItsOwnLine(c.pszCode, c.take);
+    }
+}
+
+// A program ended from outside while a new page is typed in it (SIGTERM:
+// a kill, the desktop's log-out; SIGHUP: its session hung up) ends as a
+// close does, with nobody to ask: its loop ends, the page's lines are
+// removed and its number given back, and it ends with status 0. A page
+// typed later under the same code holds its own line alone.
+TEST_P(StationSaveTest, AProgramEndedBySignalWhileANewPageIsTypedLeavesNoLine)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    const struct
+    {
+        int nSignal;
+        const char* pszCode;
+    } cases[] = {{SIGTERM, "D07"}, {SIGHUP, "D08"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nSignal);
+        COtherStation other(Account(), App(),
+                            [&](COtherStation& station)
+                            {
+                                AfxCatchEndSignals();
+                                NewPage();
+                                TypeCode(c.pszCode, true);
+                                const bool bWritten = AddLine("M", "1") && AddLine("N", "2") &&
+                                                      StoredLines(c.pszCode).size() == 2;
+                                station.Signal();
+                                if (!bWritten) return 1;
+                                AfxInstallAppLoop()->Run(App());
+                                return AfxCaughtEndSignal() == c.nSignal ? 0 : 2;
+                            });
+        ASSERT_TRUE(other.WaitForSignal());
+        ASSERT_EQ(::kill(other.Pid(), c.nSignal), 0);
+        EXPECT_EQ(other.Join(), 0) << "the program ended as a close ends it";
+        EXPECT_TRUE(StoredLines(c.pszCode).empty());
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        SavesANewPageWithItsOwnLine(c.pszCode, Take::FieldLeft);
+    }
+}
+
+// Two new pages in two programs: the code one has taken for its new page
+// (lines under it, the page not saved yet) is refused to the other, whether
+// it leaves the field, writes a line at once or saves at once; its field
+// gets back the code it had, and its line goes there. Each page then holds
+// its own line.
+TEST_P(StationSaveTest, ACodeAnotherWindowMakesANewPageUnderIsRefused)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    const struct
+    {
+        const char* pszOther;
+        const char* pszOwn;
+        Take take;
+    } cases[] = {{"D07", "N1", Take::FieldLeft},
+                 {"D08", "N2", Take::LineWritten},
+                 {"D09", "N3", Take::Saved}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszOther);
+        COtherStation other(Account(), App(),
+                            [&](COtherStation& station)
+                            {
+                                NewPage();
+                                TypeCode(c.pszOther, true);
+                                const bool bWritten = AddLine("M", "1");
+                                station.Signal();
+                                if (!bWritten || !station.WaitForGo()) return 1;
+                                return m_pView->Save() == 1 ? 0 : 2;
+                            });
+        ASSERT_TRUE(other.WaitForSignal());
+        NewPage();
+        TypeCode(c.pszOwn, true);
+        TypeCode(c.pszOther, c.take == Take::FieldLeft);
+        CString strExpected;
+        strExpected.Format("Another window is making a new page under the code %s; nothing was "
+                           "written under it. This page keeps its code %s.",
+                           c.pszOther, c.pszOwn);
+        if (c.take == Take::LineWritten)
+            EXPECT_FALSE(AddLine("N", "7"));
+        else if (c.take == Take::Saved)
+        {
+            m_pView->SetRecordModified(TRUE);
+            EXPECT_EQ(m_pView->Save(), 0);
+        }
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strExpected.GetString()});
+        EXPECT_EQ(ShownCode(), c.pszOwn);
+        EXPECT_EQ(Lines().GetLinkValue(0), c.pszOwn);
+        if (c.take != Take::LineWritten || Lines().GetRowState(0) != GridRowAdded)
+            EXPECT_TRUE(AddLine("N", "7"));
+        else
+            EXPECT_TRUE(Type(0, 3, "7", GridRowAdded));
+        EXPECT_EQ(StoredLines(c.pszOther), std::vector<std::string>{"M=1"});
+        other.Go();
+        EXPECT_EQ(other.Join(), 0) << "the other program saved its page";
+        EXPECT_EQ(m_pView->Save(), 1);
+        EXPECT_TRUE(TakeBoxes().empty());
+        EXPECT_EQ(StoredLines(c.pszOther), std::vector<std::string>{"M=1"});
+        EXPECT_EQ(StoredLines(c.pszOwn), std::vector<std::string>{"N=7"});
+        EXPECT_EQ(Level(), 0);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
 }
 
 // A line write let through under a checked delivery (written here by a
@@ -942,12 +1202,18 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
 // the other station checks and unchecks the same pages and changes the
 // line this editor changed, in an order each fixed seed draws; it also
 // starts new pages and types another page's code (checked or open) over the
-// code of the page it shows, stored or new, before it types a line: after
-// every step the books reconcile. A failure names its seed and step.
+// code of the page it shows, stored or new, before it types a line. A second
+// window of this program makes new pages too, and this editor types the
+// code that window's new page holds (refused, its lines stay that page's);
+// that window is closed unsaved or ended as the program's end ends it; and
+// another program types a new page and is killed before it saves it, and
+// this editor takes that page's code, or the next login removes its lines.
+// After every step the books reconcile and no line stands under a code that
+// neither a page nor a window holds. A failure names its seed and step.
 TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
-    constexpr int kSteps = 16;
+    constexpr int kSteps = 20;
     // A new page's lines and the imported ones take N.
     Build()
         .Mate("N", {.price = 1, .total = 100})
@@ -956,13 +1222,16 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
         .SaleLine("SO1", "N", 1000, 2);
     Deliveries(3);
     View();
+    CDeliveryView* pSecond = nullptr;
+    std::vector<std::string> secondLines; // what the second window's new page wrote
+    int nDead = 0;
     for (const unsigned nSeed : kSeeds)
     {
         std::mt19937 random(nSeed);
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
-            const int nAction = static_cast<int>(random() % 10);
+            const int nAction = static_cast<int>(random() % 14);
             const int nQty = 1 + static_cast<int>(random() % 5);
             SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
                                               << ", action " << nAction << " on "
@@ -1026,6 +1295,84 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                     ImportLines({{"N", "L1", "AllWP", strQty.GetString()}});
                 }
                 break;
+            case 10: // the second window starts a new page and writes a line
+            case 11: // this editor types the code of the second window's new
+                     // page (started first when it has none) over its own:
+                     // refused, both keep their own lines
+            if (nAction == 10 || !pSecond || !pSecond->IsAddNewMode())
+            {
+                if (!pSecond) pSecond = SecondView();
+                CString strQty;
+                strQty.Format("%d", nQty);
+                On(pSecond,
+                   [&]
+                   {
+                       if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                       NewPage();
+                       secondLines.clear();
+                       if (!m_pView->GetCode().IsEmpty() && AddLine("N", strQty))
+                           secondLines.push_back("N=" + strQty.str());
+                   });
+                if (nAction == 10) break;
+            }
+            {
+                const CString strOther =
+                    pSecond && pSecond->IsAddNewMode() ? pSecond->GetCode() : CString();
+                if (strOther.IsEmpty() || m_pView->IsReadOnly()) break;
+                const CString strOwn = m_pView->GetCode();
+                TypeCode(strOther, true);
+                EXPECT_EQ(ShownCode(), strOwn);
+                EXPECT_EQ(Lines().GetLinkValue(0), strOwn);
+                if (m_pView->IsAddNewMode() && !strOwn.IsEmpty())
+                {
+                    TypeQuantityIntoNewPage(nQty);
+                }
+                EXPECT_EQ(StoredLines(strOther), secondLines);
+                break;
+            }
+            case 12: // the second window is closed before its new page is
+                     // saved: No, or the program's end, which asks nothing
+                if (pSecond)
+                {
+                    const CString strOther = pSecond->IsAddNewMode() ? pSecond->GetCode() : "";
+                    if (nQty % 2)
+                    {
+                        m_boxes.PushAnswer(IDNO);
+                        pSecond->CloseView();
+                    }
+                    else
+                        pSecond->SendMessage(WM_ENDSESSION, TRUE, 0);
+                    RunUntilIdle();
+                    m_host2.DestroyWindow();
+                    pSecond = nullptr;
+                    secondLines.clear();
+                    if (!strOther.IsEmpty())
+                    {
+                        EXPECT_TRUE(StoredLines(strOther).empty());
+                    }
+                }
+                break;
+            case 13: // another program types a new page and is killed before
+                     // it saves it; this editor takes the code for its new
+                     // page, or the next login removes the lines
+            {
+                CString strDead;
+                strDead.Format("K%02d", ++nDead);
+                OtherProgramDiesTyping(strDead);
+                if (m_pView->IsAddNewMode() && !m_pView->IsReadOnly() && nQty % 2)
+                {
+                    TypeCode(strDead, true);
+                    EXPECT_EQ(ShownCode(), strDead);
+                    EXPECT_TRUE(StoredLines(strDead).empty());
+                    TypeQuantityIntoNewPage(nQty);
+                }
+                else
+                {
+                    EXPECT_TRUE(RemoveLinesWithoutPage());
+                    EXPECT_TRUE(StoredLines(strDead).empty());
+                }
+                break;
+            }
             case 9: // both stations change the first line, then No
                 if (!m_pView->IsReadOnly() && Lines().GetRowCount() > 0 &&
                     !m_pView->GetCode().IsEmpty())
@@ -1057,13 +1404,19 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             TakeBoxes();
             EXPECT_EQ(Level(), 0);
             ASSERT_TRUE(AccountReconciles(Conn()));
-            // No line stands under a code no page holds but the one this
-            // editor's new page was proposed.
+            // No line stands under a code no page holds but the codes the
+            // two windows' new pages hold.
             const CString strNew = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
+            const CString strSecond =
+                pSecond && pSecond->IsAddNewMode() ? pSecond->GetCode() : CString();
             ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code "
                              "FROM InOut) AND InOutCode<>'" +
-                             strNew + "'"),
+                             strNew + "' AND InOutCode<>'" + strSecond + "'"),
                       0);
+            if (!strSecond.IsEmpty())
+            {
+                ASSERT_EQ(StoredLines(strSecond), secondLines);
+            }
         }
     }
 }

@@ -16,7 +16,7 @@ namespace
 constexpr const char* kFirstLineSql =
     "Select TOP 1 InOutDtl.*, InOut.TypeCode, InOut.Checked, InOut.LastPayDate, "
     "InOutDtl.Qty*InOutDtl.Price AS SubTotal, (InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed) As "
-    "NotPayed from (InOutDtl Left Join InOut On InOutDtl.InOutCode=InOut.Code) ";
+    "NotPayed from (InOutDtl Inner Join InOut On InOutDtl.InOutCode=InOut.Code) ";
 
 // The open lines of checked pages: open to the cent, so a line paid to
 // within half a cent is in no list and opens no reminder.
@@ -30,7 +30,7 @@ const DueLines kPayLines{
     "Select InOutDtl.*, Mate.Name AS MateName, Mate.Script, Mate.Unit,  Mate.Custom1, "
     "Mate.Custom2, Mate.Custom3, InOut.TypeCode, InOut.Checked, InOut.LastPayDate, "
     "InOutDtl.Qty*InOutDtl.Price AS SubTotal, Supp.Name AS SuppName, "
-    "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed) As NotPayed from ( (InOutDtl Left Join InOut "
+    "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed) As NotPayed from ( (InOutDtl Inner Join InOut "
     "On InOutDtl.InOutCode=InOut.Code)  LEFT JOIN Supp ON InOut.SuppCode = Supp.Code) LEFT JOIN "
     "Mate ON InOutDtl.MateCode=Mate.Code ",
     kFirstLineSql,
@@ -49,7 +49,7 @@ const DueLines kRevLines{
     "Select InOutDtl.*, Mate.Name AS MateName, Mate.Script, Mate.Unit,  Mate.Custom1, "
     "Mate.Custom2, Mate.Custom3, InOut.TypeCode, InOut.Checked, InOut.LastPayDate, "
     "InOutDtl.Qty*InOutDtl.Price AS SubTotal, Cust.Name AS CustName, "
-    "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed) As NotPayed from ( (InOutDtl Left Join InOut "
+    "(InOutDtl.Qty*InOutDtl.Price-InOutDtl.Payed) As NotPayed from ( (InOutDtl Inner Join InOut "
     "On InOutDtl.InOutCode=InOut.Code)  LEFT JOIN Cust ON InOut.CustCode = Cust.Code) LEFT JOIN "
     "Mate ON InOutDtl.MateCode=Mate.Code ",
     kFirstLineSql,

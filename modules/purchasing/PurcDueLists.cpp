@@ -15,12 +15,12 @@ CString OpenPurcLines()
 const DueLines kPurcLines{
     "Select PurcDtl.*, Purc.PurcDate, Purc.Checked, Purc.TypeCode, Mate.Name, Mate.Script, "
     "Mate.Unit, Mate.Custom1, Mate.Custom2, Mate.Custom3, (PurcDtl.Qty-PurcDtl.PostedQty) As "
-    "NotPosted, PurcDtl.Qty*PurcDtl.Price As SubTotal  from ((PurcDtl Left Join Purc On "
+    "NotPosted, PurcDtl.Qty*PurcDtl.Price As SubTotal  from ((PurcDtl Inner Join Purc On "
     "PurcDtl.PurcCode=Purc.Code)  LEFT JOIN Mate ON PurcDtl.MateCode = Mate.Code) ",
     // The pending-rows test asks for the first row only.
     "Select TOP 1 PurcDtl.*, Purc.PurcDate, Purc.Checked, Purc.TypeCode, Mate.Name, Mate.Script, "
     "Mate.Unit, (PurcDtl.Qty-PurcDtl.PostedQty) As NotPosted, PurcDtl.Qty*PurcDtl.Price As "
-    "SubTotal  from ((PurcDtl Left Join Purc On PurcDtl.PurcCode=Purc.Code)  LEFT JOIN Mate ON "
+    "SubTotal  from ((PurcDtl Inner Join Purc On PurcDtl.PurcCode=Purc.Code)  LEFT JOIN Mate ON "
     "PurcDtl.MateCode = Mate.Code) ",
     "PurcDtl",
     "PurcCode",

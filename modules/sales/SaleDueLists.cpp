@@ -19,13 +19,13 @@ CString OpenSaleLines()
 const DueLines kSaleLines{
     "Select SaleDtl.*, Sale.SaleDate, Sale.Checked, Sale.TypeCode, Mate.Name, Mate.Script, "
     "Mate.Unit, Mate.Custom1, Mate.Custom2, Mate.Custom3, (SaleDtl.Qty-SaleDtl.PostedQty) As "
-    "NotPosted, SaleDtl.Qty*SaleDtl.Price As SubTotal  FROM ((SaleDtl Left Join Sale On "
+    "NotPosted, SaleDtl.Qty*SaleDtl.Price As SubTotal  FROM ((SaleDtl Inner Join Sale On "
     "SaleDtl.SaleCode=Sale.Code)  LEFT JOIN Mate ON SaleDtl.MateCode = Mate.Code) ",
     // The pending-rows test asks for the first row only: the recordset
     // fetches every row it opens, and the test runs at every account open.
     "Select TOP 1 SaleDtl.*, Sale.SaleDate, Sale.Checked, Sale.TypeCode, Mate.Name, Mate.Script, "
     "Mate.Unit, (SaleDtl.Qty-SaleDtl.PostedQty) As NotPosted, SaleDtl.Qty*SaleDtl.Price As "
-    "SubTotal  from ((SaleDtl Left Join Sale On SaleDtl.SaleCode=Sale.Code)  LEFT JOIN Mate ON "
+    "SubTotal  from ((SaleDtl Inner Join Sale On SaleDtl.SaleCode=Sale.Code)  LEFT JOIN Mate ON "
     "SaleDtl.MateCode = Mate.Code) ",
     "SaleDtl",
     "SaleCode",

@@ -100,7 +100,7 @@ void CInOutDtlView::SetupList()
     CDLDBGrid& g = *m_pGrid;
     g.SQLText = "Select InOutDtl.*, InOut.InOutDate, InOut.TypeCode, InOutType.Name As TypeName, "
                 "Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, Mate.Custom2, Mate.Custom3, "
-                "InOutDtl.Qty*InOutDtl.Price As SubTotal  from (((InOutDtl Left Join InOut On "
+                "InOutDtl.Qty*InOutDtl.Price As SubTotal  from (((InOutDtl Inner Join InOut On "
                 "InOutDtl.InOutCode=InOut.Code)  LEFT JOIN Mate ON InOutDtl.MateCode = Mate.Code)  "
                 "Left Join MateLot On InOutDtl.MateCode=MateLot.MateCode And "
                 "InOutDtl.Lot=MateLot.Lot)  Left Join InOutType On InOut.TypeCode=InOutType.Code ";

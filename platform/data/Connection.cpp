@@ -127,6 +127,7 @@ void Connection::Open(const CString& strConnection, const CString& strUser,
     params.password = strPassword;
     m_strConnection = strConnection;
     m_pSession = OpenProviderSession(params, false);
+    RetakeHeldNames(strConnection);
 }
 
 void Connection::Create(const CString& strConnection, const CString& strUser,
@@ -138,6 +139,7 @@ void Connection::Create(const CString& strConnection, const CString& strUser,
     params.password = strPassword;
     m_strConnection = strConnection;
     m_pSession = OpenProviderSession(params, true);
+    RetakeHeldNames(strConnection);
 }
 
 void Connection::Close()

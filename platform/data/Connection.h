@@ -17,8 +17,10 @@
 #include "platform/data/Provider.h"
 #include "platform/data/StatementCache.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 class Connection
 {
@@ -82,6 +84,21 @@ public:
     // itself as the target).
     void BackupToFile(const CString& strPath);
 
+    // Holds a name for this program apart from any transaction, until
+    // ReleaseName or until the connection closes (the program ends, is
+    // killed or loses the server): while it is held, another program's (or
+    // another connection's) HoldName of it fails. True when this connection
+    // holds it now (also when it did already), false, holding nothing, when
+    // another one holds it. Names compare without regard to case. The names
+    // held are taken again when the same database is opened again in the
+    // same process; one another program took meanwhile is no longer held.
+    // Throws DataError.
+    bool HoldName(const CString& strName);
+    // Ends the hold; nothing when the name is not held here.
+    void ReleaseName(const CString& strName);
+    // Whether this connection holds the name.
+    bool HoldsName(const CString& strName) const;
+
     // The identity value the last INSERT on this connection assigned.
     LONGLONG GetLastIdentity();
     // The key and identity of a table (for writing rows by key).
@@ -144,7 +161,15 @@ private:
     static void ShareColumns(CachedStatement& entry, RowSet& out);
     void AfterFailure();
 
+    // Takes the held names again after the database was opened anew.
+    void RetakeHeldNames(const CString& strConnection);
+
     std::unique_ptr<ProviderSession> m_pSession;
+    // The names held (by key), the database and the process they are held
+    // for.
+    std::set<int64_t> m_heldNames;
+    CString m_strHeldFor;
+    long m_nHeldBy = 0;
     StatementCache m_statements;
     CString m_strConnection;
     int m_nLevel = 0;

@@ -1,8 +1,11 @@
-// Named transaction locks.
+// Named transaction locks, and the names a connection holds for its
+// program (Connection::HoldName).
 #include "platform/data/NamedLock.h"
 
 #include <cinttypes>
 #include <cstdint>
+
+#include <unistd.h>
 
 namespace
 {
@@ -30,4 +33,43 @@ void LockNameForTransaction(Connection& connection, const CString& strName)
     CString strSql;
     strSql.Format("SELECT pg_advisory_xact_lock(%" PRId64 ")", LockKey(strName));
     connection.Execute(strSql);
+}
+
+bool Connection::HoldName(const CString& strName)
+{
+    const int64_t key = LockKey(strName);
+    if (m_heldNames.count(key)) return true;
+    if (!Session().TryHoldKey(key)) return false;
+    if (m_heldNames.empty())
+    {
+        m_strHeldFor = m_strConnection;
+        m_nHeldBy = static_cast<long>(::getpid());
+    }
+    m_heldNames.insert(key);
+    return true;
+}
+
+void Connection::ReleaseName(const CString& strName)
+{
+    const int64_t key = LockKey(strName);
+    if (!m_heldNames.erase(key)) return;
+    if (m_pSession) m_pSession->ReleaseKey(key);
+}
+
+bool Connection::HoldsName(const CString& strName) const
+{
+    return m_heldNames.count(LockKey(strName)) > 0;
+}
+
+void Connection::RetakeHeldNames(const CString& strConnection)
+{
+    // Another database, or a child process that inherited this object:
+    // those holds are not this connection's to take.
+    if (strConnection != m_strHeldFor || m_nHeldBy != static_cast<long>(::getpid()))
+    {
+        m_heldNames.clear();
+        return;
+    }
+    for (auto it = m_heldNames.begin(); it != m_heldNames.end();)
+        it = m_pSession->TryHoldKey(*it) ? std::next(it) : m_heldNames.erase(it);
 }

@@ -1,6 +1,8 @@
 // Keeping stations apart while one of them rebuilds a shared resource as a
 // whole (a work table that is emptied and filled again), where locking rows
-// cannot help because the rows are about to be replaced.
+// cannot help because the rows are about to be replaced. The names a
+// connection holds for its program beyond one transaction are
+// Connection::HoldName's (this file's .cpp makes them).
 #pragma once
 
 #include "platform/data/Connection.h"

@@ -241,6 +241,15 @@ public:
     // transactions read-only). Reading goes on as usual.
     virtual bool IsReadOnly() const = 0;
 
+    // Holds the key for this session, apart from any transaction, until
+    // ReleaseKey or until the session ends (the program closes it, ends or
+    // is killed, or the server loses it): true when the session holds it
+    // now, false, holding nothing, when another session holds it. A
+    // session reconnecting by itself takes its keys again. Throws
+    // DataError.
+    virtual bool TryHoldKey(int64_t key) = 0;
+    virtual void ReleaseKey(int64_t key) = 0;
+
     // Copies the whole database, as one consistent state, into the file at
     // the path (an engine that keeps a database in one file). The copy is
     // written to a new file beside the target and renamed over it, so a

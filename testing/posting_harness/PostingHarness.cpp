@@ -221,6 +221,27 @@ int PostingTest::ExpectRollbackAtEveryStatement(CheckRoutine pfnRoutine, LPCTSTR
         [&] { return RunInTransaction(pfnRoutine, lpszTable, strPageCode, nDirection); }, absorbed);
 }
 
+int PostingTest::PlaceOfStatement(const std::function<int()>& run, const char* pszStart,
+                                  int nth)
+{
+    const CString strStart(pszStart);
+    int nPlace = 0, nFound = 0, nSeen = 0;
+    Connection::ObserveStatements(
+        [&](const CString& strSql, const std::vector<_variant_t>&, bool)
+        {
+            ++nSeen;
+            if (nPlace == 0 && strSql.GetLength() >= strStart.GetLength() &&
+                strSql.Left(strStart.GetLength()).CompareNoCase(strStart) == 0 && ++nFound == nth)
+                nPlace = nSeen;
+        });
+    BeginTrans();
+    run();
+    RollbackTrans();
+    Connection::ObserveStatements(nullptr);
+    TakeBoxes();
+    return nPlace;
+}
+
 int PostingTest::ExpectRollbackAtEveryStatement(const std::function<int()>& run,
                                                 const CRoundTripExemptions& absorbed)
 {

@@ -95,4 +95,11 @@ protected:
     // and commits its own); the property nests it in one of its own.
     int ExpectRollbackAtEveryStatement(const std::function<int()>& run,
                                        const CRoundTripExemptions& absorbed = {});
+    // Runs the run inside a transaction of the test's own that is rolled
+    // back again, and gives the place among its statements (as
+    // Connection::FailStatementAfter counts them, 1 for the first) of the
+    // nth whose text starts with pszStart (any case); 0 when it runs no
+    // such statement. The boxes it showed are dropped. So a test fails that
+    // statement of the next run: FailStatementAfter(place, kind).
+    int PlaceOfStatement(const std::function<int()>& run, const char* pszStart, int nth = 1);
 };

@@ -9,6 +9,8 @@ std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection
     problems.insert(problems.end(), stock.begin(), stock.end());
     std::vector<std::string> unjournalled = UnjournalledCheckedPages(pConnection);
     problems.insert(problems.end(), unjournalled.begin(), unjournalled.end());
+    std::vector<std::string> unpaged = LinesWithoutPage(pConnection);
+    problems.insert(problems.end(), unpaged.begin(), unpaged.end());
     return problems;
 }
 

@@ -56,6 +56,11 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
 // (PageJournalPresence.cpp lists them).
 std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnection);
 
+// Every line a user types under a page (PageLines.h) stands under the code
+// of a page that exists, or of a new page a window is making now (one that
+// holds the code): a line of a page never saved belongs to no page.
+std::vector<std::string> LinesWithoutPage(const ConnectionPtr& pConnection);
+
 // The value of all the account's stock: the sum of its lots' totals. A
 // check moves it only by what comes from or goes to a partner (purchases,
 // deliveries, returns, processing fees); moves inside the factory
@@ -63,7 +68,8 @@ std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnecti
 // was.
 double TotalStockValue(const ConnectionPtr& pConnection);
 
-// The money and stock checks and the checked pages without journal.
+// The money and stock checks, the checked pages without journal and the
+// lines without page.
 std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection);
 
 // For tests: success, or a failure listing every problem.

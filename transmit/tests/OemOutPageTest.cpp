@@ -121,10 +121,15 @@ TEST_P(OemOutPageTest, OrdersThatMakeAPageOrNothing)
 
 TEST_P(OemOutPageTest, ARefusedLineRollsBackAndSaysNothingWasMade)
 {
-    // A line left behind under the code the page will get.
-    Build().StockLine("0001", "MB", "P01", 1);
-    const CTableSnapshot before = SnapshotTables(Conn());
+    // The provider refuses the page's line (as a broken key or a full disk
+    // would).
     CString strNew;
+    const int nPlace = PlaceOfStatement([&] { return Run("OEM1", strNew); },
+                                        "INSERT INTO InOutDtl");
+    ASSERT_GT(nPlace, 0);
+    const CTableSnapshot before = SnapshotTables(Conn());
+    strNew.Empty();
+    Connection::FailStatementAfter(nPlace, DataErrorKind::DuplicateKey);
     EXPECT_EQ(Run("OEM1", strNew), 0);
     const std::vector<std::string> boxes = TakeBoxes();
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);

@@ -4,6 +4,7 @@
 #include "common/DateText.h"
 #include "transmit/PageTransmit.h"
 #include "transmit/TransmitRun.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 #include "transmit/tests/TransmitFixture.h"
 
 #include <clocale>
@@ -214,15 +215,46 @@ TEST_P(OrderTransmitTest, MissingOrderHeaderGivesAnEmptyPartner)
         strSql.Format("SELECT %s FROM InOut WHERE PageCode='%s'", v.pszPartnerColumn, v.pszSource);
         EXPECT_EQ(Column(strSql), (std::vector<std::string>{"", ""}));
     }
+    // The orders' lines left without their headers belong to no page: the
+    // reconciliation names them, and they go.
+    EXPECT_EQ(LinesWithoutPage(Conn()),
+              (std::vector<std::string>{
+                  "SaleDtl: 3 lines under 'SO1', but no Sale page holds that code",
+                  "PurcDtl: 3 lines under 'PO1', but no Purc page holds that code"}));
+    Exec("DELETE FROM SaleDtl");
+    Exec("DELETE FROM PurcDtl");
+}
+
+// A line of a page never saved, left under the code the first page would
+// get, is no page's: the run takes the next code, and its pages hold their
+// own lines alone.
+TEST_P(OrderTransmitTest, ALineOfAPageNeverSavedGoesToNoPageOfTheRun)
+{
+    Build().StockLine("SOUT0001", "M0", "L1", 1);
+    CString strOut;
+    ASSERT_TRUE(SaleOut("SO1", strOut));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Count("InOut"), 2);
+    EXPECT_EQ(Rows("SELECT InOutDtl.InOutCode, InOutDtl.MateCode FROM InOutDtl INNER JOIN InOut "
+                   "ON InOut.Code=InOutDtl.InOutCode ORDER BY InOutDtl.MateCode"),
+              (std::vector<std::string>{"SOUT0002|MA", "SOUT0003|MB", "SOUT0002|MV"}));
+    EXPECT_EQ(LinesWithoutPage(Conn()),
+              std::vector<std::string>{
+                  "InOutDtl: 1 lines under 'SOUT0001', but no InOut page holds that code"});
+    Exec("DELETE FROM InOutDtl WHERE InOutCode='SOUT0001'");
 }
 
 TEST_P(OrderTransmitTest, RefusedLineEndsTheRunWithTheProvidersErrorOnly)
 {
-    // A line left behind under the code the first page will get makes that
-    // page's line a duplicate key.
-    Build().StockLine("SOUT0001", "MA", "L1", 1);
-    const CTableSnapshot before = SnapshotTables(Conn());
+    // The provider refuses the first page's line (as a broken key or a
+    // full disk would).
     CString strOut;
+    const int nPlace = PlaceOfStatement([&] { return SaleOut("SO1", strOut); },
+                                        "Insert Into InOutDtl");
+    ASSERT_GT(nPlace, 0);
+    const CTableSnapshot before = SnapshotTables(Conn());
+    strOut.Empty();
+    Connection::FailStatementAfter(nPlace, DataErrorKind::DuplicateKey);
     EXPECT_FALSE(SaleOut("SO1", strOut));
     EXPECT_EQ(strOut, "");
     const std::vector<std::string> boxes = TakeBoxes();

@@ -257,12 +257,15 @@ TEST_P(PageCopyTest, ARefusedRowRollsTheWholeCopyBack)
     ExpectOneProviderBox(TakeBoxes());
     EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
 
-    // A line left behind under the code the order will get refuses the
-    // third line copied: the header and the lines copied before go too.
+    // The provider refuses the third line copied (as a broken key or a full
+    // disk would): the header and the lines copied before go too.
     Exec("INSERT INTO GenNewCodeSetup(sTableName, TypeCode, bAutoCode, sLogoName, bIncludeLogo, "
          "bIncludeTypeCode, nOrderLen) VALUES('Sale', '1', 1, 'SO', 1, 0, 4)");
-    Build().SaleLine("SO0001", "MB", 1);
+    const int nPlace =
+        PlaceOfStatement([&] { return CopySalePage("Q1", strNew); }, "INSERT INTO SaleDtl", 3);
+    ASSERT_GT(nPlace, 0);
     before = SnapshotTables(Conn());
+    Connection::FailStatementAfter(nPlace, DataErrorKind::DuplicateKey);
     EXPECT_EQ(CopySalePage("Q1", strNew), 0);
     ExpectOneProviderBox(TakeBoxes());
     EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
@@ -279,7 +282,9 @@ TEST_P(PageCopyTest, AnIdColumnOutOfPlaceIsNeverWrittenAndReported)
     EXPECT_EQ(Rows("SELECT PageCode, ID, Note FROM NoteDtl WHERE PageCode='Q2' ORDER BY Note"),
               (std::vector<std::string>{"Q2|<null>|a", "Q2|<null>|b"}));
 
-    // The quotes' own name copies the sale lines.
+    // The quotes' own name copies the sale lines (under the page a copy
+    // writes first).
+    Exec("INSERT INTO Sale(Code, TypeCode) VALUES('Q3', '0')");
     EXPECT_EQ(CopySaleLines("Q1", "Q3"), 1);
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Number("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='Q3'"), 3);

@@ -123,11 +123,15 @@ TEST_P(SaleToStockPagesTest, LinesWithoutMainStockEachMakeAPageAndASecondRunNoth
 
 TEST_P(SaleToStockPagesTest, ARefusedLineRollsBackEveryPageOfTheRun)
 {
-    // A line left behind under the second page's code: the first page was
-    // written, the second page's line is refused.
-    Build().StockLine(Code(2).c_str(), "MB", "P01", 1);
-    const CTableSnapshot before = SnapshotTables(Conn());
+    // The provider refuses the second page's line (as a broken key or a
+    // full disk would): the first page was written.
     CString strNew;
+    const int nPlace = PlaceOfStatement([&] { return SaleToOutPages("SO1", strNew); },
+                                        "INSERT INTO InOutDtl", 2);
+    ASSERT_GT(nPlace, 0);
+    const CTableSnapshot before = SnapshotTables(Conn());
+    strNew.Empty();
+    Connection::FailStatementAfter(nPlace, DataErrorKind::DuplicateKey);
     EXPECT_EQ(SaleToOutPages("SO1", strNew), 0);
     EXPECT_EQ(strNew, "");
     EXPECT_EQ(TakeBoxes().size(), 1u) << "the provider's error only";

@@ -6,11 +6,17 @@
 # window, opens the quote from its list and checks it. Back in the first
 # window the user types 10 over the quantity and leaves the cell: the
 # program refuses with the message the save gives, and the line shows 2
-# again. Then, in a new quote, the user types SQ0001 over the proposed
-# SQ0002 and leaves the field: the program says the code is taken and
-# gives SQ0002 back; the line of 3 RS-102 typed next is the new quote's.
+# again.
+# The colleague then starts a new quote (SQ0002 proposed) and types a line
+# of 4 RS-102, written at once, when the program is ended with SIGTERM (as
+# a kill or the desktop's log-out ends it): it ends as a close with No
+# does, with status 0, leaving no line and its number free. Started again,
+# its new quote takes SQ0002 and holds its own line of 1 RS-101 alone.
+# Then, in a new quote, the user types SQ0001 over the proposed SQ0003 and
+# leaves the field: the program says the code is taken and gives SQ0003
+# back; the line of 3 RS-102 typed next is the new quote's.
 # Afterwards the checked quote holds its line of 2 and its total as saved,
-# the new quote its own line, and the account's books agree.
+# the new quotes their own lines, and the account's books agree.
 #
 # Usage: two_windows.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -41,20 +47,24 @@ road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-
 TOTAL=$(road_query "SELECT Total FROM Sale WHERE Code='SQ0001'")
 road_shot window1-saved
 
-# The second window on the same account, logged in as admin.
-"$PROGRAM" "$ROAD_ACCOUNT" > "$ROAD_OUT/fabrikon2.out" 2>&1 &
-APP2_PID=$!
-WIN2=""
-for ((i = 0; i < 300; i++)); do
-  WIN2=$(xdotool search --onlyvisible --name 'Mirolan$' 2> /dev/null | grep -vx "$WIN1" | head -n 1)
-  [ -z "$WIN2" ] || break
-  sleep 0.2
-done
-[ -n "$WIN2" ] || fail "no second program window"
-road_login "$WIN2" ""
-ROAD_WIN="$WIN2"
-xdotool windowactivate --sync "$WIN2"
-sleep 0.5
+# road_second_program <log name>: a second program window on the same
+# account, logged in as admin, in APP2_PID, WIN2 and ROAD_WIN.
+road_second_program() {
+  "$PROGRAM" "$ROAD_ACCOUNT" > "$ROAD_OUT/$1.out" 2>&1 &
+  APP2_PID=$!
+  WIN2=""
+  for ((i = 0; i < 300; i++)); do
+    WIN2=$(xdotool search --onlyvisible --name 'Mirolan$' 2> /dev/null | grep -vx "$WIN1" | head -n 1)
+    [ -z "$WIN2" ] || break
+    sleep 0.2
+  done
+  [ -n "$WIN2" ] || fail "no second program window"
+  road_login "$WIN2" ""
+  ROAD_WIN="$WIN2"
+  xdotool windowactivate --sync "$WIN2"
+  sleep 0.5
+}
+road_second_program fabrikon2
 
 # The colleague opens the quote from its list and checks it.
 road_menu s "$MENU_QUOTE"
@@ -82,10 +92,32 @@ road_expect "SELECT Checked FROM Sale WHERE Code='SQ0001'" "1"
 road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
 road_expect "SELECT Total FROM Sale WHERE Code='SQ0001'" "$TOTAL"
 
-# The second window closed; the first one's refused quantity wrote nothing
-# and shows what is stored.
+# A new quote in the second window with a line written at once; then the
+# second program is ended with SIGTERM: no line of the quote stays.
 ROAD_WIN="$WIN2"
 xdotool windowactivate --sync "$WIN2"
+sleep 0.5
+road_new_page s "$MENU_QUOTE" "Sale Quote"
+road_sale_line 473 RS-102 4
+road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0002'" "SQ0002|RS-102|4"
+road_shot window2-new-quote
+kill -TERM "$APP2_PID"
+wait "$APP2_PID"
+APP2_CODE=$?
+[ "$APP2_CODE" -eq 0 ] || fail "the second program ended with $APP2_CODE after SIGTERM"
+road_expect "SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0002'" "0"
+
+# Started again: its new quote takes SQ0002 and holds its own line alone.
+road_second_program fabrikon3
+road_new_page s "$MENU_QUOTE" "Sale Quote"
+road_click 765 189
+road_type "CU-101"
+road_keys Return
+road_sale_line 473 RS-101 1
+road_tool save
+road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0002'" "SQ0002|CU-101"
+road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0002'" "RS-101|1"
+road_shot window2-again-saved
 xdotool key alt+F4
 for ((i = 0; i < 150; i++)); do
   kill -0 "$APP2_PID" 2> /dev/null || break
@@ -95,9 +127,9 @@ ROAD_WIN="$WIN1"
 xdotool windowactivate --sync "$WIN1"
 sleep 0.5
 
-# A new quote in the first window (SQ0002 proposed): the checked quote's
+# A new quote in the first window (SQ0003 proposed): the checked quote's
 # code typed over its code and left with Tab is refused, and the field
-# gets back SQ0002; the line typed next goes to the new quote, and the
+# gets back SQ0003; the line typed next goes to the new quote, and the
 # checked quote keeps its line and total.
 road_new_page s "$MENU_QUOTE" "Sale Quote"
 road_click 393 152
@@ -113,9 +145,9 @@ road_click 765 189
 road_type "CU-101"
 road_keys Return
 road_sale_line 473 RS-102 3
-road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE MateCode='RS-102'" "SQ0002|RS-102|3"
+road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE MateCode='RS-102'" "SQ0003|RS-102|3"
 road_tool save
-road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0002'" "SQ0002|CU-101"
+road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0003'" "SQ0003|CU-101"
 road_shot window1-second-quote
 road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
 road_expect "SELECT Checked, Total FROM Sale WHERE Code='SQ0001'" "1|$TOTAL"
@@ -124,6 +156,7 @@ xvfb_wait_exit || { road_shot quit-not-ended 2> /dev/null; fail "the program did
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 
 road_expect "SELECT SaleCode, MateCode, Qty FROM SaleDtl ORDER BY SaleCode" "SQ0001|RS-101|2
-SQ0002|RS-102|3"
+SQ0002|RS-101|1
+SQ0003|RS-102|3"
 road_reconcile
 echo "PASS"

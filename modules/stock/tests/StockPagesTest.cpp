@@ -588,7 +588,8 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
         Build().StockPage(strCode, {.typeCode = pszKind, .inStock = "B", .outStock = "A"})
             .StockLine(strCode, "M1", "P01", 1, 2);
     }
-    // A line whose page is gone.
+    // A line whose page is gone (or was never saved) is no page's: no list
+    // shows it.
     Build().StockLine("GONE", "M1", "P01", 1);
     for (const Kind& k : kKinds)
     {
@@ -622,7 +623,9 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
     // Check changes no page and reports none done.
     RunListCommand(*pAll, ID_LIST_CHECK);
     EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE Checked<>0"), 0);
-    EXPECT_TRUE(AccountReconciles(Conn()));
+    EXPECT_EQ(ReconciliationProblems(Conn()),
+              std::vector<std::string>{
+                  "InOutDtl: 1 lines under 'GONE', but no InOut page holds that code"});
     m_pFrame->CloseAllViews();
     RunUntilIdle();
     TakeBoxes();
@@ -635,16 +638,12 @@ TEST_P(StockPagesTest, EachListShowsItsKindAndTheOverviewListsShowEverything)
         CDLDBGrid& lines = *pLines->GetGrid();
         lines.Requery();
         EXPECT_EQ(lines.GetFieldCount(), bPrice ? 14 : 12);
-        ASSERT_EQ(lines.GetRowCount(), 8);
-        bool bFoundGone = false;
+        ASSERT_EQ(lines.GetRowCount(), 7);
         for (int r = 0; r < lines.GetRowCount(); ++r)
-            if (lines.GetCellText(r, lines.GetFieldIndex("InOutCode")) == "GONE")
-            {
-                bFoundGone = true;
-                EXPECT_STREQ(lines.GetCellText(r, lines.GetFieldIndex("InOutDate")), "");
-                EXPECT_STREQ(lines.GetCellText(r, lines.GetFieldIndex("TypeName")), "");
-            }
-        EXPECT_TRUE(bFoundGone);
+        {
+            EXPECT_NE(lines.GetCellText(r, lines.GetFieldIndex("InOutCode")), "GONE");
+            EXPECT_STRNE(lines.GetCellText(r, lines.GetFieldIndex("InOutDate")), "");
+        }
         m_pFrame->CloseAllViews();
         RunUntilIdle();
     }

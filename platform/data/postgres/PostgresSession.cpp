@@ -34,6 +34,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -292,6 +293,11 @@ public:
         return isOn("default_transaction_read_only") || isOn("in_hot_standby");
     }
 
+    // The server's advisory locks of the session, in their two-number key
+    // space (apart from the named transaction locks' single numbers).
+    bool TryHoldKey(int64_t key) override;
+    void ReleaseKey(int64_t key) override;
+
     // Makes a database with the text columns' extension; throws DataError.
     void CreateDatabase(const CString& name);
     // Connects to another database of the server in place of this one.
@@ -307,6 +313,9 @@ private:
                     const std::string& sql, PgPrepared* prepared = nullptr);
     void CheckParameters(const PgStatement& statement, const std::vector<_variant_t>& params);
     void NewConnection();
+    // Asks the server for the advisory lock of the key; true when it was
+    // given.
+    bool LockKey(int64_t key);
     void Control(const std::string& sql);
     void EnsureConnected();
     [[noreturn]] void Fail(const PgFailure& failure, const std::string& sql);
@@ -329,6 +338,7 @@ private:
     PgServer m_server;
     PGconn* m_conn;
     std::string m_database;
+    std::set<int64_t> m_heldKeys;
     PgCatalogue m_catalogue;
     std::map<std::string, std::string> m_identities; // table as written -> identity column
     std::map<std::string, CString> m_keyTexts;       // "schema.key" -> duplicate-key text
@@ -366,9 +376,51 @@ void PostgresSession::EnsureConnected()
 
 void PostgresSession::NewConnection()
 {
-    // The server forgot the statements prepared on the old connection.
+    // The server forgot the statements prepared on the old connection, and
+    // the keys it held: they are taken again where no other session took
+    // them meanwhile.
     ++m_names->nConnection;
     m_names->unused.clear();
+    if (PQstatus(m_conn) != CONNECTION_OK) return;
+    for (auto it = m_heldKeys.begin(); it != m_heldKeys.end();)
+        it = LockKey(*it) ? std::next(it) : m_heldKeys.erase(it);
+}
+
+namespace
+{
+// The key as the two numbers of the server's second key space.
+std::string KeyArguments(int64_t key)
+{
+    const uint64_t bits = static_cast<uint64_t>(key);
+    return std::to_string(static_cast<int32_t>(bits >> 32)) + "," +
+           std::to_string(static_cast<int32_t>(bits & 0xFFFFFFFFu));
+}
+} // namespace
+
+bool PostgresSession::LockKey(int64_t key)
+{
+    const std::string sql = "SELECT pg_try_advisory_lock(" + KeyArguments(key) + ")";
+    PgFailure failure;
+    PgResultPtr res = Exec(sql, failure);
+    if (!res) Fail(failure, sql);
+    return PQntuples(res.get()) == 1 && PQgetvalue(res.get(), 0, 0)[0] == 't';
+}
+
+bool PostgresSession::TryHoldKey(int64_t key)
+{
+    EnsureConnected();
+    if (m_heldKeys.count(key)) return true;
+    if (!LockKey(key)) return false;
+    m_heldKeys.insert(key);
+    return true;
+}
+
+void PostgresSession::ReleaseKey(int64_t key)
+{
+    if (!m_heldKeys.erase(key) || PQstatus(m_conn) != CONNECTION_OK) return;
+    const std::string sql = "SELECT pg_advisory_unlock(" + KeyArguments(key) + ")";
+    PgFailure failure;
+    if (!Exec(sql, failure)) Fail(failure, sql);
 }
 
 // Runs the statements as one unit: inside a transaction under one savepoint
@@ -887,6 +939,7 @@ void PostgresSession::SwitchTo(const std::string& database)
     PQfinish(m_conn);
     m_conn = conn;
     m_database = database;
+    m_heldKeys.clear(); // held in the database left
     NewConnection();
     ForgetSchema();
 }

@@ -101,6 +101,7 @@ public:
         m_schemaVersion.reset();
         m_control.clear();
         sqlite3_close_v2(m_db);
+        if (m_holdFile >= 0) ::close(m_holdFile); // its holds end with it
     }
 
     SqlEngine Engine() const override { return SqlEngine::Sqlite; }
@@ -137,6 +138,15 @@ public:
 
     void BackupToFile(const CString& strPath) override;
 
+    // A key is one byte of the hold file beside the database ("<file>-holds"),
+    // locked for this session's open of that file: another session, in this
+    // process or another, cannot lock it meanwhile, and the lock ends when
+    // the session closes the file or its process ends. Where that file
+    // cannot be made (a folder this program cannot write, so the account
+    // takes no writes from it either) every key is held at once.
+    bool TryHoldKey(int64_t key) override;
+    void ReleaseKey(int64_t key) override;
+
 private:
     StmtPtr Compile(const std::string& sql, unsigned flags = 0);
     void Bind(sqlite3_stmt* stmt, const std::vector<_variant_t>& params, const std::string& sql);
@@ -159,6 +169,8 @@ private:
 
     sqlite3* m_db;
     CString m_path;
+    // The hold file, opened at the first hold; -2 when it cannot be.
+    int m_holdFile = -1;
     // Duplicate-key texts by the engine's message, for one version of the
     // schema: a routine that tries an insert and updates on a duplicate
     // reads no definitions for it.
@@ -803,6 +815,46 @@ bool SameFile(const char* a, const char* b)
     struct stat sa, sb;
     return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+namespace
+{
+// The byte of the hold file that stands for the key.
+struct flock HoldByte(int64_t key, short type)
+{
+    struct flock lock{};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(static_cast<uint64_t>(key) & ((uint64_t{1} << 62) - 1));
+    lock.l_len = 1;
+    return lock;
+}
+} // namespace
+
+bool SqliteSession::TryHoldKey(int64_t key)
+{
+    if (m_holdFile == -1)
+    {
+        const std::string path = m_path.str() + "-holds";
+        m_holdFile = m_path.IsEmpty() || m_path == ":memory:"
+                         ? -2
+                         : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_holdFile < 0) m_holdFile = -2;
+    }
+    if (m_holdFile == -2) return true;
+    struct flock lock = HoldByte(key, F_WRLCK);
+    if (::fcntl(m_holdFile, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw DataError(E_FAIL, DataErrorKind::General,
+                    CString("The hold file of ") + m_path + " cannot be locked: " +
+                        std::strerror(errno));
+}
+
+void SqliteSession::ReleaseKey(int64_t key)
+{
+    if (m_holdFile < 0) return;
+    struct flock lock = HoldByte(key, F_UNLCK);
+    ::fcntl(m_holdFile, F_OFD_SETLK, &lock);
 }
 
 void SqliteSession::BackupToFile(const CString& strPath)

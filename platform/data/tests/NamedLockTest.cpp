@@ -1,12 +1,18 @@
 // Named transaction locks: a second station waits for the holder's
 // transaction, different names do not meet, and a lock needs a transaction.
+// Names held for a program: kept from other connections until released,
+// closed or the program killed.
 #include "DataTestSupport.h"
 
 #include "platform/data/NamedLock.h"
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -60,5 +66,73 @@ TEST_P(NamedLockServerTest, ASecondStationWaitsUntilTheHolderEnds)
     station.join();
     EXPECT_TRUE(bLocked.load());
     pOther->RollbackTrans();
+}
+} // namespace
+
+namespace
+{
+// A name a connection holds for its program keeps every other connection
+// out, whatever its transactions do, until it is released, the connection
+// is closed (and taken again when the same database is opened again), or
+// the program holding it is killed.
+TEST_P(NamedLockTest, ANameHeldForTheProgramLastsUntilReleasedClosedOrTheProgramEnds)
+{
+    ConnectionPtr pOther = OpenAnother();
+    EXPECT_TRUE(m_pConn->HoldName("code InOut PUQ0001"));
+    EXPECT_TRUE(m_pConn->HoldName("code InOut PUQ0001")) << "held already";
+    EXPECT_TRUE(m_pConn->HoldsName("CODE INOUT puq0001"));
+    EXPECT_FALSE(pOther->HoldName("CODE INOUT puq0001"));
+    EXPECT_FALSE(pOther->HoldsName("code InOut PUQ0001"));
+    EXPECT_TRUE(pOther->HoldName("code InOut PUQ0002")) << "another name is free";
+
+    // A hold taken inside a transaction that is rolled back stays.
+    m_pConn->BeginTrans();
+    EXPECT_TRUE(m_pConn->HoldName("code Sale SQ0006"));
+    m_pConn->RollbackTrans();
+    EXPECT_FALSE(pOther->HoldName("code Sale SQ0006"));
+
+    m_pConn->ReleaseName("code InOut PUQ0001");
+    EXPECT_FALSE(m_pConn->HoldsName("code InOut PUQ0001"));
+    EXPECT_TRUE(pOther->HoldName("code InOut PUQ0001"));
+    EXPECT_FALSE(m_pConn->HoldName("code InOut PUQ0001"));
+    pOther->ReleaseName("code InOut PUQ0001");
+
+    // Closed: free; opened again: held again.
+    m_pConn->Close();
+    EXPECT_TRUE(pOther->HoldName("code Sale SQ0006"));
+    pOther->ReleaseName("code Sale SQ0006");
+    Open(*m_pConn);
+    EXPECT_TRUE(m_pConn->HoldsName("code Sale SQ0006"));
+    EXPECT_FALSE(pOther->HoldName("code Sale SQ0006"));
+
+    // Another program holds a name until it is killed.
+    int toTest[2];
+    ASSERT_EQ(::pipe(toTest), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        Connection program;
+        Open(program);
+        const char ch = program.HoldName("code InOut PUQ0009") ? 1 : 0;
+        if (::write(toTest[1], &ch, 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    char ch = 0;
+    ASSERT_EQ(::read(toTest[0], &ch, 1), 1);
+    EXPECT_EQ(ch, 1);
+    EXPECT_FALSE(pOther->HoldName("code InOut PUQ0009"));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(toTest[0]);
+    ::close(toTest[1]);
+    // The server notices the lost connection at once; try a moment.
+    bool bHeld = false;
+    for (int nTry = 0; nTry < 50 && !bHeld; ++nTry)
+    {
+        bHeld = pOther->HoldName("code InOut PUQ0009");
+        if (!bHeld) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(bHeld);
 }
 } // namespace

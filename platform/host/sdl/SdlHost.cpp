@@ -155,12 +155,13 @@ void DecodeUtf8(const char* p, void (*emit)(UINT))
 std::unique_ptr<CSdlHost> CSdlHost::Create()
 {
     if (g_host) return nullptr;
-    // Termination signals end the program as usual; drawing goes to the
-    // window's own pixels, with no graphics card needed; a click that
-    // focuses a window also counts as a click; input methods show their
-    // own candidate windows and draw the text being composed themselves
-    // (the edit controls show only committed text, so without it a Chinese
-    // input method's pre-edit would not be seen at all).
+    // Termination signals are the program's own (AfxCatchEndSignals);
+    // drawing goes to the window's own pixels, with no graphics card
+    // needed; a click that focuses a window also counts as a click; input
+    // methods show their own candidate windows and draw the text being
+    // composed themselves (the edit controls show only committed text, so
+    // without it a Chinese input method's pre-edit would not be seen at
+    // all).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

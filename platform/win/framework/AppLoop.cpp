@@ -1,8 +1,26 @@
-// The application loop, idle work and message pre-translation.
+// The application loop, idle work and message pre-translation, and the end
+// signals.
 #include "platform/win/framework/AppLoop.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
+
+std::atomic<int> g_nEndSignal{0};
+
+BOOL CollectTopLevel(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
 
 MSG g_msgCur{};
 // The last mouse move that counted as idle-worthy.
@@ -93,6 +111,65 @@ BOOL AfxPumpMessage()
     return TRUE;
 }
 
+void AfxCatchEndSignals()
+{
+    static bool bCaught = false;
+    if (bCaught) return;
+    bCaught = true;
+    // The handler only writes the signal's number into a pipe; a thread of
+    // its own reads it and asks the loop to quit. The signals stay
+    // unblocked, so a program this one starts gets them as usual.
+    static int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    struct sigaction action{};
+    action.sa_handler = [](int nSignal)
+    {
+        const int nSaved = errno;
+        const unsigned char byte = static_cast<unsigned char>(nSignal);
+        if (::write(fds[1], &byte, 1) < 0)
+        {
+        }
+        errno = nSaved;
+    };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int nSignal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(nSignal, &action, nullptr);
+    std::thread(
+        []()
+        {
+            unsigned char byte = 0;
+            for (;;)
+            {
+                const ssize_t n = ::read(fds[0], &byte, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n != 1) return;
+                g_nEndSignal = byte;
+                // The quit request stays queued through every loop it ends.
+                ::PostQuitMessage(0);
+            }
+        })
+        .detach();
+}
+
+int AfxCaughtEndSignal()
+{
+    return g_nEndSignal;
+}
+
+void AfxSendEndSession(BOOL bEnding)
+{
+    std::vector<HWND> windows;
+    ::EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows)
+    {
+        if (!::IsWindow(hWnd)) continue;
+        ::SendMessage(hWnd, WM_ENDSESSION, bEnding, 0);
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hWnd))
+            pWnd->SendMessageToDescendants(WM_ENDSESSION, bEnding, 0, TRUE, TRUE);
+    }
+}
+
 int CAppLoop::Run(CWinApp& app)
 {
     BOOL bIdle = TRUE;
@@ -105,7 +182,20 @@ int CAppLoop::Run(CWinApp& app)
 
         do
         {
-            if (!AfxPumpMessage()) return app.ExitInstance();
+            if (!AfxPumpMessage())
+            {
+                // Ended from outside: the windows drop what they hold
+                // unsaved; a box they show meanwhile ends at once.
+                if (AfxCaughtEndSignal() != 0)
+                {
+                    ::PostQuitMessage(0);
+                    AfxSendEndSession(TRUE);
+                    // The main window goes as a close takes it.
+                    if (CWnd* pMainWnd = app.m_pMainWnd; pMainWnd && pMainWnd->m_hWnd)
+                        pMainWnd->DestroyWindow();
+                }
+                return app.ExitInstance();
+            }
             if (AfxIsIdleMessage(AfxGetCurrentMessage()))
             {
                 bIdle = TRUE;

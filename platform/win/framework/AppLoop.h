@@ -21,6 +21,22 @@ public:
     BOOL OnIdle(CWinApp& app, LONG lCount) override;
 };
 
+// The signals that end the program from outside: SIGTERM (a kill, the
+// desktop's log-out or shut-down), SIGHUP (the terminal or session hung
+// up) and SIGINT (Ctrl+C). Caught, they end the program as a close does,
+// with nobody there to answer: the loops end as on a quit request (each
+// modal loop, message box and dialog answering as closing it would), every
+// window is sent WM_ENDSESSION (wParam TRUE) so that it drops what it holds
+// unsaved without asking, and the program ends normally (status 0). Call
+// once, at the start of main; a program started from this one gets the
+// signals as usual.
+void AfxCatchEndSignals();
+// The end signal caught, 0 while none was.
+int AfxCaughtEndSignal();
+// Sends WM_ENDSESSION (wParam bEnding) to every top-level window and each
+// of its descendants.
+void AfxSendEndSession(BOOL bEnding);
+
 // Installs the framework's loop as the application host (once per
 // program; later calls change nothing) and returns it.
 CAppLoop* AfxInstallAppLoop();

@@ -132,6 +132,10 @@
 #define ON_WM_ENABLE()                                                                             \
     FAB_WM_ENTRY(WM_ENABLE, FAB_HANDLER(void (ThisClass::*)(BOOL), OnEnable);                      \
                  (pThis_->*pfn_)(static_cast<BOOL>(call_.wParam)); return TRUE;)
+// void OnEndSession(BOOL bEnding): the session (or the program) ends.
+#define ON_WM_ENDSESSION()                                                                         \
+    FAB_WM_ENTRY(WM_ENDSESSION, FAB_HANDLER(void (ThisClass::*)(BOOL), OnEndSession);              \
+                 (pThis_->*pfn_)(static_cast<BOOL>(call_.wParam)); return TRUE;)
 #define ON_WM_MOUSEMOVE() FAB_WM_MOUSE(WM_MOUSEMOVE, OnMouseMove)
 // void OnMouseHover(UINT nFlags, CPoint point), void OnMouseLeave(): after
 // TrackMouseEvent.

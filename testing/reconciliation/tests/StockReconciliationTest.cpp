@@ -1,5 +1,6 @@
 // The stock half of the reconciliation: an account whose books agree passes,
 // and each kind of disagreement is named with both figures.
+#include "common/business/CodeHold.h"
 #include "posting/PurcInCheck.h"
 #include "posting/StockTransferCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
@@ -132,6 +133,35 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
     Exec("UPDATE InOutDtl SET Price=2.5 WHERE InOutCode='T1'");
     ASSERT_EQ(RunInTransaction(CheckInOut, "InOut", "T1", -1), 1);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Lines under a code no page holds belong to no page: each such code is
+// named with its table and count, unless a window holds the code for the
+// new page it is making now (its lines wait for its save).
+TEST_P(StockReconciliationTest, LinesWhosePageDoesNotExistAreNamed)
+{
+    Build().StockLine("PUQ0001", "M", "L1", 2).StockLine("PUQ0001", "M", "L2", 3);
+    Exec("INSERT INTO SaleDtl(SaleCode, MateCode, Qty) VALUES('SQ0006', 'M', 1)");
+    Exec("INSERT INTO GatheringDtl(GatheringCode, Amount) VALUES('GA0002', 5)");
+    EXPECT_EQ(LinesWithoutPage(Conn()),
+              (std::vector<std::string>{
+                  "InOutDtl: 2 lines under 'PUQ0001', but no InOut page holds that code",
+                  "SaleDtl: 1 lines under 'SQ0006', but no Sale page holds that code",
+                  "GatheringDtl: 1 lines under 'GA0002', but no Gathering page holds that code"}));
+    EXPECT_FALSE(AccountReconciles(Conn()));
+
+    const char window = 0;
+    ASSERT_EQ(HoldCode(&window, "Sale", "SQ0006"), CodeHold::Taken);
+    Exec("DELETE FROM InOutDtl WHERE InOutCode='PUQ0001'");
+    // A stock page of that code is no gathering.
+    Build().StockPage("GA0002", {.typeCode = "2", .outStock = "A"});
+    EXPECT_EQ(LinesWithoutPage(Conn()),
+              std::vector<std::string>{
+                  "GatheringDtl: 1 lines under 'GA0002', but no Gathering page holds that code"});
+    Exec("INSERT INTO Gathering(Code) VALUES('GA0002')");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ReleaseCodes(&window);
+    EXPECT_FALSE(AccountReconciles(Conn()));
 }
 
 TEST_P(StockReconciliationTest, PurchaseReceiptReconcilesAndAddsItsValue)
