@@ -2233,6 +2233,28 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 
+// A page header taller than the page: the preview says so once, naming the
+// band and the room a page has, and does not start; painting the design
+// again says nothing more.
+TEST_F(TablovexEditing, APageHeaderTallerThanThePageIsSaidOnceAndNoPreviewStarts)
+{
+    m_pDoc->GetReport()->m_nPageFooterVisible = 0;
+    Band().m_nHeight = 20000;
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    ASSERT_EQ(m_boxes.m_texts.size(), 1u);
+    EXPECT_EQ(m_boxes.m_texts[0].Find("The Page Header is 35.28 cm (20000 twips) high, but a page "
+                                      "has room for "),
+              0)
+        << m_boxes.m_texts[0].GetString();
+    EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
+    EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+    m_pView->Invalidate();
+    m_pView->UpdateWindow();
+    RunUntilIdle();
+    EXPECT_EQ(m_boxes.m_texts.size(), 1u);
+}
+
 // Closing a preview gives the window back as it was: no strip of the
 // preview's bar above the tab bar, and the status bar's idle text instead
 // of the preview's last page.

@@ -130,14 +130,30 @@ void CExtScrollView::OnDraw(CDC*) {}
 
 BOOL CExtScrollView::OnPreparePrinting(CPrintInfo* pInfo)
 {
+    m_bPageRoomRefused = FALSE;
     if (!DoPreparePrinting(pInfo)) return FALSE;
     // The print dialog chooses the printer, the pages and the copies, not
     // the paper; a printer other than the application's comes with its own
     // paper. The job takes the report's orientation and paper, as the page
     // metrics and the preview have them.
     CPrintDialog* pPD = pInfo->m_pPD;
-    if (!pPD || !ApplyReportPaper(pPD->m_pd.hDevMode)) return TRUE;
-    return pPD->CreatePrinterDC() != nullptr;
+    if (pPD && ApplyReportPaper(pPD->m_pd.hDevMode) && !pPD->CreatePrinterDC()) return FALSE;
+    return TellPageRoom(pPD ? pPD->m_pd.hDC : nullptr);
+}
+
+BOOL CExtScrollView::TellPageRoom(HDC hPrinter)
+{
+    if (!m_pReport || !hPrinter) return TRUE;
+    CDC dc;
+    dc.Attach(hPrinter);
+    dc.m_bPrinting = TRUE;
+    const CRptPageRoom room = m_pReport->CheckPageRoom(&dc);
+    dc.Detach();
+    if (room.verdict == CRptPageRoom::Verdict::Fits) return TRUE;
+    AfxMessageBox(room.strText, MB_OK | MB_ICONEXCLAMATION);
+    if (room.verdict == CRptPageRoom::Verdict::RowsLeftOut) return TRUE;
+    m_bPageRoomRefused = TRUE;
+    return FALSE;
 }
 
 void CExtScrollView::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -768,7 +784,8 @@ void CExtScrollView::OnFilePrintPreview()
     auto* pState = new CPrintPreviewState;
     if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState))
     {
-        AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
+        // A page without room for the template was said already.
+        if (!m_bPageRoomRefused) AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
         delete pState;
         // A preview that never started leaves the rulers as they were.
         ShowRulers(TRUE);

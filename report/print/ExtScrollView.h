@@ -56,7 +56,8 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
     // The print dialog (none for the preview), then the report's
-    // orientation and paper on the job whatever printer was chosen.
+    // orientation and paper on the job whatever printer was chosen, then
+    // what a page of the job has no room for (TellPageRoom).
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
@@ -133,6 +134,13 @@ public:
     const LOGFONT& GetCaptionFont() const { return m_lfCaption; }
 
 protected:
+    // Says once, before any page is drawn, what a page of the printer has
+    // no room for (CReport::CheckPageRoom). FALSE when no page could be
+    // printed: the job or the preview does not start, and
+    // m_bPageRoomRefused tells the commands that the user was told.
+    BOOL TellPageRoom(HDC hPrinter);
+    BOOL m_bPageRoomRefused = FALSE;
+
     void SetDefaultPageMetrics();
     void LayoutPage();
     // The parent frame's horizontal and vertical rulers, shown or hidden

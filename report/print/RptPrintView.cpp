@@ -245,8 +245,14 @@ void CRptPrintView::OnFilePrintPreview()
     auto* pState = new CPrintPreviewState;
     if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewViewEx), pState))
     {
-        AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
         delete pState;
+        // A page without room for the template was said already, and there
+        // is nothing to preview: the hidden print view closes, as after a
+        // print.
+        if (m_bPageRoomRefused)
+            CloseReportPrintView();
+        else
+            AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
