@@ -225,9 +225,16 @@ TEST_P(LoginTest, AnAccountThatCannotBeReachedIsNotOpened)
     else
         m_strDBName += ".missing";
     EXPECT_FALSE(OpenDB("e01", "pw-clerk"));
+    // A server that refuses: the connection's own report, then the
+    // program's. A file that is not there: named, once, and never as a
+    // server that cannot be reached.
+    const std::vector<std::string> refused =
+        IsServer() ? std::vector<std::string>{kCantConnect}
+                   : std::vector<std::string>{"The account file " + m_strDBName.str() +
+                                              " does not exist."};
     const std::vector<std::string> boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 2u); // the connection's own report, then the program's
-    EXPECT_EQ(boxes[1], kCantConnect);
+    ASSERT_EQ(boxes.size(), IsServer() ? 2u : 1u);
+    EXPECT_EQ(boxes.back(), refused.back());
     EXPECT_FALSE(m_app.GetDatabase().IsOpen());
     ExpectNobodyLoggedIn();
     EXPECT_FALSE(FileExists(m_strDBName)) << "opening never creates an account file";
@@ -236,7 +243,7 @@ TEST_P(LoginTest, AnAccountThatCannotBeReachedIsNotOpened)
     EXPECT_EQ(plain.OpenConnection(m_strDBType, m_strServer, m_strServerAcc, m_strServerPass,
                                    m_strDBName),
               nullptr);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kCantConnect});
+    EXPECT_EQ(TakeBoxes(), refused);
 }
 
 TEST_P(LoginTest, AServerAccountTakesItsTlsModeFromTheSettings)
