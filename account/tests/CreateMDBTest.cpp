@@ -6,6 +6,7 @@
 
 #include "account/AccountSchema.h"
 #include "common/db/Catalogue.h"
+#include "common/db/SqlExec.h"
 
 #include <algorithm>
 #include <fstream>
@@ -400,6 +401,10 @@ TEST_P(LoginTest, AReadOnlyAccountIsSaidAtTheLoginAndCanBeRead)
     EXPECT_EQ(Value("SELECT Name FROM Empl WHERE Code='e01'"), "Clerk Wang");
     EXPECT_FALSE(m_app.GetDatabase().Execute("UPDATE Empl SET Name='Wang' WHERE Code='e01'", FALSE));
     EXPECT_EQ(Value("SELECT Name FROM Empl WHERE Code='e01'"), "Clerk Wang");
+    // A write the user starts (a new page takes its code from the counters)
+    // says why it cannot be saved, not that the database reported an error.
+    EXPECT_FALSE(ExecuteSQL("UPDATE NextNewCode SET NewKey=NewKey+1"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kReadOnly});
 }
 
 FAB_ON_BOTH_ENGINES(LoginTest);
