@@ -572,11 +572,20 @@ BOOL CDataInputView::LockRecordForLineWrite(const CString& strLink)
         return FALSE;
     }
     if (m_nClosedState == 0) return FALSE;
+    ShowClosedState();
     for (CDbObject* pObj : m_arrDbObj)
         if (!pObj->FieldName.IsEmpty() && IsWrittenType(pObj->FieldType) && pObj->GetModify())
             return FALSE;
     m_bRecordModified = FALSE;
     return FALSE;
+}
+
+void CDataInputView::ShowClosedState()
+{
+    if (m_nClosedState == 0) return;
+    m_nChecked = m_nClosedState;
+    SetReadOnly(TRUE);
+    if (m_hWnd) Invalidate();
 }
 
 BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound, RefusalTell tell)
@@ -699,8 +708,14 @@ BOOL CDataInputView::SaveRecord()
     }
     else
     {
-        // The row as stored now decides, not the state it was loaded in.
-        if (!LockStoredRecord()) return rollBack();
+        // The row as stored now decides, not the state it was loaded in;
+        // a page closed meanwhile shows itself closed.
+        if (!LockStoredRecord())
+        {
+            rollBack();
+            ShowClosedState();
+            return 0;
+        }
         // The lines the update writes find the record held already, under
         // whichever code it has by then.
         m_bRecordHeld = TRUE;
