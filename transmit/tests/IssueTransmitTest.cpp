@@ -11,7 +11,7 @@
 namespace
 {
 const char* const kNoTakeMate = "No material issue is needed.";
-const char* const kQuestion = "Transmit Success! Turn to the made page now?";
+const char* const kQuestion = "The new pages are made. Open the last one now?";
 
 std::string Generated(int nPages)
 {

@@ -628,7 +628,7 @@ TEST_P(ProduceOrderListTest, TheTwoFollowOnCommands)
     RunUntilIdle();
     const Strings boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "Transmit Success! Turn to the made page now?");
+    EXPECT_EQ(boxes.back(), "The new pages are made. Open the last one now?");
     EXPECT_EQ(m_opener.m_opened, Strings{"CProduceInView CProduceInDlg PRI0001"});
 
     // Without Read on produce-in pages nothing is asked.

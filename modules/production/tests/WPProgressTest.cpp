@@ -277,10 +277,9 @@ TEST_P(WPProgressTest, TheMenuOffersEachCommandUnderItsRightWhileTheGridIsNotEdi
         menu.GetMenuString(i, str, MF_BYPOSITION);
         texts.push_back(nID == 0 ? "-" : str.str());
     }
-    EXPECT_EQ(texts,
-              (Strings{"Send To Produce", "Generate Outsourcing Order", "-",
-                       "Generate Procedure Transfer", "Generate 'Take Material'",
-                       "Procedure Finish Check", "->Transmit to Produce In", "-", "WP Return"}));
+    EXPECT_EQ(texts, (Strings{"Send To Produce", "Generate Outsourcing Order", "-",
+                              "Generate Procedure Transfer", "Generate 'Take Material'",
+                              "Procedure Finish Check", "Create Produce In", "-", "WP Return"}));
     menu.DestroyMenu();
 
     // A disabled command does not run when it is sent anyway.
