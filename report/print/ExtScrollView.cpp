@@ -130,7 +130,6 @@ void CExtScrollView::OnDraw(CDC*) {}
 
 BOOL CExtScrollView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    m_bPageRoomRefused = FALSE;
     if (!DoPreparePrinting(pInfo)) return FALSE;
     // The print dialog chooses the printer, the pages and the copies, not
     // the paper; a printer other than the application's comes with its own
@@ -138,10 +137,10 @@ BOOL CExtScrollView::OnPreparePrinting(CPrintInfo* pInfo)
     // metrics and the preview have them.
     CPrintDialog* pPD = pInfo->m_pPD;
     if (pPD && ApplyReportPaper(pPD->m_pd.hDevMode) && !pPD->CreatePrinterDC()) return FALSE;
-    return TellPageRoom(pPD ? pPD->m_pd.hDC : nullptr);
+    return JudgePageRoom(pPD ? pPD->m_pd.hDC : nullptr);
 }
 
-BOOL CExtScrollView::TellPageRoom(HDC hPrinter)
+BOOL CExtScrollView::JudgePageRoom(HDC hPrinter)
 {
     if (!m_pReport || !hPrinter) return TRUE;
     CDC dc;
@@ -150,10 +149,24 @@ BOOL CExtScrollView::TellPageRoom(HDC hPrinter)
     const CRptPageRoom room = m_pReport->CheckPageRoom(&dc);
     dc.Detach();
     if (room.verdict == CRptPageRoom::Verdict::Fits) return TRUE;
-    AfxMessageBox(room.strText, MB_OK | MB_ICONEXCLAMATION);
-    if (room.verdict == CRptPageRoom::Verdict::RowsLeftOut) return TRUE;
-    m_bPageRoomRefused = TRUE;
-    return FALSE;
+    if (!m_bPageRoomTold) AfxMessageBox(room.strText, MB_OK | MB_ICONEXCLAMATION);
+    m_bPageRoomRefused = room.verdict == CRptPageRoom::Verdict::NothingPrints;
+    return !m_bPageRoomRefused;
+}
+
+BOOL CExtScrollView::PreviewMayStart()
+{
+    // The paper view's part of the preview's preparation: its printer,
+    // without a dialog; what a subclass adds (a connection to open) runs
+    // with the preview itself. A preparation that fails otherwise fails
+    // again in the preview, which says so.
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    m_bPageRoomTold = FALSE;
+    m_bPageRoomRefused = FALSE;
+    CExtScrollView::OnPreparePrinting(&info);
+    m_bPageRoomTold = TRUE;
+    return !m_bPageRoomRefused;
 }
 
 void CExtScrollView::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -780,12 +793,22 @@ void CExtScrollView::ShowRulers(BOOL bShow)
 
 void CExtScrollView::OnFilePrintPreview()
 {
+    // A page without room for the template is said before the window
+    // changes, and nothing is previewed.
+    const BOOL bMay = PreviewMayStart();
+    if (!bMay)
+    {
+        m_bPageRoomTold = FALSE;
+        return;
+    }
     ShowRulers(FALSE);
     auto* pState = new CPrintPreviewState;
-    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState))
+    const BOOL bStarted =
+        DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState);
+    m_bPageRoomTold = FALSE;
+    if (!bStarted)
     {
-        // A page without room for the template was said already.
-        if (!m_bPageRoomRefused) AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
         delete pState;
         // A preview that never started leaves the rulers as they were.
         ShowRulers(TRUE);
