@@ -39,6 +39,17 @@ IMPLEMENT_DYNAMIC(CDataInputView, CEBBaseView)
 
 namespace
 {
+// Drops the change messages queued for the window and its descendants.
+void DropQueuedFieldChanges(HWND hWnd)
+{
+    MSG msg;
+    while (::PeekMessage(&msg, hWnd, WM_FIELDCHANGED, WM_FIELDCHANGED, PM_REMOVE))
+    {
+    }
+    for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        DropQueuedFieldChanges(hChild);
+}
 
 void ShowTranslated(LPCTSTR pszText)
 {
@@ -738,6 +749,11 @@ BOOL CDataInputView::SaveRecord()
     }
     for (CDbObject* pObj : m_arrDbObj)
         pObj->SetModify(0);
+    // The fields and grids told their changes before the save wrote them,
+    // by posted messages (a grid's editor tells the grid, the grid the
+    // view), also for the cell the save itself left: those changes are
+    // saved, so what is still queued of them marks nothing changed.
+    if (m_hWnd) DropQueuedFieldChanges(m_hWnd);
     return 1;
 }
 
