@@ -275,6 +275,19 @@ protected:
                 p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
             });
     }
+    // Queues the account dialog's Cancel, after the account name it shows
+    // is read into strName.
+    void CancelAccountReadingName(std::string& strName)
+    {
+        m_dialogs.Push(
+            [&strName](CDialog* p)
+            {
+                CString str;
+                p->GetDlgItemText(CAccountDlg::IDC_DBNAME, str);
+                strName = str.str();
+                p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
+            });
+    }
     // Queues the file dialog's answer.
     void AnswerFile(const std::string& path)
     {
@@ -423,14 +436,7 @@ TEST_F(AccountCommandsTest, CancelOrAMissingFileLeavesNoAccountAndCreatesNothing
     const std::string text = "The account file " + missing + " does not exist.";
     AnswerAccount(missing);
     std::string shownAgain;
-    m_dialogs.Push(
-        [&](CDialog* p)
-        {
-            CString str;
-            p->GetDlgItemText(CAccountDlg::IDC_DBNAME, str);
-            shownAgain = str.str();
-            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
-        });
+    CancelAccountReadingName(shownAgain);
     EXPECT_FALSE(Commands().OpenAccount());
     EXPECT_EQ(m_dialogs.GetLog().size(), 2u);
     EXPECT_EQ(shownAgain, missing);
@@ -791,14 +797,7 @@ TEST_F(AccountCommandsTest, DeletingTheOpenAccountClosesItFirst)
 
     // Open Account no longer proposes the file that is gone.
     std::string proposed;
-    m_dialogs.Push(
-        [&](CDialog* p)
-        {
-            CString str;
-            p->GetDlgItemText(CAccountDlg::IDC_DBNAME, str);
-            proposed = str.str();
-            p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
-        });
+    CancelAccountReadingName(proposed);
     EXPECT_FALSE(Commands().OpenAccount());
     EXPECT_EQ(proposed.find("plant"), std::string::npos) << proposed;
     EXPECT_EQ(Boxes(), std::vector<std::string>());

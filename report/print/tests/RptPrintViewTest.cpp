@@ -562,6 +562,19 @@ TEST_P(RptPrintViewTest, APreviewThatCannotStartSaysSoAndLeavesTheViewHiddenAndO
     EXPECT_EQ(m_pFrame->m_tabs, std::vector<std::string>{"hide"});
 }
 
+namespace
+{
+// Exactly one box, whose text starts and ends as given (the room between
+// them depends on the printer's paper).
+void ExpectOneBoxAround(const std::vector<std::string>& boxes, const std::string& head,
+                        const std::string& tail)
+{
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes[0].starts_with(head)) << boxes[0];
+    EXPECT_TRUE(boxes[0].ends_with(tail)) << boxes[0];
+}
+} // namespace
+
 // A page header taller than the page: the preview and the print each say
 // so once, naming the band and the room a page has, before any page is
 // drawn (the page routine shows nothing from the preview's paint), and end
@@ -574,14 +587,10 @@ TEST_P(RptPrintViewTest, ABandTallerThanThePageIsSaidOnceAndNothingIsPreviewedOr
     StoreTemplate(false, "Delivery note", report);
     auto expectOneRefusal = [&]
     {
-        const std::vector<std::string> boxes = TakeBoxes();
-        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-        EXPECT_EQ(boxes[0].rfind("The Page Header and the Page Footer are 27.34 cm (15500 twips) "
-                                 "high together, but a page has room for ",
-                                 0),
-                  0u)
-            << boxes[0];
-        EXPECT_TRUE(boxes[0].ends_with(" twips) between its margins.")) << boxes[0];
+        ExpectOneBoxAround(TakeBoxes(),
+                           "The Page Header and the Page Footer are 27.34 cm (15500 twips) high "
+                           "together, but a page has room for ",
+                           " twips) between its margins.");
     };
 
     CRptPrintView* pView = OpenPrintView();
@@ -623,16 +632,10 @@ TEST_P(RptPrintViewTest, RowsTallerThanThePageAreSaidOnceAndThePreviewShowsWhatF
     ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
-    const std::vector<std::string> boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-    EXPECT_EQ(boxes[0].rfind("A row of Lines is 28.22 cm (16000 twips) high, but a page has room "
-                             "for ",
-                             0),
-              0u)
-        << boxes[0];
-    EXPECT_TRUE(boxes[0].ends_with(" under the page header and above the page footer: its rows "
-                                   "are not printed."))
-        << boxes[0];
+    ExpectOneBoxAround(TakeBoxes(),
+                       "A row of Lines is 28.22 cm (16000 twips) high, but a page has room for ",
+                       " under the page header and above the page footer: its rows are not "
+                       "printed.");
     CPreviewView* pPreview = Preview();
     ASSERT_NE(pPreview, nullptr);
     for (int i = 0; i < 2; ++i)
