@@ -21,6 +21,8 @@
 #include "platform/data/SqlQuote.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -201,11 +203,36 @@ BOOL CCreateMDB::CheckVersion()
     return TRUE;
 }
 
+BOOL CCreateMDB::CanReadAccountFile(const CString& strPath)
+{
+    std::error_code ec;
+    const std::filesystem::path path(strPath.GetString());
+    const char* pszText = nullptr;
+    if (!std::filesystem::exists(path, ec))
+        pszText = "The account file %s does not exist.";
+    else if (std::filesystem::is_directory(path, ec) || !std::ifstream(path).is_open())
+        pszText = "The account file %s cannot be read.";
+    if (!pszText) return TRUE;
+    CString strText;
+    strText.Format(TranslateText(pszText).GetString(), strPath.GetString());
+    CString strLogged;
+    strLogged.Format(pszText, strPath.GetString());
+    LogFailure("CCreateMDB::CanReadAccountFile", strLogged);
+    ShowMessage(strText);
+    return FALSE;
+}
+
 BOOL CCreateMDB::Connect(CADODatabase& db, const CString& strServerName,
                          const CString& strServerAcc, const CString& strServerPass,
                          const CString& strDBName, const CString& strDBType, BOOL bShowErrors)
 {
     const bool bServer = Uppercased(strDBType) == kMdbServerType;
+    // As after any failed open, the connection is closed.
+    if (!bServer && bShowErrors && !CanReadAccountFile(strDBName))
+    {
+        db.Close();
+        return FALSE;
+    }
     if (bServer && !SqlIsPlainName(strDBName) && !bShowErrors) return FALSE;
     if (bServer && !CheckDatabaseName(db, strDBName, "CCreateMDB::OpenDB")) return FALSE;
     const CString strConnection =
@@ -308,7 +335,10 @@ ConnectionPtr CCreateMDB::OpenConnection(const CString& strDBType, const CString
             pConnection->Open(ServerConnectionString(strServerName), strServerAcc, strServerPass);
         }
         else if (strType == kFileType)
+        {
+            if (!CanReadAccountFile(strDBName)) return nullptr;
             pConnection->Open(FileConnectionString(strDBName), strServerAcc, strServerPass);
+        }
     }
     catch (const DataError& e)
     {

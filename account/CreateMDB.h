@@ -57,7 +57,9 @@ public:
 
     // Opens the connection wrapper on the account: "SQLSERVER" (any case)
     // opens the server and switches to the database, anything else opens the
-    // file. FALSE after the wrapper's error and "Can't connect to SQL
+    // file. A file account whose file is missing or cannot be read gives
+    // FALSE after CanReadAccountFile's message (nothing shown without
+    // bShowErrors). FALSE after the wrapper's error and "Can't connect to SQL
     // Server! ..." when the open fails, or after the wrapper's error (the
     // connection then closed) when the database cannot be used. Without
     // bShowErrors nothing is shown: the provider's errors go to the log and
@@ -81,9 +83,10 @@ public:
 
     // A new connection of its own, open on the account ("SQLSERVER" or
     // "ACCESS", any case; any other type gives a connection that is not
-    // open). Empty after "Can't connect to SQL Server! ..." when the open
-    // fails, or after the error when the database cannot be used. Releasing
-    // the last reference closes it.
+    // open). Empty after CanReadAccountFile's message for a file account
+    // whose file is missing or cannot be read, after "Can't connect to SQL
+    // Server! ..." when the open fails, or after the error when the database
+    // cannot be used. Releasing the last reference closes it.
     ConnectionPtr OpenConnection(const CString& strDBType, const CString& strServerName,
                                  const CString& strServerAcc, const CString& strServerPass,
                                  const CString& strDBName);
@@ -92,6 +95,13 @@ public:
     // database and holds the UserInfo row with its version. Shows nothing;
     // FALSE for a missing file, a file of another kind and a damaged one.
     static BOOL IsAccountFile(const CString& strPath);
+
+    // FALSE, after a message naming the file ("The account file %s does not
+    // exist." or "... cannot be read.") and a line in the program's log,
+    // when the account file is missing, a folder, or cannot be opened for
+    // reading: a file that is not there is said as such, never as a server
+    // that cannot be reached.
+    static BOOL CanReadAccountFile(const CString& strPath);
 
     // Drops the server database, on the application's connection, which
     // stays open on the server's maintenance database. FALSE (shown) when

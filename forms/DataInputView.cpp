@@ -39,6 +39,17 @@ IMPLEMENT_DYNAMIC(CDataInputView, CEBBaseView)
 
 namespace
 {
+// Drops the change messages queued for the window and its descendants.
+void DropQueuedFieldChanges(HWND hWnd)
+{
+    MSG msg;
+    while (::PeekMessage(&msg, hWnd, WM_FIELDCHANGED, WM_FIELDCHANGED, PM_REMOVE))
+    {
+    }
+    for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        DropQueuedFieldChanges(hChild);
+}
 
 void ShowTranslated(LPCTSTR pszText)
 {
@@ -601,11 +612,20 @@ BOOL CDataInputView::LockRecordForLineWrite(const CString& strLink)
         return FALSE;
     }
     if (m_nClosedState == 0) return FALSE;
+    ShowClosedState();
     for (CDbObject* pObj : m_arrDbObj)
         if (!pObj->FieldName.IsEmpty() && IsWrittenType(pObj->FieldType) && pObj->GetModify())
             return FALSE;
     m_bRecordModified = FALSE;
     return FALSE;
+}
+
+void CDataInputView::ShowClosedState()
+{
+    if (m_nClosedState == 0) return;
+    m_nChecked = m_nClosedState;
+    SetReadOnly(TRUE);
+    if (m_hWnd) Invalidate();
 }
 
 BOOL CDataInputView::LockStoredRecord(const CString& strCode, BOOL* pbFound, RefusalTell tell)
@@ -728,8 +748,14 @@ BOOL CDataInputView::SaveRecord()
     }
     else
     {
-        // The row as stored now decides, not the state it was loaded in.
-        if (!LockStoredRecord()) return rollBack();
+        // The row as stored now decides, not the state it was loaded in;
+        // a page closed meanwhile shows itself closed.
+        if (!LockStoredRecord())
+        {
+            rollBack();
+            ShowClosedState();
+            return 0;
+        }
         // The lines the update writes find the record held already, under
         // whichever code it has by then.
         m_bRecordHeld = TRUE;
@@ -752,6 +778,11 @@ BOOL CDataInputView::SaveRecord()
     }
     for (CDbObject* pObj : m_arrDbObj)
         pObj->SetModify(0);
+    // The fields and grids told their changes before the save wrote them,
+    // by posted messages (a grid's editor tells the grid, the grid the
+    // view), also for the cell the save itself left: those changes are
+    // saved, so what is still queued of them marks nothing changed.
+    if (m_hWnd) DropQueuedFieldChanges(m_hWnd);
     return 1;
 }
 

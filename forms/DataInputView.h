@@ -122,9 +122,10 @@ public:
     virtual LinesCode HoldCodeForLines(const CString& strCode);
     // LockRecordForLines for a line write of a sub page. A write refused
     // because the page is no longer open (checked, finished, stopped
-    // elsewhere) wrote nothing, and the lines show what is stored: when no
-    // field of the header holds an edit either, the record is left
-    // unmodified, so that leaving it asks no question a save would refuse.
+    // elsewhere) wrote nothing, the lines show what is stored and the editor
+    // shows the page's state (ShowClosedState): when no field of the header
+    // holds an edit either, the record is left unmodified, so that leaving
+    // it asks no question a save would refuse.
     // A write refused because another record holds strLink gives the key
     // field back its last free code (RestoreFreeCode).
     BOOL LockRecordForLineWrite(const CString& strLink);
@@ -132,6 +133,10 @@ public:
     // LockStoredRecord refused the record; 0 when it did not refuse it for
     // its state.
     int GetClosedState() const { return m_nClosedState; }
+    // After a write refused for the page's state (GetClosedState): the
+    // editor shows the page in that state, stamped and read-only; what the
+    // fields hold stays to be read.
+    void ShowClosedState();
     virtual void OnPageKind(const CString&) {}
     virtual int OnDbObjectRemoved() { return 1; }
     virtual int SaveFromFields();

@@ -127,17 +127,19 @@ void RunPageCommand(CDLDBGrid& grid, PageCommandKind kind, int nFlag, const Page
 
     int nRow = FirstSelectedRowOrSay(grid);
     if (nRow < 0) return;
-    CString strAsk;
-    if (nFlag == 1)
-        strAsk.Format(
-            StringText(IDS_LIST_CONFIRM_CHECK, "Are you sure to <<CHECK> All Selected %s?")
-                .GetString(),
-            TranslateText(grid.GetTitle()).GetString());
+    // The question names what the command does: a finish is no check.
+    CString strQuestion;
+    if (!bCheck)
+        strQuestion = TranslateText(nFlag == 1 ? "Are you sure to <<FINISH>> All Selected %s?"
+                                               : "Are you sure to <<UNFINISH>> All Selected %s?");
+    else if (nFlag == 1)
+        strQuestion =
+            StringText(IDS_LIST_CONFIRM_CHECK, "Are you sure to <<CHECK> All Selected %s?");
     else
-        strAsk.Format(
-            StringText(IDS_LIST_CONFIRM_UNCHECK, "Are you sure to <<UNCHECK> All Selected %s?")
-                .GetString(),
-            TranslateText(grid.GetTitle()).GetString());
+        strQuestion =
+            StringText(IDS_LIST_CONFIRM_UNCHECK, "Are you sure to <<UNCHECK> All Selected %s?");
+    CString strAsk;
+    strAsk.Format(strQuestion.GetString(), TranslateText(grid.GetTitle()).GetString());
     if (AfxMessageBox(strAsk, MB_YESNO) != IDYES) return;
 
     const CString strTable = grid.TableName;

@@ -106,6 +106,21 @@ bool NamesTheOpenAccount(const CAccountDlg& dlg)
            IsSameFile(dlg.m_strServerName + dlg.m_strDBName, strOpen);
 }
 
+// Empties the settings' last account file when it names the file (with or
+// without the account extension, by any path to it).
+void ForgetRememberedAccountFile(const CString& strFile)
+{
+    CDBWinApp* pApp = GetDBApp();
+    if (!pApp) return;
+    CIniFile& ini = pApp->GetIniFile();
+    const CString strRemembered = ini.GetString("Login", "ACCESS_DBName", "");
+    if (strRemembered.IsEmpty()) return;
+    std::error_code ec;
+    const auto canonical = [&ec](const CString& strPath)
+    { return std::filesystem::weakly_canonical(WithAccountExtension(strPath).GetString(), ec); };
+    if (canonical(strRemembered) == canonical(strFile)) ini.SetString("Login", "ACCESS_DBName", "");
+}
+
 // The online copy of an account file into the target. FALSE after the
 // error under the caption (or alone without one).
 BOOL CopyAccountFile(const CString& strSource, const CString& strTarget, const CString& strCaption)
@@ -317,13 +332,18 @@ BOOL CAccountCommands::OpenAccount()
             dlg.m_strUserPass.Empty();
             return FALSE;
         }
-        // A file that is there but is no account (another kind of file, or
-        // a damaged one) is said once, and the dialog comes back.
-        if (Upper(dlg.m_strDBType) != kServerType && FileExists(dlg.m_strDBName) &&
-            !CCreateMDB::IsAccountFile(dlg.m_strDBName))
+        // A file that is not there (deleted or moved since it was last
+        // opened) or is no account (another kind of file, or a damaged one)
+        // is said once, naming it, and the dialog comes back.
+        if (Upper(dlg.m_strDBType) != kServerType)
         {
-            ShowText(Formatted("The file %s is not an account, or it is damaged.", dlg.m_strDBName));
-            continue;
+            if (!CCreateMDB::CanReadAccountFile(dlg.m_strDBName)) continue;
+            if (!CCreateMDB::IsAccountFile(dlg.m_strDBName))
+            {
+                ShowText(
+                    Formatted("The file %s is not an account, or it is damaged.", dlg.m_strDBName));
+                continue;
+            }
         }
         if (!creator.CheckVersion(dlg.m_strServerName, dlg.m_strServerAcc, dlg.m_strServerPass,
                                   dlg.m_strDBName, dlg.m_strUserName, dlg.m_strUserPass,
@@ -455,6 +475,8 @@ BOOL CAccountCommands::DeleteAccount()
         return FALSE;
     }
     m_site.RebuildMenu();
+    // The account dialog no longer proposes the file that is gone.
+    if (!bServer) ForgetRememberedAccountFile(strFile);
     if (CMultiViewFrame* pFrame = m_site.GetAccountFrame())
         if (CView* pView = pFrame->GetActiveView()) pView->Invalidate();
     ShowText(Formatted(kDeleteSuccess, dlg.m_strDBName), MB_OK | MB_ICONINFORMATION);

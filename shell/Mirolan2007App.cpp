@@ -1,5 +1,6 @@
 #include "shell/Mirolan2007App.h"
 
+#include "account/CreateMDB.h"
 #include "shell/AccountCommands.h"
 #include "shell/HelpCommands.h"
 #include "shell/MainActions.h"
@@ -19,7 +20,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 IMPLEMENT_DYNCREATE(CMirolan2007Doc, CDocument)
@@ -82,7 +82,7 @@ BOOL CMirolan2007App::InitInstance()
     RegisterShellFileTypes(TRUE);
 
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
-        !CanReadAccountFile(cmdInfo.m_strFileName))
+        !CCreateMDB::CanReadAccountFile(cmdInfo.m_strFileName))
     {
         // A script that started the program learns it from the status too.
         m_nExitStatus = 1;
@@ -122,22 +122,6 @@ int CMirolan2007App::ExitInstance()
 {
     const int nStatus = CDBWinApp::ExitInstance();
     return m_nExitStatus != 0 ? m_nExitStatus : nStatus;
-}
-
-BOOL CMirolan2007App::CanReadAccountFile(const CString& strPath)
-{
-    std::error_code ec;
-    const std::filesystem::path path(strPath.GetString());
-    const char* pszText = nullptr;
-    if (!std::filesystem::exists(path, ec))
-        pszText = "The account file %s does not exist.";
-    else if (std::filesystem::is_directory(path, ec) || !std::ifstream(path).is_open())
-        pszText = "The account file %s cannot be read.";
-    if (!pszText) return TRUE;
-    CString strText;
-    strText.Format(TranslateText(pszText).GetString(), strPath.GetString());
-    AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
 }
 
 void CMirolan2007App::UseCommandLineAccount(const CString& strPath)

@@ -45,10 +45,6 @@ public:
     // command line does not ask for no logo and its start-up switch is on.
     void ShowTipAtStartup(const CCommandLineInfo& cmdInfo);
 
-    // FALSE, after a message naming the file, when the account file named on
-    // the command line does not exist or cannot be read.
-    static BOOL CanReadAccountFile(const CString& strPath);
-
     afx_msg void OnHelpContent();
     // The About box (57664), without the dialog skin while it is shown.
     afx_msg void OnAppAbout();

@@ -18,9 +18,12 @@ BOOL ReadOrderWorkroom(const CString& strOrderCode, CString& strWorkroom)
 
 void ShowNoWPWorkroom(const CString& strOrderCode, const CString& strWP)
 {
+    // Pages are generated from checked orders only, and a checked order's
+    // fields cannot be changed: the user is told to uncheck it first.
     CString strText;
-    strText.Format(TranslateText("Fill in the Workroom of produce order %s: the routing names "
-                                 "none for work procedure %s.")
+    strText.Format(TranslateText("Produce order %s names no Workroom, and its routing names none "
+                                 "for work procedure %s. Uncheck the order, fill in its "
+                                 "Workroom, and check it again.")
                        .GetString(),
                    strOrderCode.GetString(), strWP.GetString());
     AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);

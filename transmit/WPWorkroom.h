@@ -10,7 +10,8 @@
 BOOL ReadOrderWorkroom(const CString& strOrderCode, CString& strWorkroom);
 
 // Shows the one message for a work procedure that neither the routing nor
-// the order gives a workroom: it names the order and the field to fill.
+// the order gives a workroom: it names the order and the field to fill, and
+// that the (checked) order must be unchecked first.
 void ShowNoWPWorkroom(const CString& strOrderCode, const CString& strWP);
 
 // strWorkroom: strRoutingWorkroom, or the order's workroom when that is

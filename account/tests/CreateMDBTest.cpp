@@ -7,6 +7,7 @@
 #include "account/AccountSchema.h"
 #include "common/business/CodeHold.h"
 #include "common/db/Catalogue.h"
+#include "common/db/SqlExec.h"
 
 #include <algorithm>
 #include <fstream>
@@ -226,9 +227,16 @@ TEST_P(LoginTest, AnAccountThatCannotBeReachedIsNotOpened)
     else
         m_strDBName += ".missing";
     EXPECT_FALSE(OpenDB("e01", "pw-clerk"));
+    // A server that refuses: the connection's own report, then the
+    // program's. A file that is not there: named, once, and never as a
+    // server that cannot be reached.
+    const std::vector<std::string> refused =
+        IsServer() ? std::vector<std::string>{kCantConnect}
+                   : std::vector<std::string>{"The account file " + m_strDBName.str() +
+                                              " does not exist."};
     const std::vector<std::string> boxes = TakeBoxes();
-    ASSERT_EQ(boxes.size(), 2u); // the connection's own report, then the program's
-    EXPECT_EQ(boxes[1], kCantConnect);
+    ASSERT_EQ(boxes.size(), IsServer() ? 2u : 1u);
+    EXPECT_EQ(boxes.back(), refused.back());
     EXPECT_FALSE(m_app.GetDatabase().IsOpen());
     ExpectNobodyLoggedIn();
     EXPECT_FALSE(FileExists(m_strDBName)) << "opening never creates an account file";
@@ -237,7 +245,7 @@ TEST_P(LoginTest, AnAccountThatCannotBeReachedIsNotOpened)
     EXPECT_EQ(plain.OpenConnection(m_strDBType, m_strServer, m_strServerAcc, m_strServerPass,
                                    m_strDBName),
               nullptr);
-    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kCantConnect});
+    EXPECT_EQ(TakeBoxes(), refused);
 }
 
 TEST_P(LoginTest, AServerAccountTakesItsTlsModeFromTheSettings)
@@ -433,6 +441,10 @@ TEST_P(LoginTest, AReadOnlyAccountIsSaidAtTheLoginAndCanBeRead)
     EXPECT_EQ(Value("SELECT Name FROM Empl WHERE Code='e01'"), "Clerk Wang");
     EXPECT_FALSE(m_app.GetDatabase().Execute("UPDATE Empl SET Name='Wang' WHERE Code='e01'", FALSE));
     EXPECT_EQ(Value("SELECT Name FROM Empl WHERE Code='e01'"), "Clerk Wang");
+    // A write the user starts (a new page takes its code from the counters)
+    // says why it cannot be saved, not that the database reported an error.
+    EXPECT_FALSE(ExecuteSQL("UPDATE NextNewCode SET NewKey=NewKey+1"));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{kReadOnly});
 }
 
 FAB_ON_BOTH_ENGINES(LoginTest);

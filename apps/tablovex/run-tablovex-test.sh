@@ -13,6 +13,8 @@
 # tablovex-margins) is previewed, paged through and zoomed, the preview is
 # closed with Escape, and the template is printed to a PDF file whose
 # texts and ink, read with the poppler tools, all lie inside the margins.
+# The same template with a page header taller than the page is previewed:
+# one message says so, Enter leaves it and the design view is back.
 # The screenshots are left in the work folder.
 #
 # Usage: run-tablovex-test.sh <tablovex executable> <fixture .rpt> <work folder> <tablovex-dump>
@@ -305,6 +307,35 @@ done
 sleep 1
 close_designer || fail "the program did not end after printing"
 
+# The same template with a page header taller than the page: Print Preview
+# says so in one message, Enter leaves it, and the design view is back with
+# no preview and no second message.
+TALL="$OUT/tall.rpt"
+"$MARGINS" "$TALL" 20000 || fail "the tall template cannot be written"
+start_designer "$TALL" -o "$OUT/tablovex-tall.out"
+shot tall-design
+BOX=""
+for ((try = 0; try < 3; try++)); do
+  click_at $((X + 169)) $((Y + 35))
+  BOX=$(xvfb_wait_window 10 --onlyvisible '^Tablovex$') && break
+done
+[ -n "$BOX" ] || fail "Print Preview did not say the page header does not fit"
+sleep 0.5
+shot tall-message
+xdotool windowfocus "$BOX" 2> /dev/null
+xdotool key Return
+for ((i = 0; i < 20; i++)); do
+  xvfb_find_window --onlyvisible '^Tablovex$' || break
+  sleep 0.3
+done
+! xvfb_find_window --onlyvisible '^Tablovex$' || fail "the message is still there after Enter"
+sleep 1.5
+! xvfb_find_window --onlyvisible '^Tablovex$' || fail "a second message came"
+shot tall-closed
+ae=$(compare -metric AE "$OUT/tall-design.png" "$OUT/tall-closed.png" null: 2>&1 | cut -d' ' -f1)
+[ "${ae%.*}" -lt 20000 ] || fail "the design view is not back after the message ($ae pixels differ)"
+close_designer || fail "the program did not end after the message"
+
 # Every text of the first page, and all its ink, inside the margins: 25 mm
 # is 70.9 points of the 595 x 842 point page.
 pdftotext -f 1 -l 1 -bbox "$PDF" "$OUT/margins.html" || fail "the PDF cannot be read"
@@ -323,5 +354,5 @@ echo "ink ${iw}x${ih} at $il,$it"
 
 echo "screenshots: $OUT/caption.png $OUT/pasted.png $OUT/dragged.png $OUT/edited.png"
 echo "             $OUT/shapes.png $OUT/preview.png $OUT/preview-next.png $OUT/preview-zoomed.png"
-echo "             $OUT/preview-closed.png $OUT/print-dialog.png"
+echo "             $OUT/preview-closed.png $OUT/print-dialog.png $OUT/tall-message.png"
 echo "PASS"

@@ -2,9 +2,11 @@
 #include "common/business/AccountDataClear.h"
 
 #include "common/SqlText.h"
+#include "common/business/OpenAmount.h"
 #include "common/business/WorkTable.h"
 #include "common/db/ADORecordset.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 
 #include <iterator>
 
@@ -85,6 +87,66 @@ void ClearInitialPages(const CDataClearOptions& options)
     }
 }
 
+// A receipt or payment page as its check pays goods lines.
+struct CMoneyPageNames
+{
+    MoneySide side;
+    const char* pszTable;
+    const char* pszDateField;
+    const char* pszAdvanceField;
+    const char* pszLines;
+    const char* pszLinkField;
+    const char* pszGoodsField;
+};
+
+const CMoneyPageNames kMoneyPages[] = {
+    {MoneySide::Receivable, "Gathering", "GatheringDate", "IsPreRev", "GatheringDtl",
+     "GatheringCode", "SaleOutCode"},
+    {MoneySide::Payable, "Payment", "PaymentDate", "IsPrePay", "PaymentDtl", "PaymentCode",
+     "PurcInCode"},
+};
+
+// The money pages that clearing the ledgers unchecks take back what their
+// checks put on the goods lines, as their unchecks would: without a date
+// range every page goes, so nothing stays paid (nor paid back); with one,
+// each checked receipt and payment of the range takes its lines' amounts
+// off the first goods line of their page, material and lot (set off on a
+// return), and what the pages outside the range paid stays.
+void TakeBackMoneyPagesPaid(const CDataClearOptions& options)
+{
+    if (!options.bDateRange)
+    {
+        ExecuteSQL("Update InOutDtl Set Payed=0,PayReturned=0 ");
+        return;
+    }
+    for (const CMoneyPageNames& money : kMoneyPages)
+    {
+        CString strSql;
+        strSql.Format("SELECT %s.%s AS Goods, %s.MateCode, %s.Lot, %s.Amount, InOut.TypeCode "
+                      "FROM (%s INNER JOIN %s ON %s.%s=%s.Code) LEFT JOIN InOut ON "
+                      "%s.%s=InOut.Code WHERE %s.Checked=1 AND (%s.%s IS NULL OR %s.%s=0) AND %s",
+                      money.pszLines, money.pszGoodsField, money.pszLines, money.pszLines,
+                      money.pszLines, money.pszLines, money.pszTable, money.pszLines,
+                      money.pszLinkField, money.pszTable, money.pszLines, money.pszGoodsField,
+                      money.pszTable, money.pszTable, money.pszAdvanceField, money.pszTable,
+                      money.pszAdvanceField,
+                      BuildDateRange(options, CString(money.pszTable) + "." + money.pszDateField)
+                          .GetString());
+        CADORecordset rs;
+        if (!rs.Open(strSql, FALSE)) continue;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const double dAmount = RsFieldDouble(rs, "Amount");
+            const double dPaid =
+                OwedSign(money.side, RsFieldString(rs, "TypeCode")) < 0 ? -dAmount : dAmount;
+            ExecuteForm("UPDATE InOutDtl SET Payed=Payed-(%f) WHERE ID=(SELECT MIN(ID) FROM "
+                        "InOutDtl WHERE InOutCode=%s AND MateCode=%s AND Lot=%s)",
+                        {dPaid, RsFieldString(rs, "Goods"), RsFieldString(rs, "MateCode"),
+                         RsFieldString(rs, "Lot")});
+        }
+    }
+}
+
 void ClearAllAccounts(const CDataClearOptions& options)
 {
     static const struct
@@ -118,6 +180,7 @@ void ClearAllAccounts(const CDataClearOptions& options)
     };
     for (const char* pszSql : kResets)
         ExecuteSQL(pszSql);
+    TakeBackMoneyPagesPaid(options);
 }
 
 void ClearGeneralPagesUndated(const CDataClearOptions& options)

@@ -86,6 +86,9 @@ CString ShortDatabaseErrorText(const _com_error& e)
         return TranslateText("The database refused a value: it is missing or too long.");
     case DataErrorKind::DiskFull:
         return TranslateText("There is no space left on the disk that holds the account.");
+    case DataErrorKind::ReadOnly:
+        return TranslateText(
+            "This account is read-only: you can look at its data, but nothing can be saved in it.");
     default:
         break;
     }

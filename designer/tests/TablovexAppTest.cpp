@@ -2233,6 +2233,62 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
     EXPECT_TRUE(m_boxes.m_texts.empty());
 }
 
+// A page header taller than the page: the preview says so once, naming the
+// band and the room a page has, before the window changes, and does not
+// start; the window is as it was, and painting it says nothing more.
+TEST_F(TablovexEditing, APageHeaderTallerThanThePageIsSaidOnceAndNoPreviewStarts)
+{
+    m_pDoc->GetReport()->m_nPageFooterVisible = 0;
+    Band().m_nHeight = 20000;
+    m_pView->UpdateScrollSizes();
+    // The property sheet shows the template as the preview command leaves
+    // it.
+    m_pView->ShowItem(m_pDoc->GetReport());
+    auto picture = [&]
+    {
+        m_pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        RunUntilIdle();
+        ::RedrawWindow(m_pFrame->m_hWnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
+        RunUntilIdle();
+        CRect rcFrame;
+        m_pFrame->GetWindowRect(&rcFrame);
+        const std::string shot = ::testing::TempDir() + "tablovex-tall-header.png";
+        EXPECT_TRUE(SaveScreenImage(rcFrame, shot.c_str()));
+        std::ifstream in(shot, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = picture();
+    // Whether the window had changed for a preview when the message came.
+    struct CBoxSeesTheWindow : CMessageBoxPresenter
+    {
+        CWnd* pFrame = nullptr;
+        std::vector<CString> texts;
+        bool bBarShown = false;
+        int Show(const CMessageBoxRequest& request) override
+        {
+            texts.push_back(request.strText);
+            bBarShown = bBarShown || pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR) != nullptr;
+            return IDOK;
+        }
+    } box;
+    box.pFrame = m_pFrame;
+    CMessageBoxPresenter* pOld = AfxSetMessageBoxPresenter(&box);
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_EQ(box.texts[0].Find("The Page Header is 35.28 cm (20000 twips) high, but a page has "
+                                "room for "),
+              0)
+        << box.texts[0].GetString();
+    EXPECT_FALSE(box.bBarShown);
+    EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
+    EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);
+    EXPECT_TRUE(picture() == before) << "the window differs after the message";
+    EXPECT_EQ(box.texts.size(), 1u);
+    AfxSetMessageBoxPresenter(pOld);
+}
+
 // Closing a preview gives the window back as it was: no strip of the
 // preview's bar above the tab bar, and the status bar's idle text instead
 // of the preview's last page.

@@ -457,6 +457,13 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
         const bool bClosed = n <= 3;
         EXPECT_EQ(Lines().GetRowState(0), bClosed ? GridRowLoaded : GridRowChanged);
         EXPECT_EQ(atof(Lines().GetCellText(0, 3)), bClosed ? 1 : 5);
+        // A page no longer open is shown in its state: stamped, its fields
+        // read-only, nothing to save and no question when it is left.
+        const int kStates[] = {1, -1, 2, 0};
+        EXPECT_EQ(m_pView->GetChecked(), kStates[n - 1]);
+        EXPECT_EQ(m_pView->IsReadOnly(), bClosed);
+        EXPECT_EQ((m_pView->GetDlgItem(256)->GetStyle() & ES_READONLY) != 0, bClosed);
+        EXPECT_EQ(m_pView->HasUnsavedChanges(), !bClosed);
     }
     // The check went through whole: one M left W1 for C1.
     EXPECT_EQ(Number("SELECT OutQty FROM OnHand"), 1);
@@ -468,21 +475,28 @@ TEST_P(StationSaveTest, APageCheckedStoppedFinishedOrDeletedMeanwhileIsNotSaved)
 // A page open in this editor is checked, stopped or finished on the other
 // station: every line write of this editor is refused with the save's
 // message, a cell left, a row added and a row deleted alike; nothing
-// reaches the page and the lines show what is stored. Unchecked again, the
-// page leaves the books as they were.
+// reaches the page, the lines show what is stored and the editor shows the
+// page in its state, stamped and read-only. Each write meets the page
+// closed anew, after the other station opened it again and this editor
+// loaded it open. Unchecked again, the page leaves the books as they were.
 TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStored)
 {
     struct CCase
     {
         const char* pszWhat;
-        const char* pszState; // the other station's statement, or checked
+        const char* pszClose; // the other station's statement, or a check
+        const char* pszOpen;  // its statement that opens the page again, or an uncheck
+        int nState;
         const char* pszMessage;
     };
     const CCase cases[] = {
-        {"checked", nullptr, "Page D01 has been checked since it was opened; nothing was saved."},
+        {"checked", nullptr, nullptr, 1,
+         "Page D01 has been checked since it was opened; nothing was saved."},
         {"stopped", "UPDATE InOut SET Checked=-1 WHERE Code='D02'",
+         "UPDATE InOut SET Checked=0 WHERE Code='D02'", -1,
          "Page D02 has been stopped since it was opened; nothing was saved."},
         {"finished", "UPDATE InOut SET Checked=2 WHERE Code='D03'",
+         "UPDATE InOut SET Checked=0 WHERE Code='D03'", 2,
          "Page D03 has been finished since it was opened; nothing was saved."},
     };
     Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
@@ -493,33 +507,59 @@ TEST_P(StationSaveTest, ALineWriteOnAPageNoLongerOpenIsRefusedAndShowsWhatIsStor
     {
         SCOPED_TRACE(c.pszWhat);
         const CString strCode = PageCode(++n);
-        Open(strCode);
-        const CString strShown = Lines().GetCellText(0, 3);
-        if (c.pszState)
-            OtherStationRuns(c.pszState);
-        else
-            OtherStationChecks(strCode, 1);
+        enum class Write
+        {
+            CellLeft,
+            RowAdded,
+            RowDeleted
+        };
+        for (const Write write : {Write::CellLeft, Write::RowAdded, Write::RowDeleted})
+        {
+            SCOPED_TRACE(static_cast<int>(write));
+            if (write != Write::CellLeft)
+            {
+                if (c.pszOpen)
+                    OtherStationRuns(c.pszOpen);
+                else
+                    OtherStationChecks(strCode, -1);
+            }
+            Open(strCode);
+            const CString strShown = Lines().GetCellText(0, 3);
+            if (c.pszClose)
+                OtherStationRuns(c.pszClose);
+            else
+                OtherStationChecks(strCode, 1);
 
-        EXPECT_FALSE(Type(0, 3, "10", GridRowChanged)) << "a cell left";
-        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
-        EXPECT_EQ(Lines().GetRowState(0), GridRowLoaded);
-        EXPECT_EQ(Lines().GetCellText(0, 3), strShown);
-
-        ASSERT_NE(Lines().AddRow(), nullptr);
-        const int nNew = Lines().GetRowCount() - 1;
-        Lines().SetCellText(nNew, 1, "L1");
-        EXPECT_FALSE(Type(nNew, 0, "N", GridRowAdded)) << "a row added";
-        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
-
-        Lines().SelectRow(0, TRUE);
-        Lines().DeleteSelectedRows();
-        RunUntilIdle();
-        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage}) << "a row deleted";
-        EXPECT_EQ(Lines().GetRowCount() > 0 ? Lines().GetCellText(0, 3) : CString(), strShown);
-
-        EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"M=1"});
-        EXPECT_EQ(Level(), 0);
-        m_pView->SetRecordModified(FALSE);
+            if (write == Write::CellLeft)
+            {
+                EXPECT_FALSE(Type(0, 3, "10", GridRowChanged));
+            }
+            else if (write == Write::RowAdded)
+            {
+                ASSERT_NE(Lines().AddRow(), nullptr);
+                const int nNew = Lines().GetRowCount() - 1;
+                Lines().SetCellText(nNew, 1, "L1");
+                EXPECT_FALSE(Type(nNew, 0, "N", GridRowAdded));
+            }
+            else
+            {
+                Lines().SelectRow(0, TRUE);
+                Lines().DeleteSelectedRows();
+                RunUntilIdle();
+            }
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+            EXPECT_EQ(Lines().GetRowCount() > 0 ? Lines().GetCellText(0, 3) : CString(), strShown);
+            EXPECT_EQ(Lines().GetRowState(0), GridRowLoaded);
+            EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"M=1"});
+            EXPECT_EQ(Level(), 0);
+            // The editor shows the page closed: stamped and read-only, with
+            // nothing left to save.
+            EXPECT_EQ(m_pView->GetChecked(), c.nState);
+            EXPECT_TRUE(m_pView->IsReadOnly());
+            EXPECT_NE(m_pView->GetDlgItem(256)->GetStyle() & ES_READONLY, 0u);
+            EXPECT_FALSE(m_pView->HasUnsavedChanges());
+            m_pView->SetRecordModified(FALSE);
+        }
     }
     EXPECT_EQ(Number("SELECT OutQty FROM OnHand WHERE MateCode='M'"), 1);
     OtherStationChecks(PageCode(1), -1);

@@ -72,7 +72,7 @@ TEST_P(PageCommandTest, CheckCommitsEachPageAloneAndReportsTheSuccesses)
     sale.SendMessage(WM_COMMAND, ID_LIST_CHECK);
     EXPECT_EQ(sale.m_record.pages, (Strings{"Sale|S1|1", "Sale|S2|1", "Sale|S3|1"}));
     EXPECT_EQ(States(), (Strings{"1", "0", "1"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Sale Orders?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Check the selected pages of Sale Orders?",
                                     "Pages selected: 3; checked: 2 (Sale Orders)."}));
     EXPECT_EQ(Conn()->GetTransactionLevel(), 0);
     // The grid was queried again: it shows the states as stored.
@@ -85,14 +85,14 @@ TEST_P(PageCommandTest, UncheckPassesMinusOneAndAsksTheUncheckQuestion)
     m_boxes.PushAnswer(IDNO);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNCHECK);
     EXPECT_TRUE(sale.m_record.pages.empty()) << "No ends the command";
-    EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck all selected Sale Orders?"}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck the selected pages of Sale Orders?"}));
 
     Exec("UPDATE Sale SET Checked=1");
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNCHECK);
     EXPECT_EQ(sale.m_record.pages, (Strings{"Sale|S1|-1", "Sale|S2|-1", "Sale|S3|-1"}));
     EXPECT_EQ(States(), (Strings{"0", "0", "0"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck all selected Sale Orders?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Uncheck the selected pages of Sale Orders?",
                                     "Pages selected: 3; unchecked: 3 (Sale Orders)."}));
 }
 
@@ -115,14 +115,14 @@ TEST_P(PageCommandTest, FinishAsksTheCheckQuestionAndRereadsOnlyTheRowsThatSucce
     EXPECT_EQ(sale.m_record.pages,
               (Strings{"finish:Sale|S1|1", "finish:Sale|S2|1", "finish:Sale|S3|1"}));
     EXPECT_EQ(GridColumn(g, 3), (Strings{"Finished", "To Check", "Finished"}));
-    EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Sale Orders?",
+    // The questions name what the commands do.
+    EXPECT_EQ(TakeBoxes(), (Strings{"Finish the selected pages of Sale Orders?",
                                     "Pages selected: 3; finished: 2 (Sale Orders)."}));
 
     m_boxes.PushAnswer(IDYES);
     sale.SendMessage(WM_COMMAND, ID_LIST_UNFINISH);
-    EXPECT_EQ(TakeBoxes(),
-              (Strings{"Uncheck all selected Sale Orders?",
-                       "Pages selected: 3; reopened: 2 (Sale Orders)."}));
+    EXPECT_EQ(TakeBoxes(), (Strings{"Reopen the selected pages of Sale Orders?",
+                                    "Pages selected: 3; reopened: 2 (Sale Orders)."}));
     EXPECT_EQ(States(), (Strings{"0", "1", "0"}));
 }
 

@@ -139,7 +139,7 @@ TEST_P(PageListTransmitTest, YesOpensTheTargetListThenItsEditorOnTheMadeCode)
     EXPECT_TRUE(RunPageListTransmit(list, Command()));
     EXPECT_EQ(m_sources, (std::vector<std::string>{"S1", "S3"}));
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{"Transmit Success! Turn to the made page now?"}));
+              (std::vector<std::string>{"The new pages are made. Open the last one now?"}));
     auto* pEditor = dynamic_cast<CTargetEditor*>(m_pFrame->GetActiveView());
     ASSERT_NE(pEditor, nullptr);
     EXPECT_EQ(pEditor->m_strCode, "M-S1");

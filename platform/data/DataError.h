@@ -37,6 +37,8 @@ enum class DataErrorKind
     RowChanged,   // a row to update or delete was not found as it was read: another
                   // writer changed or deleted it
     DiskFull,     // the disk that holds the database has no space left for the write
+    ReadOnly,     // the database takes no writes: a file or folder the system will not let
+                  // the program write, or a server that keeps the session read-only
     Injected,     // the test failure hook
 };
 

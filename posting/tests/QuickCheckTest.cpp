@@ -1,7 +1,9 @@
 // Quick purchases and quick sales: goods and money in one page, cash
 // pages, the negative-stock option, the price histories, and the
 // round-trip and rollback properties.
+#include "common/business/AccountDataClear.h"
 #include "common/db/SqlExec.h"
+#include "posting/GatheringCheck.h"
 #include "posting/QuickCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
@@ -123,6 +125,60 @@ TEST_P(QuickCheckTest, QuickSaleTakesGoodsAtCostAndChargesTheCustomer)
     EXPECT_EQ(Number("SELECT InportQty FROM RevAccTrans ORDER BY ID DESC"), -35);
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A quick purchase and a quick sale, each paid whole by a money page. Clearing
+// the ledgers unchecks the four pages: what the receipt and the payment put
+// on the goods lines goes with them, so all four check again as they did
+// the first time.
+TEST_P(QuickCheckTest, ClearingTheLedgersTakesBackWhatTheMoneyPagesPaid)
+{
+    BuildPurchase();
+    Build()
+        .StockPage("QS1", {.typeCode = "4096", .custCode = "C1", .outStock = "W1"})
+        .StockLine("QS1", "M", "L1", 5, 7)
+        .Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount) VALUES('G1', ?, "
+             "'C1', 35)",
+             {FixturePageDate()})
+        .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+             "VALUES('G1', 'QS1', 'M', 'L1', 35)")
+        .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 30)",
+             {FixturePageDate()})
+        .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+             "VALUES('P1', 'QP1', 'M', 'L1', 30)");
+    const struct
+    {
+        CheckRoutine pfn;
+        const char* pszTable;
+        const char* pszCode;
+    } pages[] = {{CheckPurcQuick, "InOut", "QP1"},
+                 {CheckSaleQuick, "InOut", "QS1"},
+                 {CheckGathering, "Gathering", "G1"},
+                 {CheckPayment, "Payment", "P1"}};
+    auto checkAll = [&]
+    {
+        for (const auto& page : pages)
+            EXPECT_EQ(RunInTransaction(page.pfn, page.pszTable, page.pszCode, 1), 1)
+                << page.pszCode;
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+        EXPECT_EQ(Column("SELECT Payed FROM InOutDtl ORDER BY InOutCode"),
+                  (std::vector<std::string>{"30", "35"}));
+        EXPECT_EQ(Number("SELECT Balance FROM Cust"), 0);
+        EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    };
+    checkAll();
+
+    CDataClearOptions ledgers;
+    ledgers.bAllAccounts = TRUE;
+    ASSERT_TRUE(ClearAccountData(ledgers));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Column("SELECT Payed FROM InOutDtl ORDER BY InOutCode"),
+              (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM InOut WHERE Checked<>0"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    checkAll();
 }
 
 struct QuickStockCase

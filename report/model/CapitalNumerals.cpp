@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -156,6 +157,80 @@ CString AmountToCapital(const CString& strAmount)
 
     CString strSuffix = strR.IsEmpty() ? RptTranslateText("整") : CString();
     return (bNegative ? RptTranslateText("负") : CString()) + strS + strR + strSuffix;
+}
+
+namespace
+{
+const char* const kOnes[20] = {"",        "one",     "two",       "three",    "four",
+                               "five",    "six",     "seven",     "eight",    "nine",
+                               "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                               "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+const char* const kTens[10] = {"",      "",      "twenty",  "thirty", "forty",
+                               "fifty", "sixty", "seventy", "eighty", "ninety"};
+// The names of the groups of three digits, from the thousands up.
+const char* const kGroups[] = {"thousand",    "million",     "billion",    "trillion",
+                               "quadrillion", "quintillion", "sextillion", "septillion",
+                               "octillion",   "nonillion",   "decillion"};
+
+// Below a thousand: "two hundred thirty-four"; empty for 0.
+std::string HundredsInWords(int n)
+{
+    std::string words;
+    if (n >= 100)
+    {
+        words = std::string(kOnes[n / 100]) + " hundred";
+        n %= 100;
+        if (n > 0) words += " ";
+    }
+    if (n >= 20)
+    {
+        words += kTens[n / 10];
+        if (n % 10 > 0) words += std::string("-") + kOnes[n % 10];
+    }
+    else
+        words += kOnes[n];
+    return words;
+}
+} // namespace
+
+CString AmountToEnglishWords(const CString& strAmount)
+{
+    CString strText;
+    strText.Format("%.2f", ParseAmount(strAmount));
+    const bool bNegative = strText.GetLength() > 0 && strText[0] == '-';
+    if (bNegative) strText.Delete(0);
+    const int nPoint = strText.Find('.');
+    const std::string digits = strText.Left(nPoint).str();
+    const std::string cents = strText.Mid(nPoint + 1).str();
+
+    std::string words;
+    if (digits.size() > 3 * (std::size(kGroups) + 1))
+        words = digits;
+    else
+    {
+        // Groups of three digits from the left, each named after its place.
+        const size_t nGroups = (digits.size() + 2) / 3;
+        size_t nPos = 0;
+        for (size_t g = nGroups; g-- > 0;)
+        {
+            const size_t nLength = digits.size() - nPos - 3 * g;
+            const int n = std::stoi(digits.substr(nPos, nLength));
+            nPos += nLength;
+            if (n == 0) continue;
+            if (!words.empty()) words += " ";
+            words += HundredsInWords(n);
+            if (g > 0) words += std::string(" ") + kGroups[g - 1];
+        }
+        if (words.empty()) words = "zero";
+    }
+    words = (bNegative ? "minus " : "") + words + " and " + cents + "/100";
+    words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+    return CString(words.c_str());
+}
+
+CString AmountInWords(const CString& strAmount)
+{
+    return RptSpeaksEnglish() ? AmountToEnglishWords(strAmount) : AmountToCapital(strAmount);
 }
 
 CString DigitsToCapital(int n)

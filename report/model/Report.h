@@ -56,11 +56,26 @@ public:
     ConnectionPtr m_pConnection; // run-time: none until opened or set
 };
 
+class CDC;
 class CRptDrawInfo;
 
 // The counting pass never goes past this page: the print dialog's page
 // numbers are 16-bit.
 constexpr int kRptMaxPages = 65534;
+
+// Whether a page has room for the template's bands, judged before any page
+// is drawn: the text names the band and the room a page has for it.
+struct CRptPageRoom
+{
+    enum class Verdict
+    {
+        Fits,
+        NothingPrints, // the margins, the Report Header, or the page header and footer
+        RowsLeftOut    // a sub-body's row is taller than the room under the page header
+    };
+    Verdict verdict = Verdict::Fits;
+    CString strText;
+};
 
 class CReport : public CObject
 {
@@ -101,9 +116,16 @@ public:
     // Draws one printed page (the context's current page), or the whole
     // design surface when the context has no print information. A printed
     // page gives every band the printable width less the left and right
-    // margins. 1, or 0 after a height error (nothing of the page is drawn
-    // then).
+    // margins. 1, or 0 when the page has no room for the Report Header or
+    // for the page header and footer (nothing of the page is drawn then;
+    // CheckPageRoom says why). Shows nothing.
     virtual int PrintPage(CRptDrawInfo* pInfo);
+    // What a page of the printer context (its printable area, less the
+    // report's top and bottom margins) has no room for. The page routine
+    // draws nothing of a page when the verdict is NothingPrints, and never
+    // places a row that is RowsLeftOut; the caller tells the user once,
+    // before the first page is drawn. Shows nothing.
+    CRptPageRoom CheckPageRoom(CDC* pDC) const;
     // Hands nWidth to the report and to every band, group and sub-body.
     void SetBandWidth(int nWidth);
     // Every visible band in design order, sub-bodies always.

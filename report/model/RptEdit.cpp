@@ -189,7 +189,7 @@ void ConvertValue(CString& strValue, int nFormat, int nDecimals)
         if (bNumeric) FormatMoneyText(strValue);
         break;
     case 9:
-        strValue = AmountToCapital(strValue);
+        strValue = AmountInWords(strValue);
         break;
     case 11:
         if (bNumeric) FormatNumberText(strValue, nDecimals, TRUE);

@@ -8,7 +8,6 @@
 // before that page, and every sub-body the recordset position the page
 // starts at, so any page drawn once can be drawn again.
 #include "common/db/ADORecordset.h"
-#include "platform/base/MessageBox.h"
 #include "platform/base/WaitCursor.h"
 #include "platform/win/docview/PrintInfo.h"
 #include "platform/win/gdi/DC.h"
@@ -76,6 +75,65 @@ int EntryFor(const std::vector<int>& entries, int nFirst, int nPage, int nNone)
     int nIndex = nPage - nFirst;
     if (nFirst == -1 || nIndex < 0 || static_cast<size_t>(nIndex) >= entries.size()) return nNone;
     return entries[static_cast<size_t>(nIndex)];
+}
+
+// The height the bands have on a page of the printable rectangle (twips,
+// y upward). The views print the page moved down by the top margin and
+// right by the left margin and leave the bottom and right margins blank, so
+// the bands get the printable height less both; otherwise the page footer
+// lands below the paper.
+int RoomBetweenMargins(const CReport& report, const CRect& rcPrintable)
+{
+    return std::abs(rcPrintable.bottom - rcPrintable.top) - report.m_nTopMargin -
+           report.m_nBottomMargin;
+}
+
+// A length as the designer's property sheet gives it (twips), with its
+// centimetres.
+CString LengthText(int nTwips)
+{
+    CString str;
+    str.Format(RptTranslateText("%.2f cm (%d twips)"), nTwips * 2.54 / 1440.0, nTwips);
+    return str;
+}
+
+// Whether the page has room for the margins, for the Report Header, and for
+// the page header and footer together: without it no page is printed.
+CRptPageRoom RoomForFixedBands(const CReport& report, int nPrintable)
+{
+    CRptPageRoom room;
+    const int rh = report.m_nRptHeaderVisible ? report.m_RptHeader.m_nHeight : 0;
+    const int ph = report.m_nPageHeaderVisible ? report.m_PageHeader.m_nHeight : 0;
+    const int pf = report.m_nPageFooterVisible ? report.m_PageFooter.m_nHeight : 0;
+    if (nPrintable <= 0)
+    {
+        const int nMargins = report.m_nTopMargin + report.m_nBottomMargin;
+        room.strText.Format(RptTranslateText("The top and bottom margins take %s, but the paper "
+                                             "can print only %s: nothing fits on a page."),
+                            LengthText(nMargins).GetString(),
+                            LengthText(nPrintable + nMargins).GetString());
+    }
+    else if (report.m_nRptHeaderVisible && rh > nPrintable)
+        room.strText.Format(RptTranslateText("The %s is %s high, but a page has room for %s "
+                                             "between its margins."),
+                            report.m_RptHeader.m_strName.GetString(), LengthText(rh).GetString(),
+                            LengthText(nPrintable).GetString());
+    else if (ph + pf > nPrintable && (ph == 0 || pf == 0))
+    {
+        const CRptSection& band = ph > 0 ? report.m_PageHeader : report.m_PageFooter;
+        room.strText.Format(RptTranslateText("The %s is %s high, but a page has room for %s "
+                                             "between its margins."),
+                            band.m_strName.GetString(), LengthText(ph + pf).GetString(),
+                            LengthText(nPrintable).GetString());
+    }
+    else if (ph + pf > nPrintable)
+        room.strText.Format(RptTranslateText("The %s and the %s are %s high together, but a page "
+                                             "has room for %s between its margins."),
+                            report.m_PageHeader.m_strName.GetString(),
+                            report.m_PageFooter.m_strName.GetString(),
+                            LengthText(ph + pf).GetString(), LengthText(nPrintable).GetString());
+    if (!room.strText.IsEmpty()) room.verdict = CRptPageRoom::Verdict::NothingPrints;
+    return room;
 }
 } // namespace
 
@@ -336,29 +394,15 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
         rcPrintable = CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
         pDC->DPtoLP(&rcPrintable);
     }
-    int nAvailable = rcPrintable.bottom - rcPrintable.top;
-    // The views print the page moved down by the top margin and right by
-    // the left margin and leave the bottom and right margins blank, so the
-    // bands get the printable height and width less both; otherwise the
-    // page footer lands below the paper and what ends at the bands' right
-    // edge runs into the right margin or off the paper.
-    nAvailable += m_nTopMargin + m_nBottomMargin;
     SetBandWidth(std::max(0, std::abs(rcPrintable.Width()) - m_nLeftMargin - m_nRightMargin));
-    const int nPrintable = -nAvailable;
+    const int nPrintable = RoomBetweenMargins(*this, rcPrintable);
+    const int nAvailable = -nPrintable;
 
     const int rh = m_nRptHeaderVisible ? m_RptHeader.m_nHeight : 0;
     const int ph = m_nPageHeaderVisible ? m_PageHeader.m_nHeight : 0;
     const int pf = m_nPageFooterVisible ? m_PageFooter.m_nHeight : 0;
-    if (m_nRptHeaderVisible && rh > nPrintable)
-    {
-        AfxMessageBox(RptTranslateText("报表眉的高度不能超出一页!"));
-        return 0;
-    }
-    if (ph + pf > nPrintable)
-    {
-        AfxMessageBox(RptTranslateText("页眉与页脚相加的高度不能超出一页!"));
-        return 0;
-    }
+    // CheckPageRoom has told the user why.
+    if (RoomForFixedBands(*this, nPrintable).verdict != CRptPageRoom::Verdict::Fits) return 0;
     if (!pInfo->m_nCounting) m_nFinished = 0;
 
     pInfo->m_nCursor = 0;
@@ -410,6 +454,44 @@ int CReport::PrintPage(CRptDrawInfo* pInfo)
         m_PageFooter.Draw(pInfo);
     }
     return 1;
+}
+
+CRptPageRoom CReport::CheckPageRoom(CDC* pDC) const
+{
+    const int nSaved = pDC->SaveDC();
+    pDC->SetMapMode(MM_TWIPS);
+    CRect rcPrintable(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    pDC->DPtoLP(&rcPrintable);
+    pDC->RestoreDC(nSaved);
+    const int nPrintable = RoomBetweenMargins(*this, rcPrintable);
+    CRptPageRoom room = RoomForFixedBands(*this, nPrintable);
+    if (room.verdict != CRptPageRoom::Verdict::Fits) return room;
+
+    // A row of a sub-body starts on a page under the page header and the
+    // sub-body's header, with its groups' captions and headers above its
+    // content, and is placed only where all of that ends above the page
+    // footer.
+    const int ph = m_nPageHeaderVisible ? m_PageHeader.m_nHeight : 0;
+    const int pf = m_nPageFooterVisible ? m_PageFooter.m_nHeight : 0;
+    for (const auto& pSubBody : m_SubBodies)
+    {
+        const int nRoom =
+            nPrintable - ph - pf - (pSubBody->m_nHeaderVisible ? pSubBody->m_Header.m_nHeight : 0);
+        int nRow = pSubBody->m_Content.m_nHeight;
+        // Every group's caption bar comes before its header, on paper too.
+        for (const auto& pGroup : pSubBody->GetGroups())
+            nRow +=
+                kGroupCaptionAdvance + (pGroup->m_nHeaderVisible ? pGroup->m_Header.m_nHeight : 0);
+        if (nRow < nRoom) continue;
+        room.verdict = CRptPageRoom::Verdict::RowsLeftOut;
+        room.strText.Format(RptTranslateText("A row of %s is %s high, but a page has room for %s "
+                                             "under the page header and above the page footer: "
+                                             "its rows are not printed."),
+                            pSubBody->m_strCaption.GetString(), LengthText(nRow).GetString(),
+                            LengthText(std::max(0, nRoom)).GetString());
+        return room;
+    }
+    return room;
 }
 
 void CReport::SetBandWidth(int nWidth)

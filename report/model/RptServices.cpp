@@ -23,11 +23,15 @@ CString RptTranslateText(const char* pszText)
     return TranslateText(pszText);
 }
 
-CString RptNewTextFontName()
+bool RptSpeaksEnglish()
 {
     const CLanguageTable& table = GetLangTable();
-    if (table.IsLoaded() && table.GetCurCodePage() == 437) return "Tahoma";
-    return "宋体";
+    return table.IsLoaded() && table.GetCurCodePage() == 437;
+}
+
+CString RptNewTextFontName()
+{
+    return RptSpeaksEnglish() ? "Tahoma" : "宋体";
 }
 
 void RptConvertGBToBig5(CString& strText)

@@ -22,6 +22,10 @@ RptTextServices SetRptTextServices(const RptTextServices& services);
 // The current interface language's form of an interface text.
 CString RptTranslateText(const char* pszText);
 
+// Whether the interface speaks English (the English files, code page 437,
+// are loaded).
+bool RptSpeaksEnglish();
+
 // The font a new text object starts with: "宋体", or, while the interface
 // speaks English (code page 437 loaded), "Tahoma", a name of the interface's
 // own sans face that the format bar offers, as 宋体 draws Latin letters in

@@ -215,8 +215,7 @@ BOOL CRptTemplateText::Parse(const CString& strText)
     return TRUE;
 }
 
-void CRptTemplateText::Build(CReport& report, const Translate& translate,
-                             AmountForm amounts) const
+void CRptTemplateText::Build(CReport& report, const Translate& translate) const
 {
     report.SetPaperSize(9);
     report.SetOrientation(m_bLandscape ? 2 : 1);
@@ -284,8 +283,8 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate,
     else
         BuildRows(report, translate, nPrintWidth);
 
-    // After a page's lines or a record's fields: the amounts in capital
-    // numerals, then the signature lines side by side.
+    // After a page's lines or a record's fields: the amounts in words, then
+    // the signature lines side by side.
     if ((IsPage() || IsRecord()) && (!m_Capitals.empty() || !m_Signs.empty()))
     {
         report.m_nBottomMainBodyVisible = 1;
@@ -297,7 +296,8 @@ void CRptTemplateText::Build(CReport& report, const Translate& translate,
                 1;
             CRptEdit& amount =
                 PlaceField(bottom, capital.strField, 2000, nTop, nPrintWidth - 2000, kRowHeight);
-            amount.m_nFormat = amounts == AmountForm::CapitalNumerals ? 9 : 8;
+            // In words: capital numerals, or English words in English.
+            amount.m_nFormat = 9;
             amount.m_nAlignMode = 3;
             nTop += kRowHeight;
         }

@@ -56,14 +56,6 @@ class CRptTemplateText
 {
 public:
     using Translate = std::function<CString(const CString&)>;
-    // How a page's amount under its lines is written: in Chinese capital
-    // numerals (the Chinese templates) or as a money amount in digits.
-    enum class AmountForm
-    {
-        CapitalNumerals,
-        Digits,
-    };
-
     // Reads the text; FALSE with the reason in GetError for an unknown key,
     // a malformed column, a text without title, SQL or columns (a record
     // form: fields), or parts of a page where they do not belong.
@@ -78,8 +70,7 @@ public:
     // captions head the sub-body), its capital amount and signature lines
     // after them. A record form's fields come under the title, each value
     // framed beside its caption, its signature lines after them.
-    void Build(CReport& report, const Translate& translate,
-               AmountForm amounts = AmountForm::CapitalNumerals) const;
+    void Build(CReport& report, const Translate& translate) const;
 
     CString m_strTitle;
     CString m_strSql;

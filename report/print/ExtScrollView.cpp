@@ -136,8 +136,37 @@ BOOL CExtScrollView::OnPreparePrinting(CPrintInfo* pInfo)
     // paper. The job takes the report's orientation and paper, as the page
     // metrics and the preview have them.
     CPrintDialog* pPD = pInfo->m_pPD;
-    if (!pPD || !ApplyReportPaper(pPD->m_pd.hDevMode)) return TRUE;
-    return pPD->CreatePrinterDC() != nullptr;
+    if (pPD && ApplyReportPaper(pPD->m_pd.hDevMode) && !pPD->CreatePrinterDC()) return FALSE;
+    return JudgePageRoom(pPD ? pPD->m_pd.hDC : nullptr);
+}
+
+BOOL CExtScrollView::JudgePageRoom(HDC hPrinter)
+{
+    if (!m_pReport || !hPrinter) return TRUE;
+    CDC dc;
+    dc.Attach(hPrinter);
+    dc.m_bPrinting = TRUE;
+    const CRptPageRoom room = m_pReport->CheckPageRoom(&dc);
+    dc.Detach();
+    if (room.verdict == CRptPageRoom::Verdict::Fits) return TRUE;
+    if (!m_bPageRoomTold) AfxMessageBox(room.strText, MB_OK | MB_ICONEXCLAMATION);
+    m_bPageRoomRefused = room.verdict == CRptPageRoom::Verdict::NothingPrints;
+    return !m_bPageRoomRefused;
+}
+
+BOOL CExtScrollView::PreviewMayStart()
+{
+    // The paper view's part of the preview's preparation: its printer,
+    // without a dialog; what a subclass adds (a connection to open) runs
+    // with the preview itself. A preparation that fails otherwise fails
+    // again in the preview, which says so.
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    m_bPageRoomTold = FALSE;
+    m_bPageRoomRefused = FALSE;
+    CExtScrollView::OnPreparePrinting(&info);
+    m_bPageRoomTold = TRUE;
+    return !m_bPageRoomRefused;
 }
 
 void CExtScrollView::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -764,9 +793,20 @@ void CExtScrollView::ShowRulers(BOOL bShow)
 
 void CExtScrollView::OnFilePrintPreview()
 {
+    // A page without room for the template is said before the window
+    // changes, and nothing is previewed.
+    const BOOL bMay = PreviewMayStart();
+    if (!bMay)
+    {
+        m_bPageRoomTold = FALSE;
+        return;
+    }
     ShowRulers(FALSE);
     auto* pState = new CPrintPreviewState;
-    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState))
+    const BOOL bStarted =
+        DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewView), pState);
+    m_bPageRoomTold = FALSE;
+    if (!bStarted)
     {
         AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
         delete pState;

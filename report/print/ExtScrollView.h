@@ -56,7 +56,8 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
     // The print dialog (none for the preview), then the report's
-    // orientation and paper on the job whatever printer was chosen.
+    // orientation and paper on the job whatever printer was chosen, then
+    // what a page of the job has no room for (JudgePageRoom).
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
@@ -133,6 +134,18 @@ public:
     const LOGFONT& GetCaptionFont() const { return m_lfCaption; }
 
 protected:
+    // What a page of the printer has no room for (CReport::CheckPageRoom),
+    // said before any page is drawn unless m_bPageRoomTold. FALSE when no
+    // page could be printed: the job or the preview does not start.
+    BOOL JudgePageRoom(HDC hPrinter);
+    // Before a preview changes the window: the preview's preparation, which
+    // says what its pages have no room for; FALSE when nothing could be
+    // previewed for that. The preview's own preparation then says it no
+    // more (m_bPageRoomTold, which the command clears when it ends).
+    BOOL PreviewMayStart();
+    BOOL m_bPageRoomTold = FALSE;
+    BOOL m_bPageRoomRefused = FALSE; // the last JudgePageRoom found no room
+
     void SetDefaultPageMetrics();
     void LayoutPage();
     // The parent frame's horizontal and vertical rulers, shown or hidden

@@ -242,8 +242,20 @@ void CRptPrintView::OnFilePrint()
 
 void CRptPrintView::OnFilePrintPreview()
 {
+    // A page without room for the template is said before the window
+    // changes; there is nothing to preview, and the hidden print view
+    // closes, as after a print.
+    if (!PreviewMayStart())
+    {
+        m_bPageRoomTold = FALSE;
+        CloseReportPrintView();
+        return;
+    }
     auto* pState = new CPrintPreviewState;
-    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewViewEx), pState))
+    const BOOL bStarted =
+        DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CPreviewViewEx), pState);
+    m_bPageRoomTold = FALSE;
+    if (!bStarted)
     {
         AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONEXCLAMATION);
         delete pState;

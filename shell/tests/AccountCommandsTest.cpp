@@ -13,6 +13,7 @@
 #include "common/db/Catalogue.h"
 #include "common/db/DatabaseError.h"
 #include "common/db/OpenSet.h"
+#include "common/tests/DatabaseLog.h"
 #include "testing/TestFolder.h"
 #include "forms/LayoutTable.h"
 #include "platform/base/MessageBox.h"
@@ -274,6 +275,19 @@ protected:
                 p->SendMessage(WM_COMMAND, CAccountDlg::IDC_OK, 0);
             });
     }
+    // Queues the account dialog's Cancel, after the account name it shows
+    // is read into strName.
+    void CancelAccountReadingName(std::string& strName)
+    {
+        m_dialogs.Push(
+            [&strName](CDialog* p)
+            {
+                CString str;
+                p->GetDlgItemText(CAccountDlg::IDC_DBNAME, str);
+                strName = str.str();
+                p->SendMessage(WM_COMMAND, CAccountDlg::IDC_CANCEL, 0);
+            });
+    }
     // Queues the file dialog's answer.
     void AnswerFile(const std::string& path)
     {
@@ -414,12 +428,22 @@ TEST_F(AccountCommandsTest, CancelOrAMissingFileLeavesNoAccountAndCreatesNothing
     EXPECT_FALSE(Commands().OpenAccount());
     EXPECT_FALSE(IsDBOpen());
 
+    // A file deleted or moved since: named, logged, and the dialog comes
+    // back with what was typed.
+    ClearDatabaseLog();
+    m_dialogs.Clear();
     const std::string missing = m_dir.Path("missing.edb");
+    const std::string text = "The account file " + missing + " does not exist.";
     AnswerAccount(missing);
+    std::string shownAgain;
+    CancelAccountReadingName(shownAgain);
     EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(m_dialogs.GetLog().size(), 2u);
+    EXPECT_EQ(shownAgain, missing);
     EXPECT_FALSE(IsDBOpen());
     EXPECT_FALSE(Exists(missing));
-    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{text});
+    EXPECT_NE(DatabaseLogText().find(text), std::string::npos);
     EXPECT_TRUE(m_pFrame->TakeCalls().empty());
 }
 
@@ -770,6 +794,13 @@ TEST_F(AccountCommandsTest, DeletingTheOpenAccountClosesItFirst)
     const std::vector<std::string> calls = m_pFrame->TakeCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), "MainPage");
+
+    // Open Account no longer proposes the file that is gone.
+    std::string proposed;
+    CancelAccountReadingName(proposed);
+    EXPECT_FALSE(Commands().OpenAccount());
+    EXPECT_EQ(proposed.find("plant"), std::string::npos) << proposed;
+    EXPECT_EQ(Boxes(), std::vector<std::string>());
     EXPECT_EQ(calls.back(), "Menu none");
 }
 

@@ -4,6 +4,7 @@
 // tabs, the quick-find bar, SetViewFrameTitle, the band layout, the
 // runtime classes registered at start-up, and a picture of the window.
 #include "ProgramFolderTestSupport.h"
+#include "account/CreateMDB.h"
 #include "shell/MainFrame.h"
 #include "grid/DLDBGrid.h"
 #include "grid/GridColumnDesign.h"
@@ -328,7 +329,7 @@ TEST_F(MainProgramTest, MissingAccountFileOnTheCommandLineEndsStartUp)
     {
         SCOPED_TRACE(c.strPath);
         m_boxes.m_texts.clear();
-        EXPECT_EQ(CMirolan2007App::CanReadAccountFile(c.strPath.c_str()), c.pszText == nullptr);
+        EXPECT_EQ(CCreateMDB::CanReadAccountFile(c.strPath.c_str()), c.pszText == nullptr);
         std::vector<CString> expected;
         if (c.pszText)
         {

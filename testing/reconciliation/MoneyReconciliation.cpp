@@ -26,9 +26,10 @@
 //   - the advance: PreBalance is the checked advance pages' amounts less
 //     what the checked money pages took from it (their line total less
 //     their amount), and never below zero;
-//   - what was paid: the Payed of the lines of each goods page, material
-//     and lot is what the checked money pages' lines put there (set off on
-//     returns), no line is paid above its amount or below zero, no line of
+//   - what was paid: the Payed (less PayReturned) of the lines of each
+//     goods page, material and lot equals what the checked money pages'
+//     lines put there (set off on returns), no line is paid above its
+//     amount or below zero, no line of
 //     a page that is not checked is paid, and every checked money line pays
 //     a line of a checked goods page of its own partner, of a kind that owes
 //     that side and not paid in cash;
@@ -439,14 +440,17 @@ void CheckPaid(const ConnectionPtr& pConnection, std::vector<std::string>& probl
     {
         Recordset rs;
         rs.Open("SELECT InOutDtl.ID, InOutDtl.InOutCode, InOutDtl.MateCode, InOutDtl.Lot, "
-                "InOutDtl.Qty, InOutDtl.Price, InOutDtl.Payed FROM InOutDtl ORDER BY InOutDtl.ID",
+                "InOutDtl.Qty, InOutDtl.Price, InOutDtl.Payed, InOutDtl.PayReturned FROM "
+                "InOutDtl ORDER BY InOutDtl.ID",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const std::string strName =
                 Str(rs, "InOutCode") + "/" + Str(rs, "MateCode") + "/" + Str(rs, "Lot");
             const double dAmount = Num(rs, "Qty") * Num(rs, "Price");
-            const double dPayed = Num(rs, "Payed");
+            // What the line counts as paid, as its open amount reads it:
+            // Payed less what was paid back.
+            const double dPayed = Num(rs, "Payed") - Num(rs, "PayReturned");
             if (dPayed - std::max(dAmount, 0.0) >= kHalfCent)
                 problems.push_back("line " + Str(rs, "ID") + " (" + strName + ") is paid " +
                                    Money(dPayed) + ", above its amount " + Money(dAmount));

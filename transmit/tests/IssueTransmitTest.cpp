@@ -11,7 +11,7 @@
 namespace
 {
 const char* const kNoTakeMate = "No material issue is needed.";
-const char* const kQuestion = "Transmit Success! Turn to the made page now?";
+const char* const kQuestion = "The new pages are made. Open the last one now?";
 
 std::string Generated(int nPages)
 {
@@ -254,14 +254,15 @@ TEST_P(IssueTransmitTest, WorkroomOfTheWorkProcedureElseOfTheOrder)
               (std::vector<std::string>{"A|W0", "B|W0"}));
 
     // Without the order's workroom an own material cannot be issued: one
-    // message says which field to fill, and no "nothing to do" follows.
+    // message says which field to fill, after unchecking the order (a
+    // checked order's fields are closed), and no "nothing to do" follows.
     Exec("DELETE FROM InOutDtl");
     Exec("DELETE FROM InOut");
     Exec("UPDATE ProduceOrder SET WorkRoomCode='' WHERE Code='PT1'");
     TakeBoxes();
     const std::vector<std::string> noWorkroom{
-        "Fill in the Workroom of produce order PT1: the routing names none for work procedure "
-        "WELD."};
+        "Produce order PT1 names no Workroom, and its routing names none for work procedure "
+        "WELD. Uncheck the order, fill in its Workroom, and check it again."};
     EXPECT_FALSE(TakeMateByWP("PT1"));
     EXPECT_EQ(TakeBoxes(), noWorkroom);
     EXPECT_FALSE(FromBom("S1", "WELD", 0, 10));

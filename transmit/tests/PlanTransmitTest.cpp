@@ -16,7 +16,7 @@ namespace
 {
 const char* const kNoOrderToMake = "There are no pages to generate, or they were generated before.";
 const char* const kNoPlanToMake = "Not Need to gernate PO pages again!";
-const char* const kQuestion = "Transmit Success! Turn to the made page now?";
+const char* const kQuestion = "The new pages are made. Open the last one now?";
 const char* const kCautionBought =
     "Note: MBUY is purchased, so no production order is made for it.";
 

@@ -13,7 +13,7 @@ const char* const kNoProduceIn = "The Produce In pages were generated before.";
 const char* const kNothingFinished =
     "Nothing is finished at the last work procedure yet: there is nothing to receive.";
 const char* const kNoExtProduceIn = "The outsourced Produce In pages were generated before.";
-const char* const kQuestion = "Transmit Success! Turn to the made page now?";
+const char* const kQuestion = "The new pages are made. Open the last one now?";
 
 // Products P1 and P3 in stock A, P2 in stock B. Produce order PT1 is not
 // checked; outsourcing order EP1 (checked, outsourcer X1) ends on

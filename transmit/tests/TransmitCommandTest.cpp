@@ -9,7 +9,7 @@
 
 namespace
 {
-const char* const kQuestion = "Transmit Success! Turn to the made page now?";
+const char* const kQuestion = "The new pages are made. Open the last one now?";
 
 class COpenerRecorder : public IMadePageOpener
 {

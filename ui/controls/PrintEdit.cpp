@@ -71,10 +71,11 @@ int CPrintEdit::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 HBRUSH CPrintEdit::CtlColor(CDC* pDC, UINT)
 {
-    // A read-only field on the default white looks like the other fields
-    // that take no input: on the face colour. A background the layout chose
-    // stays.
-    const bool bReadOnly = m_hWnd && (GetStyle() & ES_READONLY);
+    // A read-only or disabled field on the default white (a lookup's edit
+    // part is disabled while its page is closed) looks like the other
+    // fields that take no input: on the face colour. A background the
+    // layout chose stays.
+    const bool bReadOnly = m_hWnd && ((GetStyle() & ES_READONLY) || !IsWindowEnabled());
     const COLORREF crBack =
         bReadOnly && m_crBack == kDefaultBack ? ::GetSysColor(COLOR_3DFACE) : m_crBack;
     return FieldCtlColor(pDC, m_brBack, m_crText, crBack);

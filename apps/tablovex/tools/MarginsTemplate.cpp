@@ -3,9 +3,11 @@
 // header's whole width with texts at its left and right ends, a body two
 // pages long, and a page footer with a text at its right end and a line
 // across. Everything lies between the margins when it is printed right.
+// With a height the page header is given that height (in twips), for a
+// template whose page header does not fit the page.
 //
-// Usage: tablovex-margins <template .rpt>; exit code 1 when it cannot be
-// written.
+// Usage: tablovex-margins <template .rpt> [page header height]; exit code 1
+// when it cannot be written.
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "report/model/Report.h"
@@ -13,6 +15,7 @@
 #include "report/model/RptTextObj.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -44,9 +47,9 @@ CRptLabel& Text(CRptSection& band, int nLeft, int nTop, const char* pszCaption)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: tablovex-margins <template .rpt>\n");
+        std::fprintf(stderr, "usage: tablovex-margins <template .rpt> [page header height]\n");
         return 2;
     }
     // A new template is A4 portrait.
@@ -62,6 +65,7 @@ int main(int argc, char** argv)
     Text(report.m_TopMainBody, 0, -100, "BodyStart");
     report.m_PageFooter.m_nHeight = 800;
     Text(report.m_PageFooter, kWidth - 2400, -20, "FooterRight").m_nAlignMode = 2;
+    if (argc == 3) report.m_PageHeader.m_nHeight = std::atoi(argv[2]);
     Add<CRptLine>(report.m_PageFooter, 0, -790, kWidth, 10);
     try
     {

@@ -501,7 +501,7 @@ TEST_P(ExtProduceListTest, CheckFromTheListRunsTheOutsourcingRoutine)
     auto* pList = OpenList();
     ASSERT_NE(pList, nullptr);
     RunListCommand(*pList, ID_LIST_CHECK);
-    EXPECT_EQ(TakeBoxes(), (Strings{"Check all selected Outsourcing Order List?",
+    EXPECT_EQ(TakeBoxes(), (Strings{"Check the selected pages of Outsourcing Order List?",
                                     "Check failed!\nThe processor can't be empty!"}));
     EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder"), 0);
     Build().Supp("X2");
@@ -622,7 +622,7 @@ TEST_P(ExtProduceListTest, TheReceiptCommandOffersThePageOfTheFirstOrderWhenTheS
     RunUntilIdle();
     const Strings boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "Transmit Success! Turn to the made page now?");
+    EXPECT_EQ(boxes.back(), "The new pages are made. Open the last one now?");
     EXPECT_EQ(Column("SELECT PageCode FROM InOut WHERE TypeCode='65536'"), Strings{"E1"});
     ASSERT_EQ(m_opener.m_opened.size(), 1u);
     EXPECT_EQ(m_opener.m_opened[0], "CExtProduceInView CExtProduceInDlg " +

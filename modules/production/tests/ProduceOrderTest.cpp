@@ -7,6 +7,9 @@
 #include "common/LanguageTable.h"
 #include "common/business/LotRule.h"
 #include "common/business/MaterialList.h"
+#include "grid/DLLookupCombo.h"
+#include "platform/win/gdi/DCApi.h"
+#include "platform/win/gdi/SysColors.h"
 #include "modules/production/ProduceOrder.h"
 #include "modules/production/ProduceOrderGrids.h"
 #include "platform/base/MessageBox.h"
@@ -419,6 +422,54 @@ TEST_P(ProduceOrderTest, CheckFromTheEditorWithTheListOpenAndClosed)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A checked order's header takes no keys and looks it: the Produce Plan and
+// Workroom lookups are greyed like the Code field, in English and Chinese.
+TEST_P(ProduceOrderTest, ACheckedOrdersLookupFieldsLookReadOnly)
+{
+    Build()
+        .Stock("WR")
+        .Mate("P1")
+        .ProduceOrder("O1", {.checked = 1})
+        .ProduceOrderLine("O1", "P1", 3);
+    Exec("UPDATE ProduceOrder SET WorkroomCode='WR' WHERE Code='O1'");
+    StoreLayouts({"Form_10"});
+    auto pixelOf = [](CWnd& w)
+    {
+        RunUntilIdle();
+        ::UpdateWindow(::GetAncestor(w.m_hWnd, GA_ROOT));
+        HDC hdc = ::GetDC(w.m_hWnd);
+        const COLORREF c = ::GetPixel(hdc, 3, 3);
+        ::ReleaseDC(w.m_hWnd, hdc);
+        return c;
+    };
+    for (const WORD nLanguage : {437, 936})
+    {
+        SCOPED_TRACE(nLanguage);
+        GetLangTable().SetLanguage(nLanguage, FALSE);
+        CProduceOrderDlg* v = OpenEditor("O1");
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->IsReadOnly());
+        const COLORREF crClosed = ::GetSysColor(COLOR_3DFACE);
+        EXPECT_EQ(pixelOf(*v->GetDlgItem(248)), crClosed) << "the Code field";
+        for (const int nID : {251, 250})
+        {
+            SCOPED_TRACE(nID);
+            CWnd* pField = v->GetDlgItem(nID);
+            ASSERT_NE(pField, nullptr);
+            auto* pLookup =
+                dynamic_cast<CDLLookupCombo*>(CWnd::FromHandlePermanent(pField->m_hWnd));
+            ASSERT_NE(pLookup, nullptr);
+            ASSERT_NE(pLookup->GetEditPart(), nullptr);
+            EXPECT_EQ(pixelOf(*pLookup->GetEditPart()), crClosed);
+        }
+        Picture(*m_pFrame, nLanguage == 437 ? "produce-order-checked-eng.png"
+                                            : "produce-order-checked-chs.png");
+        CloseAll();
+    }
+    GetLangTable().SetLanguage(437, FALSE);
+    EXPECT_EQ(TakeBoxes(), Strings());
+}
+
 // The material tab of an order as a user sees it, in English and Chinese.
 TEST_P(ProduceOrderTest, TheMaterialTabInBothLanguages)
 {
@@ -577,7 +628,7 @@ TEST_P(ProduceOrderListTest, TheTwoFollowOnCommands)
     RunUntilIdle();
     const Strings boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "Transmit Success! Turn to the made page now?");
+    EXPECT_EQ(boxes.back(), "The new pages are made. Open the last one now?");
     EXPECT_EQ(m_opener.m_opened, Strings{"CProduceInView CProduceInDlg PRI0001"});
 
     // Without Read on produce-in pages nothing is asked.

@@ -277,10 +277,9 @@ TEST_P(WPProgressTest, TheMenuOffersEachCommandUnderItsRightWhileTheGridIsNotEdi
         menu.GetMenuString(i, str, MF_BYPOSITION);
         texts.push_back(nID == 0 ? "-" : str.str());
     }
-    EXPECT_EQ(texts,
-              (Strings{"Send To Produce", "Generate Outsourcing Order", "-",
-                       "Generate Procedure Transfer", "Generate 'Take Material'",
-                       "Procedure Finish Check", "->Transmit to Produce In", "-", "WP Return"}));
+    EXPECT_EQ(texts, (Strings{"Send To Produce", "Generate Outsourcing Order", "-",
+                              "Generate Procedure Transfer", "Generate 'Take Material'",
+                              "Procedure Finish Check", "Create Produce In", "-", "WP Return"}));
     menu.DestroyMenu();
 
     // A disabled command does not run when it is sent anyway.
@@ -634,10 +633,13 @@ TEST_P(WPProgressTest, AStepWithoutAWorkroomTakesTheOrdersElseSaysWhatToFill)
     Exec("UPDATE ProduceOrder SET WorkroomCode='' WHERE Code='O'");
     Command("WELD", ID_WP_TAKE_WP_PROD);
     Command("CUT", ID_WP_TO_PRODUCE_IN);
-    EXPECT_EQ(TakeBoxes(), (Strings{Translated("Fill in the Workroom of produce order O: the "
-                                               "routing names none for work procedure WELD."),
-                                    Translated("Fill in the Workroom of produce order O: the "
-                                               "routing names none for work procedure CUT.")}));
+    EXPECT_EQ(TakeBoxes(),
+              (Strings{Translated("Produce order O names no Workroom, and its routing names none "
+                                  "for work procedure WELD. Uncheck the order, fill in its "
+                                  "Workroom, and check it again."),
+                       Translated("Produce order O names no Workroom, and its routing names none "
+                                  "for work procedure CUT. Uncheck the order, fill in its "
+                                  "Workroom, and check it again.")}));
     EXPECT_EQ(Count("InOut"), 0);
 }
 

@@ -592,7 +592,8 @@ TEST_P(SaleEditorTest, KeysTypedAfterTheRefusalOfACodeOnAnotherLineGoOverIt)
 
 // Save with a partial code left in a line names the line and the reason
 // and opens the list for the pick. A line whose code was refused and then
-// emptied keeps nothing that code brought, and Save goes on.
+// emptied keeps nothing that code brought, Save goes on, and the saved page
+// is left with nothing marked changed.
 TEST_P(SaleEditorTest, SaveNamesALineWithAPartialCodeAndAnEmptiedLineKeepsNoRefusedPrice)
 {
     Build()
@@ -644,6 +645,28 @@ TEST_P(SaleEditorTest, SaveNamesALineWithAPartialCodeAndAnEmptiedLineKeepsNoRefu
     EXPECT_EQ(g.GetCellText(nSecond, nMateCol), "");
     EXPECT_EQ(g.GetCellTextByName(nSecond, "Price"), "");
     EXPECT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"LEG"}));
+    EXPECT_FALSE(v->HasUnsavedChanges());
+
+    // The same on the next empty line, saved straight from the emptied cell
+    // as Save on the tool bar does: what the cell's leaving sent on arrives
+    // after the save, and the saved page stays saved.
+    g.AddRow();
+    const int nThird = g.GetRowCount() - 1;
+    TakeMate(g, nThird, "LEG");
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Line 2: LEG is on another line already. "
+                                                     "Change this line or that one."}));
+    pCombo->GetEditPart()->SetFocus();
+    pCombo->GetEditPart()->SendMessage(EM_SETSEL, 0, -1);
+    PressKey(VK_DELETE);
+    PumpWaitingMessages();
+    EXPECT_EQ(v->Save(), 1);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_FALSE(v->HasUnsavedChanges());
+    // The check (and leaving the page) asks nothing about saving.
+    EXPECT_TRUE(v->SaveModified());
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
     EXPECT_EQ(Column("SELECT MateCode FROM SaleDtl"), (std::vector<std::string>{"LEG"}));
     EXPECT_TRUE(AccountReconciles(Conn()));

@@ -18,7 +18,7 @@
 namespace
 {
 
-const char* const kAsk = "Transmit Success! Turn to the made page now?";
+const char* const kAsk = "The new pages are made. Open the last one now?";
 const char* const kNothingMade = "There are no pages to generate, or they were generated before.";
 
 class SaleListTest : public SalePagesTest

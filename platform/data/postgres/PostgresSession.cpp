@@ -660,6 +660,9 @@ void PostgresSession::Fail(const PgFailure& f, const std::string& sql)
     if (cls == "42" || f.state == "0A000")
         throw DataError(DB_E_ERRORSINCOMMAND, DataErrorKind::Syntax, message, statement);
     if (f.state == "3D000") throw DataError(E_FAIL, DataErrorKind::CannotOpen, message, statement);
+    // read_only_sql_transaction: the database or the role keeps
+    // transactions read-only, or the server is a standby.
+    if (f.state == "25006") throw DataError(E_FAIL, DataErrorKind::ReadOnly, message, statement);
     // disk_full: the server could not extend a file of the database.
     if (f.state == "53100") throw DataError(E_FAIL, DataErrorKind::DiskFull, message, statement);
     if (cls == "22")

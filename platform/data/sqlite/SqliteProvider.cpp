@@ -782,6 +782,12 @@ void SqliteSession::Fail(int rc, const std::string& sql)
         throw DataError(DB_E_NOTABLE, DataErrorKind::NoTable, CString(msg), CString(sql));
     if (primary == SQLITE_ERROR)
         throw DataError(DB_E_ERRORSINCOMMAND, DataErrorKind::Syntax, CString(msg), CString(sql));
+    // A write refused because the file, or the folder its journal needs,
+    // cannot be written.
+    if (primary == SQLITE_READONLY ||
+        ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && IsReadOnly()))
+        throw DataError(E_FAIL, DataErrorKind::ReadOnly, CString(msg) + ": " + m_path,
+                        CString(sql));
     if (primary == SQLITE_FULL)
         throw DataError(E_FAIL, DataErrorKind::DiskFull, CString(msg) + ": " + m_path,
                         CString(sql));

@@ -179,7 +179,16 @@ TEST(ConnectionOpen, AFileOrFolderThatCannotBeWrittenOpensReadOnly)
         RowSet rows;
         conn.Query("SELECT A FROM X", {}, rows);
         EXPECT_EQ(rows.RowCount(), 1u);
-        EXPECT_THROW(conn.Execute("INSERT INTO X (A) VALUES (8)"), DataError);
+        // The write is refused as a write to a read-only database.
+        try
+        {
+            conn.Execute("INSERT INTO X (A) VALUES (8)");
+            ADD_FAILURE() << "the write was not refused";
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::ReadOnly) << e.Description().GetString();
+        }
     }
 }
 

@@ -430,6 +430,11 @@ BOOL CPrintDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         UpdateForPrinter();
         return TRUE;
     }
+    // The file name holds the last file written: however the field is
+    // reached, a click included, the whole name is selected (after the
+    // click has placed the caret), so what the user types replaces it.
+    if (id == IDC_PRINT_FILENAME && HIWORD(wParam) == EN_SETFOCUS)
+        ::PostMessage(reinterpret_cast<HWND>(lParam), EM_SETSEL, 0, -1);
     return CDialog::OnCommand(wParam, lParam);
 }
 

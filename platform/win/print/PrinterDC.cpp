@@ -27,15 +27,17 @@ std::string FolderOf(const std::string& path)
 }
 
 // Creates an empty working file from a template ending in XXXXXX and a
-// suffix; empty with error set when it cannot be created.
-std::string MakeWorkingFile(std::string templ, int suffixLength, std::string& error)
+// suffix; empty with error set, naming the file it stands for (the user's
+// output file, or the folder of a spool file), when it cannot be created.
+std::string MakeWorkingFile(std::string templ, int suffixLength, const std::string& named,
+                            std::string& error)
 {
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     const int fd = mkstemps(buf.data(), suffixLength);
     if (fd < 0)
     {
-        error = std::string("The file cannot be written: ") + std::strerror(errno);
+        error = "The file \"" + named + "\" cannot be written: " + std::strerror(errno);
         return {};
     }
     close(fd);
@@ -55,7 +57,7 @@ public:
         if (!m_output.empty())
         {
             const std::string folder = FolderOf(m_output);
-            return MakeWorkingFile(folder + "/.fab-print-XXXXXX.part", 5, m_error);
+            return MakeWorkingFile(folder + "/.fab-print-XXXXXX.part", 5, m_output, m_error);
         }
         if (!m_settings.isQueue)
         {
@@ -67,7 +69,8 @@ public:
         const char* tmp = std::getenv("TMPDIR");
         const std::string folder =
             tmp && *tmp ? std::string(tmp) + "/" : AfxGetTempFolder().str();
-        return MakeWorkingFile(folder + "fab-print-XXXXXX.pdf", 4, m_error);
+        return MakeWorkingFile(folder + "fab-print-XXXXXX.pdf", 4, folder + "fab-print-XXXXXX.pdf",
+                               m_error);
     }
 
     bool FinishDocument(const std::string& pdfPath) override

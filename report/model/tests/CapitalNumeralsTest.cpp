@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 // The capital-numeral fuzz target's body (fuzz/CapitalNumeralsFuzz.cpp,
 // built into these tests too).
 void FuzzCapitalNumerals(const uint8_t* pData, size_t nSize);
@@ -45,6 +47,46 @@ TEST(CapitalNumerals, Amounts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AmountToCapital(c.pszAmount), c.pszCapital) << c.pszAmount;
+}
+
+// The amount in English words, as a cheque writes it under the English
+// interface: the groups of three digits named, the cents as a fraction.
+TEST(CapitalNumerals, AmountsInEnglishWords)
+{
+    struct Case
+    {
+        const char* pszAmount;
+        const char* pszWords;
+    };
+    const Case cases[] = {
+        {"0", "Zero and 00/100"},
+        {"0.5", "Zero and 50/100"},
+        {"1", "One and 00/100"},
+        {"15.07", "Fifteen and 07/100"},
+        {"21", "Twenty-one and 00/100"},
+        {"100", "One hundred and 00/100"},
+        {"101", "One hundred one and 00/100"},
+        {"1234.56", "One thousand two hundred thirty-four and 56/100"},
+        {"1000000", "One million and 00/100"},
+        {"1001000", "One million one thousand and 00/100"},
+        {"123456789.99",
+         "One hundred twenty-three million four hundred fifty-six thousand seven hundred "
+         "eighty-nine and 99/100"},
+        {"-5", "Minus five and 00/100"},
+        {"200000.01", "Two hundred thousand and 01/100"},
+        {"1000000000000", "One trillion and 00/100"},
+        // Not a number: 0.00.
+        {"abc", "Zero and 00/100"},
+        {"", "Zero and 00/100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AmountToEnglishWords(c.pszAmount), c.pszWords) << c.pszAmount;
+    // Up to the decillions the groups are named; past them the integer
+    // part stays in figures.
+    EXPECT_GT(AmountToEnglishWords("2e34").Find(" decillion "), 0);
+    const CString strHuge = AmountToEnglishWords("1e40");
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(strHuge[0]))) << strHuge.GetString();
+    EXPECT_EQ(strHuge.Right(11), " and 00/100");
 }
 
 TEST(CapitalNumerals, NumbersAndDigits)

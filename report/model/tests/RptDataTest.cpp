@@ -6,6 +6,7 @@
 
 #include "platform/win/docview/PrintInfo.h"
 #include "platform/win/gdi/DC.h"
+#include "common/LanguageTable.h"
 #include "report/model/Report.h"
 #include "report/model/RptDrawInfo.h"
 #include "report/model/RptEdit.h"
@@ -393,7 +394,7 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
         {"Qty", 7, 0, "3.50"},
         {"Qty", 7, 3, "3.500"},
         {"Qty", 8, 0, "3.50"},
-        {"Qty", 9, 0, "叁元伍角"},
+        {"Qty", 9, 0, "Three and 50/100"},
         {"Qty", 11, 1, "3.5"},
         {"Qty", 25, 0, "￥350"},
         {"Qty", 26, 0, "￥3.50"},
@@ -403,7 +404,7 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
         {"Note", 7, 0, "c"},
         {"Note", 25, 0, "c"},
         {"Note", 26, 0, "c"},
-        {"Note", 9, 0, "整"},
+        {"Note", 9, 0, "Zero and 00/100"},
         // Joined columns and names with operators.
         {"Note+ID", 1, 0, "c 3"},
         {"Note+ID", 3, 0, "c 3"},
@@ -433,7 +434,7 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
         // Formulas over the row.
         {"=[Qty]*2+5.5", 0, 0, "12.500000"},
         {"=[Qty]*2+5.5", 7, 0, "12.50"},
-        {"=[Qty]*2+5.5", 9, 0, "壹拾贰元伍角"},
+        {"=[Qty]*2+5.5", 9, 0, "Twelve and 50/100"},
         {"=[Qty]*", 0, 0, ""},
         // Lookups, also with an operator between two names.
         {"={max}", 0, 0, ""}, // main data source: no parameters resolved
@@ -451,6 +452,13 @@ TEST_P(RptFieldTest, EveryFormatOverEveryKindOfValue)
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Main().GetAbsolutePosition(), 3);
+
+    // An amount in words speaks the interface's language: capital numerals
+    // in Chinese.
+    GetLangTable().SetLanguage(936, FALSE);
+    EXPECT_EQ(Text("Qty", 9), "叁元伍角");
+    EXPECT_EQ(Text("=[Qty]*2+5.5", 9), "壹拾贰元伍角");
+    GetLangTable().SetLanguage(437, FALSE);
 
     // The date macro keeps its own pattern under format 14.
     EXPECT_EQ(Text("={Date}", 14), COleDateTime::GetCurrentTime().Format("%Y/%m/%d"));
@@ -480,13 +488,13 @@ TEST_P(RptFieldTest, DesignDisplayAndClosedRecordsets)
     edit.m_strField = "Qty";
     EXPECT_EQ(edit.GetText(nullptr), "[Qty]");
 
-    // Printing without an open recordset: the bracketed name, and 整 for
-    // the capital amount.
+    // Printing without an open recordset: the bracketed name, and no
+    // amount (zero) in words.
     m_dc.m_bPrinting = TRUE;
     Main().Close();
     EXPECT_EQ(Text("Qty", 0), "[Qty]");
     EXPECT_EQ(Text("Qty", 12), "[Qty]");
-    EXPECT_EQ(Text("Qty", 9), "整");
+    EXPECT_EQ(Text("Qty", 9), "Zero and 00/100");
     EXPECT_EQ(Text("={serial}", 0), "={serial}");
     // A data source index out of range binds nothing.
     EXPECT_EQ(Text("Qty", 1, 0, 0, 5), "[Qty]");

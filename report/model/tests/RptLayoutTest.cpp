@@ -194,13 +194,27 @@ TEST(RptLayoutTest, ReportHeaderAloneOnPageOneAndHeightErrors)
         EXPECT_EQ(report.m_PageFooter.m_rcBand.top, -kPageHeight + 2000);
         EXPECT_EQ(boxes.GetCount(), 0);
     }
+    // What does not fit is said by CheckPageRoom, before any page is drawn;
+    // the page routine and the counting pass show nothing (they run in the
+    // preview's paint), draw nothing and stop.
     struct Case
     {
-        int nRptHeader, nPageHeader, nPageFooter;
+        int nRptHeader, nPageHeader, nPageFooter, nTopMargin, nBottomMargin;
         const char* pszMessage;
     };
-    for (const Case& c : {Case{kPageHeight + 100, 0, 0, "报表眉的高度不能超出一页!"},
-                          Case{0, 6000, 5521, "页眉与页脚相加的高度不能超出一页!"}})
+    for (const Case& c :
+         {Case{kPageHeight + 100, 0, 0, 0, 0,
+               "The Report Header is 20.50 cm (11620 twips) high, but a page has room for 20.32 "
+               "cm (11520 twips) between its margins."},
+          Case{0, 6000, 5521, 0, 0,
+               "The Page Header and the Page Footer are 20.32 cm (11521 twips) high together, but "
+               "a page has room for 20.32 cm (11520 twips) between its margins."},
+          Case{0, 15000, 0, 1440, 1440,
+               "The Page Header is 26.46 cm (15000 twips) high, but a page has room for 15.24 "
+               "cm (8640 twips) between its margins."},
+          Case{0, 0, 0, 6000, 5520,
+               "The top and bottom margins take 20.32 cm (11520 twips), but the paper can print "
+               "only 20.32 cm (11520 twips): nothing fits on a page."}})
     {
         SCOPED_TRACE(c.pszMessage);
         boxes.Clear();
@@ -212,14 +226,26 @@ TEST(RptLayoutTest, ReportHeaderAloneOnPageOneAndHeightErrors)
         report.m_RptHeader.m_nHeight = c.nRptHeader;
         report.m_PageHeader.m_nHeight = c.nPageHeader;
         report.m_PageFooter.m_nHeight = c.nPageFooter;
+        report.SetMargins(0, c.nTopMargin, 0, c.nBottomMargin);
+        const CRptPageRoom room = report.CheckPageRoom(&page.m_dc);
+        EXPECT_EQ(room.verdict, CRptPageRoom::Verdict::NothingPrints);
+        EXPECT_EQ(std::string(room.strText), c.pszMessage);
         EXPECT_EQ(page.Page(1), 0);
         EXPECT_EQ(report.m_RptHeader.m_nFirstPage, -1);
         // The counting pass stops on the error instead of counting again.
         report.BeginPrinting(&page.m_info);
         EXPECT_EQ(page.m_print.GetMaxPage(), 1u);
-        ASSERT_GE(boxes.GetCount(), 1);
-        EXPECT_EQ(std::string(boxes.GetLast().strText), c.pszMessage);
+        EXPECT_EQ(boxes.GetCount(), 0);
     }
+    // One twip less than each limit fits.
+    LayoutPage page;
+    page.m_report.m_nPageHeaderVisible = page.m_report.m_nPageFooterVisible = 1;
+    page.m_report.m_PageHeader.m_nHeight = 6000;
+    page.m_report.m_PageFooter.m_nHeight = 5520;
+    EXPECT_EQ(page.m_report.CheckPageRoom(&page.m_dc).verdict, CRptPageRoom::Verdict::Fits);
+    page.m_report.SetMargins(0, 6000, 0, 5519);
+    page.m_report.m_PageHeader.m_nHeight = page.m_report.m_PageFooter.m_nHeight = 0;
+    EXPECT_EQ(page.m_report.CheckPageRoom(&page.m_dc).verdict, CRptPageRoom::Verdict::Fits);
 }
 
 TEST(RptLayoutTest, MarginsShortenThePageAndThePageFooterStaysOnThePaper)
@@ -475,6 +501,41 @@ TEST_P(RptLayoutDataTest, AContentBandTallerThanThePageStopsTheCount)
     m_page.m_report.BeginPrinting(&m_page.m_info);
     EXPECT_EQ(m_page.m_print.GetMaxPage(), 1u);
     EXPECT_EQ(m_page.m_print.m_nCurPage, 1u);
+}
+
+// A row that no page can hold is never placed: the check before printing
+// names the sub-body, the row's height and the room under the page header.
+// The room is exact: a row one twip lower than it is placed.
+TEST_P(RptLayoutDataTest, ARowTallerThanTheRoomUnderThePageHeaderIsSaidBeforePrinting)
+{
+    CReport& report = m_page.m_report;
+    m_pSub->m_strCaption = "Lines";
+    report.m_nPageHeaderVisible = report.m_nPageFooterVisible = 1;
+    report.m_PageHeader.m_nHeight = 1000;
+    report.m_PageFooter.m_nHeight = 520;
+    m_pSub->m_nHeaderVisible = 1;
+    m_pSub->m_Header.m_nHeight = 500;
+    auto pGroup = std::make_unique<CRptGroup>();
+    pGroup->m_Header.m_nHeight = 2000;
+    pGroup->m_nFooterVisible = 0;
+    m_pSub->AppendGroup(std::move(pGroup));
+    // The group's caption bar takes 289 twips above its header.
+    m_pSub->m_Content.m_nHeight = kPageHeight - 1000 - 520 - 500 - 289 - 2000;
+    const CRptPageRoom room = report.CheckPageRoom(&m_page.m_dc);
+    EXPECT_EQ(room.verdict, CRptPageRoom::Verdict::RowsLeftOut);
+    EXPECT_EQ(std::string(room.strText),
+              "A row of Lines is 16.76 cm (9500 twips) high, but a page has room for 16.76 cm "
+              "(9500 twips) under the page header and above the page footer: its rows are not "
+              "printed.");
+    report.BeginPrinting(&m_page.m_info);
+    // The group's caption bar, and no row.
+    EXPECT_EQ(Rows(1), std::vector<std::string>{"Group Caption"});
+
+    m_pSub->m_Content.m_nHeight -= 1;
+    EXPECT_EQ(report.CheckPageRoom(&m_page.m_dc).verdict, CRptPageRoom::Verdict::Fits);
+    report.BeginPrinting(&m_page.m_info);
+    EXPECT_EQ(Rows(1), (std::vector<std::string>{"Group Caption", "1", "Group Caption"}));
+    EXPECT_TRUE(TakeBoxes().empty());
 }
 
 // Every object kind through the PDF driver, and the design surface of the

@@ -52,10 +52,12 @@ TEST(ShippedTemplateCaptions, EveryTranslatedTextHasItsSimplifiedChineseText)
 
 // A page's amount under its lines: capital numerals belong to the Chinese
 // templates; the English ones print the amount in digits.
-TEST(ShippedTemplateCaptions, OnlyTheChineseTemplatesWriteAmountsInCapitalNumerals)
+// Every language's page writes its amount in words ("Great Currency"):
+// capital numerals or English words, as the interface speaks.
+TEST(ShippedTemplateCaptions, EveryLanguagesTemplateWritesItsAmountInWords)
 {
     for (const auto& [pszLang, nFormat] :
-         {std::pair{"chs", 9}, std::pair{"cht", 9}, std::pair{"eng", 8}})
+         {std::pair{"chs", 9}, std::pair{"cht", 9}, std::pair{"eng", 9}})
     {
         const std::string path =
             std::string(TestProgramFolder()) + "Langs/" + pszLang + "/Report/Sale Order.rpt";

@@ -3,8 +3,8 @@
 // folder of each language, its captions translated through that language's
 // file, so that a page prints the words the program shows; a text the
 // Traditional Chinese file lacks is the Simplified one through the
-// character table, as the program converts it. The Chinese templates
-// write a page's amount in capital numerals, the English ones in digits.
+// character table, as the program converts it. A page's amount is written
+// in words: capital numerals in Chinese, English words in English.
 //
 // Usage: fab_make_report_templates <language files' Langs folder>
 //            <output Langs folder> <template text...>
@@ -24,16 +24,13 @@
 namespace
 {
 
-using AmountForm = CRptTemplateText::AmountForm;
-
 bool WriteTemplate(const CRptTemplateText& text, const CRptTemplateText::Translate& translate,
-                   const std::filesystem::path& folder,
-                   AmountForm amounts = AmountForm::CapitalNumerals)
+                   const std::filesystem::path& folder)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     CReport report;
-    text.Build(report, translate, amounts);
+    text.Build(report, translate);
     const std::string path =
         (folder / (std::string(text.m_strTitle.GetString()) + ".rpt")).string();
     CFile file;
@@ -97,7 +94,7 @@ int main(int argc, char** argv)
         }
         if (!WriteTemplate(text, toChs, output / "chs" / "Report") ||
             !WriteTemplate(text, toCht, output / "cht" / "Report") ||
-            !WriteTemplate(text, toEng, output / "eng" / "Report", AmountForm::Digits))
+            !WriteTemplate(text, toEng, output / "eng" / "Report"))
         {
             std::fprintf(stderr, "%s: the template cannot be written\n", argv[i]);
             return 1;

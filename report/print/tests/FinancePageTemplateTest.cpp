@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumeralsOnOnePage)
+TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInWordsOnOnePage)
 {
     Build()
         .Cust("C1")
@@ -121,6 +121,8 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
     for (const char* pszLang : {"eng", "chs"})
     {
         SCOPED_TRACE(pszLang);
+        const bool bChinese = std::string(pszLang) == "chs";
+        GetLangTable().SetLanguage(bChinese ? 936 : 437, FALSE);
         // The account holds the template of one language, as a new account
         // of that language loads it.
         ASSERT_TRUE(RptStoreBuiltInTemplate(App().GetDatabase(), TestProgramFolder(), pszLang,
@@ -131,18 +133,20 @@ TEST_P(FinancePageTemplateTest, AReceiptPrintsItsLinesAndItsAmountInCapitalNumer
         EXPECT_EQ(printtest::ReadPdfPages(path).size(), 1u);
 
         // The page's own row and lines only: the lines' amounts add up to
-        // the receipt's amount, which the Chinese template prints in
-        // capital numerals too (the English one in digits only).
+        // the receipt's amount, which each template prints in words too:
+        // capital numerals in Chinese, English words in English.
         const std::string text = PdfText(path);
         for (const char* pszShown : {"G1", "Customer C1", "INV-7", "Bank transfer", "Bolt", "Nut",
                                      "200.00", "151.50", "351.50", "first half"})
             EXPECT_NE(text.find(pszShown), std::string::npos) << pszShown << " in\n" << text;
-        const bool bChinese = std::string(pszLang) == "chs";
-        EXPECT_EQ(text.find(AmountToCapital("351.5").GetString()) != std::string::npos, bChinese)
+        EXPECT_NE(text.find(bChinese ? AmountToCapital("351.5").GetString()
+                                     : "Three hundred fifty-one and 50/100"),
+                  std::string::npos)
             << text;
         EXPECT_EQ(text.find("Customer C2"), std::string::npos) << text;
         KeepPrint(path);
     }
+    GetLangTable().SetLanguage(437, FALSE);
 }
 
 // A page that settles a delivery (or receipt) and sets a return off

@@ -562,6 +562,94 @@ TEST_P(RptPrintViewTest, APreviewThatCannotStartSaysSoAndLeavesTheViewHiddenAndO
     EXPECT_EQ(m_pFrame->m_tabs, std::vector<std::string>{"hide"});
 }
 
+namespace
+{
+// Exactly one box, whose text starts and ends as given (the room between
+// them depends on the printer's paper).
+void ExpectOneBoxAround(const std::vector<std::string>& boxes, const std::string& head,
+                        const std::string& tail)
+{
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes[0].starts_with(head)) << boxes[0];
+    EXPECT_TRUE(boxes[0].ends_with(tail)) << boxes[0];
+}
+} // namespace
+
+// A page header taller than the page: the preview and the print each say
+// so once, naming the band and the room a page has, before any page is
+// drawn (the page routine shows nothing from the preview's paint), and end
+// with the print view closed and nothing printed.
+TEST_P(RptPrintViewTest, ABandTallerThanThePageIsSaidOnceAndNothingIsPreviewedOrPrinted)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    report.m_PageHeader.m_nHeight = 15000;
+    StoreTemplate(false, "Delivery note", report);
+    auto expectOneRefusal = [&]
+    {
+        ExpectOneBoxAround(TakeBoxes(),
+                           "The Page Header and the Page Footer are 27.34 cm (15500 twips) high "
+                           "together, but a page has room for ",
+                           " twips) between its margins.");
+    };
+
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    m_pFrame->Invalidate();
+    m_pFrame->UpdateWindow();
+    RunUntilIdle();
+    expectOneRefusal();
+    EXPECT_EQ(Preview(), nullptr);
+    EXPECT_FALSE(IsOpen(pView));
+    EXPECT_EQ(m_pFrame->GetActiveView(), m_pList);
+    EXPECT_EQ(m_pFrame->m_tabs, (std::vector<std::string>{"hide", "show"}));
+
+    pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
+    const std::string path = m_files.File("tall.pdf");
+    PrintThroughDialog(m_dialogs, *pView, path);
+    expectOneRefusal();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(IsOpen(pView));
+}
+
+// Lines taller than the room under the page header: the preview says once
+// that their rows are not printed, then shows what fits, and repainting it
+// says nothing more.
+TEST_P(RptPrintViewTest, RowsTallerThanThePageAreSaidOnceAndThePreviewShowsWhatFits)
+{
+    CReport report;
+    BuildDeliveryNote(report);
+    report.GetSubBodies()[0]->m_strCaption = "Lines";
+    report.GetSubBodies()[0]->m_Content.m_nHeight = 16000;
+    StoreTemplate(false, "Delivery note", report);
+    CRptPrintView* pView = OpenPrintView();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    RunUntilIdle();
+    ExpectOneBoxAround(TakeBoxes(),
+                       "A row of Lines is 28.22 cm (16000 twips) high, but a page has room for ",
+                       " under the page header and above the page footer: its rows are not "
+                       "printed.");
+    CPreviewView* pPreview = Preview();
+    ASSERT_NE(pPreview, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        pPreview->Invalidate();
+        pPreview->UpdateWindow();
+        RunUntilIdle();
+    }
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    RunUntilIdle();
+    EXPECT_FALSE(IsOpen(pView));
+}
+
 TEST_P(RptPrintViewTest, SaveAsWritesTheChosenPagesAsPicturesAndACancelKeepsThePreview)
 {
     CReport report;

@@ -116,6 +116,9 @@ TEST_P(MoneyReconciliationTest, EachDisagreementIsNamed)
         {"UPDATE InOutDtl SET Payed=300 WHERE InOutCode='DO1'",
          {"(DO1/M/L1) is paid 300.00, above its amount 250.00",
           "goods lines DO1/M/L1 are paid 300.00, the checked money lines pay 150.00"}},
+        // Paid back by nothing the account holds: the line owes it again.
+        {"UPDATE InOutDtl SET PayReturned=20 WHERE InOutCode='DO1'",
+         {"goods lines DO1/M/L1 are paid 130.00, the checked money lines pay 150.00"}},
         {"UPDATE InOutDtl SET Payed=-5 WHERE InOutCode='PI1'",
          {"(PI1/N/L1) is paid -5.00, below zero",
           "goods lines PI1/N/L1 are paid -5.00, the checked money lines pay 15.00"}},

@@ -122,6 +122,71 @@ TEST_F(PrintDialogs, PrintChoicesGoIntoDevModeAndTheRange)
     GlobalFree(dlg.m_pd.hDevNames);
 }
 
+// The file name field holds the last file written; reached with Tab, its
+// access key or a click, its text is selected, so what the user types
+// replaces it.
+TEST_F(PrintDialogs, ANameTypedIntoTheFileFieldReplacesTheLastOne)
+{
+    const std::string last = m_folder.File("last.pdf");
+    const std::string typed = m_folder.File("typed");
+    enum class Reach
+    {
+        Tab,
+        AccessKey,
+        Click
+    };
+    for (const Reach reach : {Reach::Tab, Reach::AccessKey, Reach::Click})
+    {
+        SCOPED_TRACE(static_cast<int>(reach));
+        CPrintDialog dlg(FALSE,
+                         PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
+        HGLOBAL hDevMode = nullptr, hDevNames = nullptr;
+        ASSERT_TRUE(GetPrinterHandles(print::kPdfPrinterName, &hDevMode, &hDevNames));
+        dlg.m_pd.hDevMode = hDevMode;
+        dlg.m_pd.hDevNames = hDevNames;
+        // The last job's file, as the application's printer keeps it.
+        CPrintDialog first(FALSE);
+        first.m_pd.hDevMode = hDevMode;
+        first.m_pd.hDevNames = hDevNames;
+        m_dialogs.Push(
+            [&](CDialog* p)
+            {
+                TypeIntoItem(p, IDC_PRINT_FILENAME, last.c_str());
+                ClickDialogItem(p, IDOK);
+            });
+        ASSERT_EQ(first.DoModal(), IDOK);
+        dlg.m_pd.hDevMode = first.m_pd.hDevMode;
+        dlg.m_pd.hDevNames = first.m_pd.hDevNames;
+        std::string shown;
+        m_dialogs.Push(
+            [&](CDialog* p)
+            {
+                CString str;
+                p->GetDlgItemText(IDC_PRINT_FILENAME, str);
+                shown = str.str();
+                p->GotoDlgCtrl(p->GetDlgItem(IDC_PRINT_PRINTER));
+                Pump();
+                if (reach == Reach::AccessKey)
+                    PressKey('F', ModAlt);
+                else if (reach == Reach::Tab)
+                    PressKey(VK_TAB);
+                else
+                    ClickDialogItem(p, IDC_PRINT_FILENAME);
+                Pump();
+                EXPECT_EQ(FocusId(), IDC_PRINT_FILENAME);
+                TypeText(typed.c_str());
+                Pump();
+                ClickDialogItem(p, IDOK);
+            });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(shown, last);
+        EXPECT_EQ(dlg.GetPortName(), (typed + ".pdf").c_str());
+        GlobalFree(dlg.m_pd.hDevMode);
+        GlobalFree(dlg.m_pd.hDevNames);
+    }
+    EXPECT_TRUE(m_boxes.GetLog().empty());
+}
+
 TEST_F(PrintDialogs, PrintSetupChoosesPaperOrientationAndSource)
 {
     // The caller's DEVMODE is where the dialog starts.

@@ -402,11 +402,12 @@ TEST(PrintDocument, FailuresAndAbandonedDocumentsLeaveNoFile)
     EXPECT_EQ(dc.StartDoc(&none), SP_ERROR);
     EXPECT_FALSE(PrintErrorOf(dc).empty());
 
-    // An unwritable place.
+    // An unwritable place: the reason names the file the user chose.
     const std::string nowhere = folder.File("missing/out.pdf");
     DOCINFO bad{sizeof(DOCINFO), "Sample", nowhere.c_str(), nullptr, 0};
     EXPECT_EQ(dc.StartDoc(&bad), SP_ERROR);
-    EXPECT_FALSE(PrintErrorOf(dc).empty());
+    EXPECT_EQ(PrintErrorOf(dc),
+              "The file \"" + nowhere + "\" cannot be written: No such file or directory");
 
     // Abandoned after a page.
     DOCINFO di{sizeof(DOCINFO), "Sample", out.c_str(), nullptr, 0};
