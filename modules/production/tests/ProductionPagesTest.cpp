@@ -225,6 +225,34 @@ TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndThe
     }
 }
 
+// Two lines of one material in two lots, typed key by key on every kind:
+// each line keeps what was typed into it, whether the kind's lines are
+// keyed by the material alone or by the material with its order's codes.
+TEST_P(ProductionPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedOnEveryKind)
+{
+    Build().Stock("A").Stock("W").Mate("M1");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Kind* k : kKinds)
+    {
+        SCOPED_TRACE(k->pszTitle);
+        ClearPages();
+        CBasicInOutDlg* v = NewFromList(*k);
+        ASSERT_NE(v, nullptr);
+        Type(*v, 248, "K1");
+        TypeIntoField(*v, 253, "A");
+        Type(*v, 254, "W");
+        CDLDBGrid& g = *Lines(*v);
+        TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L1"}, {"Qty", "4"}});
+        TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L2"}, {"Qty", "3"}});
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) FROM "
+                         "InOutDtl WHERE InOutCode='K1' ORDER BY ID"),
+                  (Strings{"M1/L1/4", "M1/L2/3"}));
+        ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+        CloseAll();
+    }
+}
+
 // An order typed into a page's header that its lookup leaves out stops
 // the save with the state the order is in, never with "not in the list":
 // a finished order for every page, a stopped one for an issue (its returns
@@ -513,16 +541,6 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 20);
     EXPECT_EQ(Number("SELECT TakeMateQty + ReturnMateQty FROM ProduceMate"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
-}
-
-// The user's keys and clicks, each delivered as the program's loop does.
-void DeliverInput()
-{
-    for (int n = 0; n < 3; ++n)
-    {
-        PumpWaitingMessages();
-        RunUntilIdle();
-    }
 }
 
 // A return naming order O, its lines typed key by key. The order's checked
