@@ -68,20 +68,24 @@ in_state_list() {
   sleep 0.5
 }
 
-road_menu i "$MENU_PURCHASE_IN"
-road_wait_title "^Purchase In List - "
-road_tool new
-road_wait_title "^Purchase In - "
+# new_receipt <order>: a new receipt from the receipt list, the stock
+# typed into its lookup, then the order into 257; Enter takes the row the
+# typing found.
+new_receipt() {
+  road_menu i "$MENU_PURCHASE_IN"
+  road_wait_title "^Purchase In List - "
+  road_tool new
+  road_wait_title "^Purchase In - "
+  road_click 280 240
+  road_keys Home shift+End
+  road_type "$STOCK"
+  road_keys Return
+  road_click 750 234
+  road_type "$1"
+  road_keys Return
+}
 
-# The stock typed into its lookup, then the order into 257; Enter takes
-# the row the typing found.
-road_click 280 240
-road_keys Home shift+End
-road_type "$STOCK"
-road_keys Return
-road_click 750 234
-road_type "PO-R1"
-road_keys Return
+new_receipt PO-R1
 # Both order lines in the line lookup; the second's good quantity set to 4.
 road_click 97 332
 road_type "RM-201"
@@ -208,17 +212,7 @@ board_line() {
   road_type "$2"
   road_keys Tab Tab Tab
 }
-road_menu i "$MENU_PURCHASE_IN"
-road_wait_title "^Purchase In List - "
-road_tool new
-road_wait_title "^Purchase In - "
-road_click 280 240
-road_keys Home shift+End
-road_type "$STOCK"
-road_keys Return
-road_click 750 234
-road_type "PO-R2"
-road_keys Return
+new_receipt PO-R2
 road_click 97 332
 board_line L1 10
 board_line L2 5

@@ -122,6 +122,18 @@ protected:
             out.push_back(g.GetFieldCaption(i).str());
         return out;
     }
+    // A new page K1 of the kind from its list, out of stock A and into W
+    // (the stocks as the kind names them); null when it did not open.
+    CBasicInOutDlg* NewPageK1(const Kind& k)
+    {
+        ClearPages();
+        CBasicInOutDlg* v = NewFromList(k);
+        if (!v) return nullptr;
+        Type(*v, 248, "K1");
+        TypeIntoField(*v, 253, "A");
+        Type(*v, 254, "W");
+        return v;
+    }
     void ClearPages()
     {
         Exec("DELETE FROM InOutDtl");
@@ -197,12 +209,8 @@ TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndThe
     for (const Kind* k : kKinds)
     {
         SCOPED_TRACE(k->pszTitle);
-        ClearPages();
-        CBasicInOutDlg* v = NewFromList(*k);
+        CBasicInOutDlg* v = NewPageK1(*k);
         ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        TypeIntoField(*v, 253, "A");
-        Type(*v, 254, "W");
         CDLDBGrid* g = Lines(*v);
         ASSERT_NE(g, nullptr);
         TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
@@ -235,12 +243,8 @@ TEST_P(ProductionPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedOnEver
     for (const Kind* k : kKinds)
     {
         SCOPED_TRACE(k->pszTitle);
-        ClearPages();
-        CBasicInOutDlg* v = NewFromList(*k);
+        CBasicInOutDlg* v = NewPageK1(*k);
         ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        TypeIntoField(*v, 253, "A");
-        Type(*v, 254, "W");
         CDLDBGrid& g = *Lines(*v);
         TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L1"}, {"Qty", "4"}});
         TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L2"}, {"Qty", "3"}});

@@ -33,6 +33,19 @@ protected:
     {
         return Open<T>(pClass, pszTitle, pszCode);
     }
+    // A new receipt R1 into stock A with the order's code in its header.
+    CPurcInDlg* NewReceipt(const char* pszOrder)
+    {
+        CPurcInDlg* v = OpenPage<CPurcInDlg>(RUNTIME_CLASS(CPurcInDlg), "Purchase In", nullptr);
+        if (!v) return nullptr;
+        Type(*v, 248, "R1");
+        Type(*v, kPurcInStockCtrlId, "A");
+        auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kPurcInOrderCtrlId));
+        if (!pOrder) return nullptr;
+        pOrder->SetCode(pszOrder);
+        pOrder->SetModified(TRUE);
+        return v;
+    }
     static CDLDBGrid* Lines(CWnd& v)
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
@@ -206,14 +219,8 @@ TEST_P(PurcStockPagesTest, AReceiptIsSavedWithoutPricesAndCheckedFromItsList)
     Exec("UPDATE UserInfo SET CurAccState=0");
     Build().PurcOrder("P1", {.date = "2004-01-10", .checked = 1, .suppCode = "S1"})
         .PurcLine("P1", "M1", 10, 3);
-    CPurcInDlg* v = OpenPage<CPurcInDlg>(RUNTIME_CLASS(CPurcInDlg), "Purchase In", nullptr);
+    CPurcInDlg* v = NewReceipt("P1");
     ASSERT_NE(v, nullptr);
-    Type(*v, 248, "R1");
-    Type(*v, kPurcInStockCtrlId, "A");
-    auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kPurcInOrderCtrlId));
-    ASSERT_NE(pOrder, nullptr);
-    pOrder->SetCode("P1");
-    pOrder->SetModified(TRUE);
     CDLDBGrid* g = Lines(*v);
     TypeLine(*g, {{"MateCode", "M1"}, {"TotalQty", "4"}, {"Qty", "4"}, {"Price", "9"}});
     ASSERT_EQ(v->Save(), 1);
@@ -252,14 +259,8 @@ TEST_P(PurcStockPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedIntoEac
     Build().Mate("BOARD", {.name = "Shelf board"});
     Build().PurcOrder("P1", {.checked = 1, .suppCode = "S1"}).PurcLine("P1", "BOARD", 20, 3);
     m_pFrame->MoveWindow(0, 0, 1024, 700);
-    CPurcInDlg* v = OpenPage<CPurcInDlg>(RUNTIME_CLASS(CPurcInDlg), "Purchase In", nullptr);
+    CPurcInDlg* v = NewReceipt("P1");
     ASSERT_NE(v, nullptr);
-    Type(*v, 248, "R1");
-    Type(*v, kPurcInStockCtrlId, "A");
-    auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kPurcInOrderCtrlId));
-    ASSERT_NE(pOrder, nullptr);
-    pOrder->SetCode("P1");
-    pOrder->SetModified(TRUE);
     CDLDBGrid& g = *Lines(*v);
     TypeLineByKeys(g, {{"MateCode", "BOARD"}, {"Lot", "L1"}, {"TotalQty", "10"}, {"Qty", "10"}});
     TypeLineByKeys(g, {{"MateCode", "BOARD"}, {"Lot", "L2"}, {"TotalQty", "5"}, {"Qty", "5"}});
