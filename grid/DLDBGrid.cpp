@@ -509,11 +509,22 @@ CString CDLDBGrid::KeyCriterion(const CString& key) const
     const int nCol = GetFieldIndex(KeyFieldList[0]);
     if (nCol < 0) return CString();
     const CDLGridField& field = m_fields[nCol];
-    const CString& strField = field.FullFieldName.IsEmpty() ? field.FieldName : field.FullFieldName;
-    CString strValue = key;
-    if (IsQuotedKeyType(field.FieldType))
-        strValue = SqlQuote(key);
-    else if (!IsNumeric(key))
+    return ColumnCriterion(
+        nCol, field.FullFieldName.IsEmpty() ? field.FieldName : field.FullFieldName, key);
+}
+
+CString CDLDBGrid::UniqueCriterion(const CString& strUnique) const
+{
+    if (UniqueField < 0 || UniqueField >= GetFieldCount() || strUnique.IsEmpty()) return CString();
+    return ColumnCriterion(UniqueField, m_fields[UniqueField].FieldName, strUnique);
+}
+
+CString CDLDBGrid::ColumnCriterion(int nCol, const CString& strField, const CString& value) const
+{
+    CString strValue = value;
+    if (IsQuotedKeyType(m_fields[nCol].FieldType))
+        strValue = SqlQuote(value);
+    else if (!IsNumeric(value))
         return CString();
     CString str;
     str.Format(" %s=%s ", strField.GetString(), strValue.GetString());
@@ -577,6 +588,38 @@ BOOL CDLDBGrid::LoadRowByCode(const CString& code, int nRow, int nPriceDot, int 
     if (strCriterion.IsEmpty() || !rs.FindFirst(strCriterion)) return FALSE;
     FillRowFromRecord(rs, nRow, nPriceDot, nQtyDot);
     return TRUE;
+}
+
+BOOL CDLDBGrid::LoadRowByUnique(const CString& strUnique, int nRow)
+{
+    if (!IsValidRow(nRow)) return FALSE;
+    const CString strCriterion = UniqueCriterion(strUnique);
+    if (strCriterion.IsEmpty()) return FALSE;
+    CADORecordset rs;
+    if (!BuildAndOpenQuery(rs, CString()) || !rs.FindFirst(strCriterion)) return FALSE;
+    FillRowFromRecord(rs, nRow, kAppDecimals, kAppDecimals);
+    return TRUE;
+}
+
+void CDLDBGrid::ReloadRow(int nRow)
+{
+    const RecordKeys* pKeys = GetRecordKeys(nRow);
+    const CString strKey =
+        KeyFieldList.GetSize() > 0 ? GetCellTextByName(nRow, KeyFieldList[0]) : CString();
+    ReloadRow(nRow, pKeys && pKeys->hasUnique ? pKeys->unique : CString(), strKey);
+}
+
+void CDLDBGrid::ReloadRow(int nRow, const CString& strUnique, const CString& strKey)
+{
+    if (!IsValidRow(nRow)) return;
+    // A row that has a unique value is that record and no other: a record
+    // no longer there leaves the row as it is.
+    if (!UniqueCriterion(strUnique).IsEmpty())
+        LoadRowByUnique(strUnique, nRow);
+    else if (KeyFieldList.GetSize() == 1)
+        FillRowFromCode(nRow, strKey);
+    else
+        RefreshRow(nRow);
 }
 
 BOOL CDLDBGrid::LoadRowByKeys(const CStringArray& values, int nRow, int nPriceDot, int nQtyDot)
@@ -708,6 +751,11 @@ BOOL CDLDBGrid::SeekRowRecord(int nRow)
     WaitFind(); // a running find uses the recordset
     const CStringArray fields = RecordKeyFields();
     const RecordKeys* pKeys = GetRecordKeys(nRow);
+    // The row's unique value names its record alone; its key fields may
+    // name others too (a material on another lot or step).
+    if (pKeys && pKeys->hasUnique)
+        if (const CString strCriterion = UniqueCriterion(pKeys->unique); !strCriterion.IsEmpty())
+            return Recordset.FindFirst(strCriterion);
     if (fields.GetSize() == 0 || !pKeys)
     {
         // Without key fields a row has no identity but its position.

@@ -140,6 +140,11 @@ public:
     // they were written (an empty lot as "P01", an empty work procedure as
     // "AllWP"); the row stays as it is when no record has that key.
     void RefreshRow(int nRow);
+    // Fills row nRow again from its own record: the one whose unique
+    // column holds the value the row was loaded with (the row stays as it
+    // is when that record is gone). A row without a unique value is found
+    // by its key as RefreshRow and FillRowFromCode find it.
+    void ReloadRow(int nRow);
     // Replaces the text without repaint and without touching the row state;
     // the caller passes a valid cell.
     void SetCellTextRaw(int nRow, int nCol, const CString& strText);
@@ -467,6 +472,24 @@ protected:
     // The criterion that finds a key in Recordset; empty when the key
     // column is missing or a numeric key is no number.
     CString KeyCriterion(const CString& key) const;
+    // The same for a value of the unique column; empty without a unique
+    // column or value.
+    CString UniqueCriterion(const CString& strUnique) const;
+    // The criterion "field=value" with the value written as column nCol's
+    // type takes it; empty for a numeric column and a value that is no
+    // number.
+    CString ColumnCriterion(int nCol, const CString& strField, const CString& value) const;
+    // Fills row nRow from the record of the grid's query whose unique
+    // column holds strUnique; FALSE when there is none.
+    BOOL LoadRowByUnique(const CString& strUnique, int nRow);
+    // ReloadRow for the record whose unique value is strUnique, or, when
+    // that is empty, for the record under strKey.
+    void ReloadRow(int nRow, const CString& strUnique, const CString& strKey);
+    // The unique column's value of the record Recordset stands on, as the
+    // rows hold it; right after an insert the value the database gave the
+    // new record. Empty when the grid has no unique column or the record
+    // holds none (a unique column the database does not fill in).
+    CString CurrentRecordUnique();
     // The top limited as a scroll by the user is: the last page position,
     // 0 and the scroll range.
     int LimitTop(int nTop) const;
@@ -534,9 +557,9 @@ protected:
     // Reads the record whose unique column holds strUnique, every column
     // (none when no record holds it). FALSE when it could not be read.
     BOOL ReadLine(const CString& strUnique, std::optional<CLineValues>& line) const;
-    // After an insert: finds the new record's unique value by the row's key
-    // under the link value and notes it.
-    void NoteAddedLine(int nRow);
+    // After an insert: notes the new record by the unique value the
+    // database gave it (unnamed when it gave none).
+    void NoteAddedLine();
     CWrittenLines m_written;
     std::function<BOOL()> m_pageGuard;
     BOOL m_bPageRefused = FALSE;

@@ -17,7 +17,6 @@
 #include "common/Shell.h"
 #include "common/SqlText.h"
 #include "common/business/RowLock.h"
-#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Time.h"
@@ -151,31 +150,20 @@ void CDLDBGrid::NoteRowWrittenAgain(int nRow)
     if (pKeys && pKeys->hasUnique) NoteWrittenLine(pKeys->unique);
 }
 
-void CDLDBGrid::NoteAddedLine(int nRow)
+CString CDLDBGrid::CurrentRecordUnique()
 {
-    // The page's key (the material) names one line of the page: the
-    // newest record under the link value with that key is the one just
-    // written, as the page is held while its lines are written.
     const CString strUnique = UniqueColumnName();
-    const int nKeyCol = KeyFieldList.GetSize() == 1 ? GetFieldIndex(KeyFieldList[0]) : -1;
-    if (strUnique.IsEmpty() || nKeyCol < 0 || !HasStoredLines() || !IsWrittenColumn(nKeyCol) ||
-        !SqlIsPlainName(m_fields[nKeyCol].FieldName) || ParentFieldValues.GetSize() < 1)
-    {
-        m_written.bUnnamed = TRUE;
-        return;
-    }
-    RecordsetPtr pSet =
-        OpenSet("SELECT MAX(" + strUnique + ") AS LineId FROM " + TableName + " WHERE " +
-                    ParentFieldList[0] + "=? AND " + m_fields[nKeyCol].FieldName + "=?",
-                {_variant_t(ParentFieldValues[0]),
-                 _variant_t(WrittenText(nRow, nKeyCol, FALSE, kAppDecimals, kAppDecimals))});
-    CString strId;
-    if (pSet)
-    {
-        if (!pSet->IsEOF()) strId = UniqueText(pSet->GetFields().GetItem(0L).GetValue());
-        CloseSet(pSet);
-    }
-    NoteWrittenLine(strId);
+    if (strUnique.IsEmpty() || !Recordset.IsOpen()) return CString();
+    _variant_t value;
+    if (!Recordset.GetFieldValue(strUnique, value, FALSE)) return CString();
+    return UniqueText(value);
+}
+
+void CDLDBGrid::NoteAddedLine()
+{
+    // The new record is named by the unique value its insert gave it,
+    // never by its key: a material may stand on other lines of the page.
+    NoteWrittenLine(HasStoredLines() ? CurrentRecordUnique() : CString());
 }
 
 BOOL CDLDBGrid::CanWriteRow(int nRow)
@@ -245,7 +233,7 @@ BOOL CDLDBGrid::AddRecord(int nRow, int)
         Recordset.CancelUpdate(); // the wrapper's edit status: written
         SetRowState(nRow, GridRowLoaded);
         m_bTotalsStale = TRUE;
-        NoteAddedLine(nRow);
+        NoteAddedLine();
         return TRUE;
     }
     catch (const _com_error& e)
@@ -429,7 +417,7 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
     const CString strKeyField = KeyFieldList.GetSize() > 0 ? KeyFieldList[0] : CString();
     if (!bSave)
     {
-        FillRowFromCode(nRow, GetCellTextByName(nRow, strKeyField));
+        ReloadRow(nRow);
         return TRUE;
     }
     if (!m_bEditable || !m_bModified)
@@ -467,28 +455,25 @@ BOOL CDLDBGrid::SaveRow(int nRow, BOOL bSave, BOOL bAll)
     }
     if (!bResult && nState == GridRowAdded) SetRowState(nRow, GridRowBlank);
 
-    CString strNewKey;
+    // The row is read back from its own record: the one its insert made,
+    // or the one it was loaded from. Its key may stand on other records
+    // too (a material on another lot or step).
     if (bResult && nState == GridRowAdded)
     {
+        const CString strNewUnique = CurrentRecordUnique();
+        CString strNewKey;
         const int nKeyCol = GetFieldIndex(strKeyField);
         if (KeyFieldList.GetSize() == 1)
             Recordset.GetFieldValue(nKeyCol >= 0 ? m_fields[nKeyCol].FieldName : strKeyField,
                                     strNewKey, "", TRUE);
         // The recordset holds the new record as written, without the
-        // values the database filled in (defaults, identity); read it again
-        // so a later update of the row finds it.
+        // values the database filled in (defaults); read it again so a
+        // later update of the row finds it.
         OpenQuery(CString());
-    }
-
-    if (KeyFieldList.GetSize() == 1)
-    {
-        if (bResult && nState == GridRowAdded)
-            FillRowFromCode(nRow, strNewKey);
-        else if (bResult)
-            FillRowFromCode(nRow, GetCellTextByName(nRow, strKeyField));
+        ReloadRow(nRow, strNewUnique, strNewKey);
     }
     else if (bResult)
-        RefreshRow(nRow);
+        ReloadRow(nRow);
     UpdateRecordCount();
     return bResult;
 }

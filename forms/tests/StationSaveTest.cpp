@@ -28,6 +28,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -234,6 +235,13 @@ protected:
                 GetDBApp()->GetConnection()->Execute(strSql);
                 return true;
             });
+    }
+    // Material/lot = quantity for every line of the page, in that order.
+    std::vector<std::string> LotLines(const CString& strCode)
+    {
+        return Column("SELECT MateCode || '/' || Lot || '=' || CAST(CAST(Qty AS int) AS "
+                      "varchar(20)) FROM InOutDtl WHERE InOutCode='" +
+                      strCode + "' ORDER BY MateCode, Lot");
     }
     // Material = quantity for every line of the page, in material order.
     std::vector<std::string> StoredLines(const CString& strCode)
@@ -1242,7 +1250,8 @@ TEST_P(StationSaveTest, SavesAgainstChecksUnchecksAndDeletesKeepTheBooksRight)
 // the other station checks and unchecks the same pages and changes the
 // line this editor changed, in an order each fixed seed draws; it also
 // starts new pages and types another page's code (checked or open) over the
-// code of the page it shows, stored or new, before it types a line. A second
+// code of the page it shows, stored or new, before it types a line, and
+// types a second line of a page's material in another lot. A second
 // window of this program makes new pages too, and this editor types the
 // code that window's new page holds (refused, its lines stay that page's);
 // that window is closed unsaved or ended as the program's end ends it; and
@@ -1254,11 +1263,17 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
 {
     constexpr unsigned kSeeds[] = {1, 2, 3};
     constexpr int kSteps = 20;
-    // A new page's lines and the imported ones take N.
+    // A new page's lines and the imported ones take N; M and N also stand
+    // in lot L2.
     Build()
-        .Mate("N", {.price = 1, .total = 100})
+        .Mate("N", {.price = 1, .total = 120})
         .Lot("N", "L1", 100, 1)
+        .Lot("N", "L2", 20, 1)
         .OnHand("W1", "N", "L1", 100)
+        .OnHand("W1", "N", "L2", 20)
+        .Lot("M", "L2", 20, 1)
+        .OnHand("W1", "M", "L2", 20)
+        .Row("UPDATE Mate SET Total=120 WHERE Code='M'")
         .SaleLine("SO1", "N", 1000, 2);
     Deliveries(3);
     View();
@@ -1271,7 +1286,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
         for (int nStep = 0; nStep < kSteps; ++nStep)
         {
             const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
-            const int nAction = static_cast<int>(random() % 14);
+            const int nAction = static_cast<int>(random() % 15);
             const int nQty = 1 + static_cast<int>(random() % 5);
             SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
                                               << ", action " << nAction << " on "
@@ -1427,6 +1442,31 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                                     nQty + 1, m_pView->GetCode().GetString());
                     OtherStationRuns(strOther);
                     m_pView->OnRestore();
+                }
+                break;
+            case 14: // a second line of the first line's material, in lot L2
+                if (!m_pView->IsReadOnly() && !m_pView->GetCode().IsEmpty() &&
+                    Lines().GetRowCount() > 0 && Lines().GetRowState(0) != GridRowBlank)
+                {
+                    const CString strMate = Lines().GetCellText(0, 0);
+                    const CString strPage = m_pView->GetCode();
+                    std::vector<std::string> lines = LotLines(strPage);
+                    const int nRow = Lines().GetRowCount();
+                    if (!Lines().AddRow()) break;
+                    CString strQty;
+                    strQty.Format("%d", nQty);
+                    // Each cell is written as it is left; a line the page
+                    // holds already is refused at its material.
+                    if (Type(nRow, 0, strMate, GridRowAdded) &&
+                        Type(nRow, 1, "L2", GridRowChanged) &&
+                        Type(nRow, 3, strQty, GridRowChanged))
+                    {
+                        lines.push_back((strMate + "/L2=" + strQty).str());
+                        std::sort(lines.begin(), lines.end());
+                        ASSERT_EQ(LotLines(strPage), lines)
+                            << "the new line as typed, the others as they were";
+                    }
+                    m_pView->SetRecordModified(TRUE);
                 }
                 break;
             default: // the other station checks or unchecks the page shown

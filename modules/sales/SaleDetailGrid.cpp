@@ -130,7 +130,7 @@ BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
                 return TRUE;
             }))
         return FALSE;
-    FillRowFromCode(nRow, strMate);
+    ReloadRow(nRow);
     UpdateAllTotal();
     RepaintRow(nRow);
     return TRUE;

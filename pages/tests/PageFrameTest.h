@@ -167,6 +167,62 @@ protected:
         g.SetModified(TRUE);
     }
 
+    // The user's keys and clicks, each delivered as the program's loop does
+    // (pre-translation first).
+    static void DeliverInput()
+    {
+        for (int n = 0; n < 3; ++n)
+        {
+            PumpWaitingMessages();
+            RunUntilIdle();
+        }
+    }
+
+    // A new line typed as a user types it: each cell's text typed and left
+    // with Tab, Tab again past the cells left empty, and Tab on to the next
+    // line once the last cell is typed. The line starts where the last one
+    // ended, or with a click into its first cell on the grid's blank last
+    // line. Each cell the grid takes is written at once.
+    void TypeLineByKeys(CDLDBGrid& g, std::vector<std::pair<const char*, const char*>> cells)
+    {
+        ASSERT_FALSE(cells.empty());
+        int nRow = g.GetCurRow();
+        if (nRow < 0 || g.GetRowState(nRow) != GridRowBlank)
+        {
+            if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank)
+            {
+                ASSERT_NE(g.AddRow(), nullptr);
+            }
+            nRow = g.GetRowCount() - 1;
+            const int nFirst = g.GetFieldIndex(cells.front().first);
+            ASSERT_GE(nFirst, 0) << cells.front().first;
+            m_host.Clock().Advance(1000);
+            ClickClient(g.m_hWnd, g.GetCellRect(nRow, nFirst).CenterPoint());
+            DeliverInput();
+        }
+        auto tab = [&]
+        {
+            PressKey(VK_TAB);
+            DeliverInput();
+        };
+        for (const auto& [field, text] : cells)
+        {
+            const int nCol = g.GetFieldIndex(field);
+            ASSERT_GE(nCol, 0) << field;
+            for (int n = 0; n < g.GetFieldCount() && g.GetCurRow() == nRow && g.GetCurCol() != nCol;
+                 ++n)
+                tab();
+            ASSERT_EQ(g.GetCurRow(), nRow) << field;
+            ASSERT_EQ(g.GetCurCol(), nCol) << field;
+            TypeText(text);
+            DeliverInput();
+            tab();
+        }
+        for (int n = 0; n < g.GetFieldCount() && g.GetCurRow() == nRow; ++n)
+            tab();
+        ASSERT_NE(g.GetCurRow(), nRow) << "Tab from the line's last cell starts the next line";
+    }
+
     // Every row of the list's grid selected; the list's command run with
     // Yes to its question.
     void RunListCommand(CDLTreeListView& list, UINT nCmd)

@@ -524,7 +524,9 @@ void FinanceStatementRows(const ConnectionPtr& pConnection)
 // current month, a supplier, two bought materials with the first stock as
 // their main stock, and a checked purchase order of 10 and 5 due
 // yesterday; overdue receipts are reminded at login and the receipt's line
-// lookup lists the chosen order's lines.
+// lookup lists the chosen order's lines. A third material, bought on a
+// second order due tomorrow and sold on a checked sale order to a
+// customer, for a receipt into two lots and a delivery out of both.
 void PurchaseReceiptRows(const ConnectionPtr& pConnection)
 {
     const CString strStock = FirstStock(pConnection);
@@ -545,6 +547,22 @@ void PurchaseReceiptRows(const ConnectionPtr& pConnection)
         .PurcLine("PO-R1", "RM-202", 5, 3);
     build.Row("UPDATE PurcDtl SET ShipDate=? WHERE PurcCode='PO-R1'",
               {_variant_t(yesterday.Format("%Y-%m-%d").GetString())});
+    // Boards bought on a second order, due tomorrow, and sold on a checked
+    // sale order.
+    const CTime tomorrow = now + CTimeSpan(1, 0, 0, 0);
+    build.Mate("RM-203", {.name = "Road board", .stockCode = strStock, .qtyDot = 0});
+    build.PurcOrder("PO-R2", {.date = now.Format("%Y-%m-%d"), .checked = 1, .suppCode = "SP-201"})
+        .PurcLine("PO-R2", "RM-203", 15, 2)
+        .Row("UPDATE PurcDtl SET ShipDate=? WHERE PurcCode='PO-R2'",
+             {_variant_t(tomorrow.Format("%Y-%m-%d").GetString())});
+    build.Cust("CU-201")
+        .SaleOrder("SO-R1", {.date = now.Format("%Y-%m-%d"), .checked = 1, .custCode = "CU-201"})
+        .SaleLine("SO-R1", "RM-203", 7, 5)
+        .Row("UPDATE SaleDtl SET ShipDate=? WHERE SaleCode='SO-R1'",
+             {_variant_t(tomorrow.Format("%Y-%m-%d").GetString())})
+        // Its check already told to the admin.
+        .Row("UPDATE Sale SET AlarmedUserList='admin,' || COALESCE((SELECT Name FROM Empl WHERE "
+             "Code='admin'), '') WHERE Code='SO-R1'");
 }
 
 // The sale order road: the account started with its period the current

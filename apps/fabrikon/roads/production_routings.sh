@@ -5,8 +5,10 @@
 # not yet started), a user starts the system, enters a routing template
 # with two steps, issues the material to a workroom against the order on a
 # take-material page, checks it in its list, sees the checked line in the
-# take-material detail list and prints the page to a PDF file. Afterwards
-# the order's issued quantity has risen and the stock has fallen.
+# take-material detail list and prints the page to a PDF file; then types
+# a new product whose bill takes the material at both steps and changes
+# the second line's quantity. Afterwards the order's issued quantity has
+# risen, the stock has fallen and the bill holds both lines as typed.
 #
 # Usage: production_routings.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -29,7 +31,9 @@ WP2=$(road_query "SELECT Code FROM WorkProcedure WHERE Code<>'AllWP' ORDER BY ID
   fail "the account lacks a stock, a department or two work procedures"
 echo "stock $STOCK, workroom $WORKROOM, steps $WP1 and $WP2"
 
-# Menu Basic, counted from its first item: 15 Start the system.
+# Menu Basic, counted from its first item: 10 Material, 15 Start the
+# system.
+MENU_MATERIAL=10
 MENU_START=15
 
 WPLIST_ITEM="779 323"
@@ -106,6 +110,50 @@ road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=128" "1"
 road_menu_at d $TAKE_DTL_ITEM
 road_wait_title "^Take Material Lines - "
 road_shot take-material-dtl
+
+# A product whose bill takes the plate at both steps: a new material's
+# code, name and main stock typed, then on its BOM tab two lines, each
+# typed cell by cell (the work procedure and the material taken with
+# Enter, a second Enter moving on): 4 plates at the first step, 1 at the
+# second. Then the second line's quantity changed to 2 in its cell. Each
+# line is in the account as typed, the changed one too.
+road_menu b "$MENU_MATERIAL"
+road_wait_title "^Material List - "
+road_tool new
+road_wait_title "^Material - "
+road_click 160 138
+road_keys Home shift+End
+road_type "RP-100"
+road_click 620 138
+road_keys Home shift+End
+road_type "Road frame"
+road_click 612 177
+road_keys Home shift+End
+road_type "$STOCK"
+road_keys Return
+road_click 511 327
+bill_line() {
+  road_click 90 "$1"
+  road_type "$2"
+  road_keys Return Return
+  road_type RP-001
+  road_keys Return Return
+  road_type "$3"
+  road_keys Return
+}
+bill_line 374 "$WP1" 4
+bill_line 398 "$WP2" 1
+road_shot bill-two-steps
+road_tool save
+road_wait_query "SELECT WP, MateCode, Qty FROM BOM WHERE ProdCode='RP-100' ORDER BY ID" "$WP1|RP-001|4
+$WP2|RP-001|1"
+road_click 690 398
+road_type 2
+road_keys Return
+road_shot bill-line-changed
+road_wait_query "SELECT WP, MateCode, Qty FROM BOM WHERE ProdCode='RP-100' ORDER BY ID" "$WP1|RP-001|4
+$WP2|RP-001|2"
+road_tool save
 
 road_quit
 

@@ -10,10 +10,13 @@
 # quantities in the list of all order lines and only the second line,
 # with 1 open, in the overdue list, and prints the receipt. Then the user
 # types two lines into a new quick purchase, types a code over the proposed
-# one, saves, closes and opens it again from its list. Afterwards the
-# account holds the receipt checked, the order's received quantities, the
-# stock's on-hand rows and the quick purchase's lines under its new code
-# alone, and its books agree.
+# one, saves, closes and opens it again from its list. Last, boards are
+# received against a second order into two lots and delivered against a
+# sale order out of both, each line typed key by key and read back from
+# the account as typed, each lot holding its own. Afterwards the account
+# holds the receipt checked, the order's received quantities, the stock's
+# on-hand rows and the quick purchase's lines under its new code alone,
+# and its books agree.
 #
 # Usage: purchase_receipts.sh <fabrikon> <fab_road_account> <work folder>
 # Exit code 77 (skipped) when the virtual display or its tools are missing.
@@ -36,10 +39,11 @@ echo "stock $STOCK"
 road_wait_title "^Overdue Purchase In List - "
 road_shot overdue-at-login
 
-# Menu Stock&InOut: 1 Purchase In (below Purchase Quick). Menu Purchase,
-# from Supplier: 4 Purchase In State, whose items are Outdate, Today,
-# Recent and All Purchase In List.
+# Menu Stock&InOut: 1 Purchase In (below Purchase Quick), 4 Sale Out.
+# Menu Purchase, from Supplier: 4 Purchase In State, whose items are
+# Outdate, Today, Recent and All Purchase In List.
 MENU_PURCHASE_IN=1
+MENU_SALE_OUT=4
 MENU_IN_STATE=4
 
 # in_state_list <downs>: Purchase > Purchase In State, that many items down
@@ -64,20 +68,24 @@ in_state_list() {
   sleep 0.5
 }
 
-road_menu i "$MENU_PURCHASE_IN"
-road_wait_title "^Purchase In List - "
-road_tool new
-road_wait_title "^Purchase In - "
+# new_receipt <order>: a new receipt from the receipt list, the stock
+# typed into its lookup, then the order into 257; Enter takes the row the
+# typing found.
+new_receipt() {
+  road_menu i "$MENU_PURCHASE_IN"
+  road_wait_title "^Purchase In List - "
+  road_tool new
+  road_wait_title "^Purchase In - "
+  road_click 280 240
+  road_keys Home shift+End
+  road_type "$STOCK"
+  road_keys Return
+  road_click 750 234
+  road_type "$1"
+  road_keys Return
+}
 
-# The stock typed into its lookup, then the order into 257; Enter takes
-# the row the typing found.
-road_click 280 240
-road_keys Home shift+End
-road_type "$STOCK"
-road_keys Return
-road_click 750 234
-road_type "PO-R1"
-road_keys Return
+new_receipt PO-R1
 # Both order lines in the line lookup; the second's good quantity set to 4.
 road_click 97 332
 road_type "RM-201"
@@ -187,6 +195,76 @@ road_wait_title "^Quick Purchase - "
 sleep 1
 road_shot quick-reopened
 
+# Boards received against the second order into two lots, typed as a user
+# types them: the first line's material clicked, then the keyboard alone
+# (the material taken with Tab, its lot, past the finished procedure, the
+# total and the good quantity; Tab past the spare and bad quantities
+# starts the next line at its material): 10 into L1, then 5 into L2.
+# Saved and checked, each line is in the account as typed and each lot
+# holds its own.
+board_line() {
+  road_type RM-203
+  road_keys Tab
+  road_type "$1"
+  road_keys Tab Tab
+  road_type "$2"
+  road_keys Tab
+  road_type "$2"
+  road_keys Tab Tab Tab
+}
+new_receipt PO-R2
+road_click 97 332
+board_line L1 10
+board_line L2 5
+road_shot board-receipt-lines
+road_tool save
+road_wait_query "SELECT MateCode, Lot, TotalQty, Qty FROM InOutDtl WHERE MateCode='RM-203' ORDER BY ID" \
+  "RM-203|L1|10|10
+RM-203|L2|5|5"
+BOARDS_IN=$(road_query "SELECT Code FROM InOut WHERE PageCode='PO-R2'")
+road_check InOut "$BOARDS_IN"
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='RM-203' ORDER BY Lot" \
+  "$STOCK|L1|10
+$STOCK|L2|5"
+
+# The boards delivered against the sale order out of both lots, typed the
+# same way: the out stock and the order typed into their lookups, each
+# line's material clicked, then 4 from L1 and 3 from L2. Saved and checked,
+# each line is in the account as typed, each lot gave its own and the
+# order's line has 7 delivered.
+road_menu i "$MENU_SALE_OUT"
+road_wait_title "^Sale Out List - "
+road_tool new
+road_wait_title "^Sale Out - "
+road_click 770 190
+road_type "$STOCK"
+road_keys Return
+road_click 295 228
+road_type "SO-R1"
+road_keys Return
+for line in "326 L1 4" "350 L2 3"; do
+  set -- $line
+  road_click 85 "$1"
+  road_type RM-203
+  road_keys Tab
+  road_type "$2"
+  road_keys Tab Tab
+  road_type "$3"
+  road_keys Tab
+done
+road_shot board-delivery-lines
+road_tool save
+road_wait_query "SELECT MateCode, Lot, Qty FROM InOutDtl WHERE InOutCode IN (SELECT Code FROM InOut WHERE PageCode='SO-R1') ORDER BY ID" \
+  "RM-203|L1|4
+RM-203|L2|3"
+BOARDS_OUT=$(road_query "SELECT Code FROM InOut WHERE PageCode='SO-R1'")
+road_check InOut "$BOARDS_OUT"
+road_expect "SELECT StockCode, Lot, Qty FROM OnHand WHERE MateCode='RM-203' ORDER BY Lot" \
+  "$STOCK|L1|6
+$STOCK|L2|2"
+road_expect "SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO-R1'" "7"
+road_shot board-delivery-checked
+
 road_quit
 
 road_expect "SELECT InOutCode, MateCode, Qty, Price FROM InOutDtl WHERE InOutCode LIKE 'PUQ%' OR InOutCode='PQ-R1' ORDER BY MateCode" \
@@ -196,7 +274,7 @@ road_expect "SELECT Checked, InStock, PageCode FROM InOut WHERE Code='$RECEIPT'"
 road_expect "SELECT MateCode, PostedQty FROM PurcDtl WHERE PurcCode='PO-R1' ORDER BY MateCode" \
   "RM-201|10
 RM-202|4"
-road_expect "SELECT StockCode, MateCode, Qty FROM OnHand WHERE MateCode LIKE 'RM-20%' ORDER BY MateCode" \
+road_expect "SELECT StockCode, MateCode, Qty FROM OnHand WHERE MateCode IN ('RM-201', 'RM-202') ORDER BY MateCode" \
   "$STOCK|RM-201|10
 $STOCK|RM-202|4"
 road_pdf_has purchase-in 1 "$RECEIPT" "Road washer" "Road spring"

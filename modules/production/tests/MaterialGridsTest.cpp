@@ -149,6 +149,44 @@ TEST_P(MaterialGridsTest, NewRowsAreStoredWithTheDefaultProcedureAndLot)
     EXPECT_EQ(Text("SELECT Lot FROM MateLot WHERE MateCode='C'"), "P01");
 }
 
+// One material at two work procedures of a bill, typed key by key: each
+// line is stored with its own quantity, and the newer one can be changed
+// afterwards as any line.
+TEST_P(MaterialGridsTest, OneMaterialAtTwoProceduresIsTwoLinesEachWithItsOwnQuantity)
+{
+    Build().Mate("Y");
+    for (const char* pszWP : {"W1", "W2"})
+        for (const char* pszTable : {"WorkProcedure", "Department"})
+            Exec(CString("INSERT INTO ") + pszTable + "(Code, Name) VALUES('" + pszWP + "', '" +
+                 pszWP + "')");
+    auto g = Make("Y");
+    ASSERT_NE(g, nullptr);
+    // Over the frame's back view, where the user sees it.
+    ::SetWindowPos(g->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    TypeLineByKeys(*g, {{"WP", "W1"}, {"MateCode", "A"}, {"Qty", "4"}});
+    TypeLineByKeys(*g, {{"WP", "W2"}, {"MateCode", "A"}, {"Qty", "1"}});
+    const CString strLines = "SELECT WP || '/' || MateCode || '/' || CAST(Qty AS INTEGER) FROM BOM "
+                             "WHERE ProdCode='Y' ORDER BY ID";
+    EXPECT_EQ(Column(strLines), (Strings{"W1/A/4", "W2/A/1"}));
+
+    // The second line's quantity changed in its cell.
+    const int nQty = g->GetFieldIndex("Qty");
+    m_host.Clock().Advance(1000);
+    ClickClient(g->m_hWnd, g->GetCellRect(1, nQty).CenterPoint());
+    DeliverInput();
+    ASSERT_EQ(g->GetCurCol(), nQty);
+    PressKey(VK_HOME);
+    PressKey(VK_END, ModShift);
+    TypeText("2");
+    DeliverInput();
+    PressKey(VK_TAB);
+    DeliverInput();
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column(strLines), (Strings{"W1/A/4", "W2/A/2"}));
+    EXPECT_EQ((g->GetCellTextByName(0, "WP") + "/" + g->GetCellTextByName(1, "WP")).str(), "W1/W2");
+    EXPECT_EQ(atoi(g->GetCellTextByName(1, "Qty")), 2);
+}
+
 TEST_P(MaterialGridsTest, ImportCreatesMissingMaterialsAndSuppliersOnce)
 {
     Build().Supp("S-OLD");

@@ -122,6 +122,18 @@ protected:
             out.push_back(g.GetFieldCaption(i).str());
         return out;
     }
+    // A new page K1 of the kind from its list, out of stock A and into W
+    // (the stocks as the kind names them); null when it did not open.
+    CBasicInOutDlg* NewPageK1(const Kind& k)
+    {
+        ClearPages();
+        CBasicInOutDlg* v = NewFromList(k);
+        if (!v) return nullptr;
+        Type(*v, 248, "K1");
+        TypeIntoField(*v, 253, "A");
+        Type(*v, 254, "W");
+        return v;
+    }
     void ClearPages()
     {
         Exec("DELETE FROM InOutDtl");
@@ -197,12 +209,8 @@ TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndThe
     for (const Kind* k : kKinds)
     {
         SCOPED_TRACE(k->pszTitle);
-        ClearPages();
-        CBasicInOutDlg* v = NewFromList(*k);
+        CBasicInOutDlg* v = NewPageK1(*k);
         ASSERT_NE(v, nullptr);
-        Type(*v, 248, "K1");
-        TypeIntoField(*v, 253, "A");
-        Type(*v, 254, "W");
         CDLDBGrid* g = Lines(*v);
         ASSERT_NE(g, nullptr);
         TypeLine(*g, {{"MateCode", "M1"}, {"Qty", "3"}});
@@ -221,6 +229,30 @@ TEST_P(ProductionPagesTest, LinesAreSavedWithTheDefaultLotAndWorkProcedureAndThe
         EXPECT_EQ(Text("SELECT OutStock || '/' || InStock || '/' || PageCode || '/' || "
                        "CAST(TypeCode AS VARCHAR(10)) FROM InOut WHERE Code='K1'"),
                   "A/W/O1/" + std::to_string(k->nTypeCode));
+        CloseAll();
+    }
+}
+
+// Two lines of one material in two lots, typed key by key on every kind:
+// each line keeps what was typed into it, whether the kind's lines are
+// keyed by the material alone or by the material with its order's codes.
+TEST_P(ProductionPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedOnEveryKind)
+{
+    Build().Stock("A").Stock("W").Mate("M1");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Kind* k : kKinds)
+    {
+        SCOPED_TRACE(k->pszTitle);
+        CBasicInOutDlg* v = NewPageK1(*k);
+        ASSERT_NE(v, nullptr);
+        CDLDBGrid& g = *Lines(*v);
+        TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L1"}, {"Qty", "4"}});
+        TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L2"}, {"Qty", "3"}});
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) FROM "
+                         "InOutDtl WHERE InOutCode='K1' ORDER BY ID"),
+                  (Strings{"M1/L1/4", "M1/L2/3"}));
+        ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
         CloseAll();
     }
 }
@@ -513,16 +545,6 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='S1'"), 20);
     EXPECT_EQ(Number("SELECT TakeMateQty + ReturnMateQty FROM ProduceMate"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
-}
-
-// The user's keys and clicks, each delivered as the program's loop does.
-void DeliverInput()
-{
-    for (int n = 0; n < 3; ++n)
-    {
-        PumpWaitingMessages();
-        RunUntilIdle();
-    }
 }
 
 // A return naming order O, its lines typed key by key. The order's checked

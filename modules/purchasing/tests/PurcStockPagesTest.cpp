@@ -33,6 +33,19 @@ protected:
     {
         return Open<T>(pClass, pszTitle, pszCode);
     }
+    // A new receipt R1 into stock A with the order's code in its header.
+    CPurcInDlg* NewReceipt(const char* pszOrder)
+    {
+        CPurcInDlg* v = OpenPage<CPurcInDlg>(RUNTIME_CLASS(CPurcInDlg), "Purchase In", nullptr);
+        if (!v) return nullptr;
+        Type(*v, 248, "R1");
+        Type(*v, kPurcInStockCtrlId, "A");
+        auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kPurcInOrderCtrlId));
+        if (!pOrder) return nullptr;
+        pOrder->SetCode(pszOrder);
+        pOrder->SetModified(TRUE);
+        return v;
+    }
     static CDLDBGrid* Lines(CWnd& v)
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
@@ -206,14 +219,8 @@ TEST_P(PurcStockPagesTest, AReceiptIsSavedWithoutPricesAndCheckedFromItsList)
     Exec("UPDATE UserInfo SET CurAccState=0");
     Build().PurcOrder("P1", {.date = "2004-01-10", .checked = 1, .suppCode = "S1"})
         .PurcLine("P1", "M1", 10, 3);
-    CPurcInDlg* v = OpenPage<CPurcInDlg>(RUNTIME_CLASS(CPurcInDlg), "Purchase In", nullptr);
+    CPurcInDlg* v = NewReceipt("P1");
     ASSERT_NE(v, nullptr);
-    Type(*v, 248, "R1");
-    Type(*v, kPurcInStockCtrlId, "A");
-    auto* pOrder = dynamic_cast<CDLLookupCombo*>(v->GetDlgItem(kPurcInOrderCtrlId));
-    ASSERT_NE(pOrder, nullptr);
-    pOrder->SetCode("P1");
-    pOrder->SetModified(TRUE);
     CDLDBGrid* g = Lines(*v);
     TypeLine(*g, {{"MateCode", "M1"}, {"TotalQty", "4"}, {"Qty", "4"}, {"Price", "9"}});
     ASSERT_EQ(v->Save(), 1);
@@ -240,6 +247,50 @@ TEST_P(PurcStockPagesTest, AReceiptIsSavedWithoutPricesAndCheckedFromItsList)
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='R1'"), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='P1'"), 4);
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 3);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A material received into two lots on two lines, typed key by key: each
+// line keeps what was typed into it, and the check brings each lot its
+// own line's quantity.
+TEST_P(PurcStockPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedIntoEach)
+{
+    Exec("UPDATE UserInfo SET CurAccState=0, PurcIn_To_Purc=0");
+    Build().Mate("BOARD", {.name = "Shelf board"});
+    Build().PurcOrder("P1", {.checked = 1, .suppCode = "S1"}).PurcLine("P1", "BOARD", 20, 3);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    CPurcInDlg* v = NewReceipt("P1");
+    ASSERT_NE(v, nullptr);
+    CDLDBGrid& g = *Lines(*v);
+    TypeLineByKeys(g, {{"MateCode", "BOARD"}, {"Lot", "L1"}, {"TotalQty", "10"}, {"Qty", "10"}});
+    TypeLineByKeys(g, {{"MateCode", "BOARD"}, {"Lot", "L2"}, {"TotalQty", "5"}, {"Qty", "5"}});
+    EXPECT_EQ(TakeBoxes(), Strings());
+    const CString strLines = "SELECT MateCode || '/' || Lot || '/' || CAST(TotalQty AS INTEGER) || "
+                             "'/' || CAST(Qty AS INTEGER) FROM InOutDtl ORDER BY ID";
+    const Strings typed{"BOARD/L1/10/10", "BOARD/L2/5/5"};
+    EXPECT_EQ(Column(strLines), typed) << "each cell is written as it is left";
+    Strings shown;
+    for (int n = 0; n < g.GetRowCount(); ++n)
+        if (g.GetRowState(n) != GridRowBlank)
+            shown.push_back(g.GetCellTextByName(n, "MateCode").str() + "/" +
+                            g.GetCellTextByName(n, "Lot").str() + "/" +
+                            std::to_string(atoi(g.GetCellTextByName(n, "Qty"))));
+    EXPECT_EQ(shown, (Strings{"BOARD/L1/10", "BOARD/L2/5"}));
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column(strLines), typed);
+    CloseAll();
+    Exec("UPDATE InOut SET InOutDate='2004-01-15'");
+
+    auto* pList = Open<CPurcInView>(RUNTIME_CLASS(CPurcInView));
+    ASSERT_NE(pList, nullptr);
+    RunListCommand(*pList, ID_LIST_CHECK);
+    TakeBoxes();
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='R1'"), 1);
+    EXPECT_EQ(Column("SELECT Lot || '/' || CAST(Qty AS INTEGER) FROM OnHand WHERE "
+                     "MateCode='BOARD' ORDER BY Lot"),
+              (Strings{"L1/10", "L2/5"}));
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='P1'"), 15);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

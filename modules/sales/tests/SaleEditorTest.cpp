@@ -712,17 +712,6 @@ TEST_P(SaleEditorTest, TheCheckAsksWithTheLinesAsStoredNow)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-// The user's keys and clicks, each delivered as the program's loop does
-// (pre-translation first).
-void DeliverInput()
-{
-    for (int n = 0; n < 3; ++n)
-    {
-        PumpWaitingMessages();
-        RunUntilIdle();
-    }
-}
-
 // The sale price a code brings into a new line stays on screen and in the
 // account whichever key leaves the code's cell (Enter to take the code and
 // Enter to move on, Tab after typing, Tab after a pick with the mouse), and

@@ -10,12 +10,14 @@
 #include "grid/DLTreeListWnd.h"
 #include "grid/GridColumnDesign.h"
 #include "lists/ListViewShared.h"
+#include "lists/PageCommands.h"
 #include "modules/sales/SaleCombos.h"
 #include "modules/sales/SaleInOutDlgs.h"
 #include "modules/sales/SaleInOutGrids.h"
 #include "modules/sales/SaleInOutViews.h"
 #include "platform/host/headless/TestInput.h"
 #include "posting/SaleOutCheck.h"
+#include "posting/StockCountCheck.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
 #include <algorithm>
@@ -492,6 +494,51 @@ TEST_P(SaleStockPagesTest, ASavedDeliveryRestrictsItsLookupAndIsCheckedFromItsLi
     TakeBoxes();
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='D1'"), 0);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='A' AND MateCode='M1'"), 3);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A delivery drawing one material from two lots, typed key by key against
+// its order: each line keeps the lot and quantity typed into it, and the
+// check takes from each lot what its line says, no more in all than was
+// typed.
+TEST_P(SaleStockPagesTest, ADeliveryFromTwoLotsTakesFromEachLotWhatItsLineSays)
+{
+    Build()
+        .StockPage("OS", {.typeCode = "2048", .inStock = "A"})
+        .StockLine("OS", "M1", "L1", 10, 2)
+        .StockLine("OS", "M1", "L2", 10, 3);
+    ASSERT_EQ(
+        ::RunInTransaction(*Conn(), "CheckPage", [] { return CheckStockInit("InOut", "OS", 1); }),
+        PageOutcome::Succeeded);
+    SalePage("S1", "1", 1, {{"M1", 10, 0, 5}});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    auto* v = Open<CSaleOutDlg>(RUNTIME_CLASS(CSaleOutDlg), "Sale Out");
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "D1");
+    Type(*v, kSaleOutStockCtrlId, "A");
+    Choose(*v, kSaleSourceCtrlId, "S1");
+    CDLDBGrid& g = *Lines(*v);
+    TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L1"}, {"Qty", "4"}});
+    TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L2"}, {"Qty", "3"}});
+    EXPECT_EQ(TakeBoxes(), Strings());
+    const CString strLines = "SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) FROM "
+                             "InOutDtl WHERE InOutCode='D1' ORDER BY ID";
+    const Strings typed{"M1/L1/4", "M1/L2/3"};
+    EXPECT_EQ(Column(strLines), typed) << "each cell is written as it is left";
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column(strLines), typed);
+    CloseAll();
+
+    auto* pList = Open<CSaleOutView>(RUNTIME_CLASS(CSaleOutView));
+    ASSERT_NE(pList, nullptr);
+    RunListCommand(*pList, ID_LIST_CHECK);
+    TakeBoxes();
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='D1'"), 1);
+    EXPECT_EQ(Column("SELECT Lot || '/' || CAST(Qty AS INTEGER) FROM OnHand WHERE MateCode='M1' "
+                     "ORDER BY Lot"),
+              (Strings{"L1/6", "L2/7"}));
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='S1'"), 7);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

@@ -175,6 +175,30 @@ TEST_P(StockPagesTest, LinesTypedIntoTheGridAreSavedWithTheDefaultLotAndWorkProc
     }
 }
 
+// Two lines of one material in two lots, typed key by key on every kind:
+// each line keeps what was typed into it.
+TEST_P(StockPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedOnEveryKind)
+{
+    Build().Stock("B").Mate("M1");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Kind& k : kKinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
+        ASSERT_NE(g, nullptr);
+        TypeLineByKeys(*g, {{"MateCode", "M1"}, {"Lot", "L1"}, {"Qty", "4"}});
+        TypeLineByKeys(*g, {{"MateCode", "M1"}, {"Lot", "L2"}, {"Qty", "3"}});
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) FROM "
+                         "InOutDtl WHERE InOutCode='K1' ORDER BY ID"),
+                  (Strings{"M1/L1/4", "M1/L2/3"}));
+        ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+}
+
 // A stock check's line takes the count's difference to the books: its
 // column says so, and the stock's on-hand of the line stands beside it as
 // soon as the material and lot are in, so a user who counted 61 of the 65 on

@@ -33,10 +33,10 @@ struct CPageUnderTest
     bool bInsideFactory; // a move inside the factory: the value stays
 };
 
-// Two bought materials R1 and R2, a half-finished H (no bill: its
-// outsourced receipt waits for no issue and brings in what was sent), a
-// product P made of 1 H and 1 R2; stock A and B, workroom W, supplier S
-// (also the outsourcer), customer C.
+// Two bought materials R1 and R2 (R2 in two lots), a half-finished H (no
+// bill: its outsourced receipt waits for no issue and brings in what was
+// sent), a product P made of 1 H and 1 R2; stock A and B, workroom W,
+// supplier S (also the outsourcer), customer C.
 class StockPropertyTest : public PostingTest
 {
 protected:
@@ -51,15 +51,17 @@ protected:
             .Supp("S")
             .Cust("C")
             .Mate("R1", {.price = 3, .total = 300})
-            .Mate("R2", {.price = 4, .total = 400})
+            .Mate("R2", {.price = 4, .total = 440})
             .Mate("H", {.price = 10, .total = 100})
             .Mate("P", {.price = 0})
             .Lot("R1", "L1", 300, 3)
             .Lot("R2", "L1", 400, 4)
+            .Lot("R2", "L2", 40, 4)
             .Lot("H", "L1", 100, 10)
             .Lot("P", "L1", 0, 0)
             .OnHand("A", "R1", "L1", 100)
             .OnHand("A", "R2", "L1", 100)
+            .OnHand("A", "R2", "L2", 10)
             .OnHand("A", "H", "L1", 10)
             .Row("INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES('P', 'H', 1, 0, "
                  "'')")
@@ -78,11 +80,13 @@ protected:
             .StockLine("PI", "R1", "L2", 5)
             .Row("UPDATE InOut SET PageCode='PO' WHERE Code='PI'")
             .Row("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode='PI'")
-            // Delivery of 5 R2 against sale order SO, and a return of 2.
+            // Delivery of 5 R2 and 3 more from another lot against sale
+            // order SO, and a return of 2.
             .SaleOrder("SO", {.checked = 1, .custCode = "C"})
             .SaleLine("SO", "R2", 100, 9)
             .StockPage("SD", {.typeCode = "2", .outStock = "A"})
             .StockLine("SD", "R2", "L1", 5)
+            .StockLine("SD", "R2", "L2", 3)
             .Row("UPDATE InOut SET PageCode='SO' WHERE Code='SD'")
             .SaleOrder("SR", {.checked = 1, .typeCode = "2", .custCode = "C"})
             .SaleLine("SR", "R2", 100, 9)
@@ -292,8 +296,8 @@ struct CRoutingPage
 // return and receipts going on); XO of 2 R1 at ST1 and 1 R2 at ST2, both
 // steps outsourced to S for a charge of 1 (order O6, 2 of them in two
 // receipts, one given back to S); ZH routed as Z is, its one unit received
-// by hand with no step received (order O7). Workroom W, stock A; negative
-// on-hand allowed.
+// by hand with no step received (order O7), R1 at two of its steps (2 at
+// Z1, 1 more at Z3). Workroom W, stock A; negative on-hand allowed.
 class RoutingPropertyTest : public PostingTest
 {
 protected:
@@ -383,9 +387,10 @@ protected:
         Page("R6", "131072", "S", "A", "O6", {{"XO", "AllWP", 1}});
 
         Bom("ZH", "R1", 2, "Z1");
+        Bom("ZH", "R1", 1, "Z3");
         Bom("ZH", "R2", 1, "Z3");
-        Order("O7", "ZH", 1, {"Z1", "Z2", "Z3"}, {{"R1", 2}, {"R2", 1}});
-        Page("I7", "128", "W", "A", "O7", {{"R1", "AllWP", 2}, {"R2", "AllWP", 1}});
+        Order("O7", "ZH", 1, {"Z1", "Z2", "Z3"}, {{"R1", 3}, {"R2", 1}});
+        Page("I7", "128", "W", "A", "O7", {{"R1", "AllWP", 3}, {"R2", "AllWP", 1}});
         Page("H7", "16", "A", "W", "O7", {{"ZH", "AllWP", 1}});
     }
     void Bom(const char* pszProd, const char* pszMate, double dQty, const char* pszWP)
@@ -572,7 +577,7 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
     }
     // 4 Q of 3 + 4.5 and the one R1 added; 3 Z of 2 x 3 + 4.5; 4 Y of 2 x 3
     // and the charge of 1; 2 V of 4.5 and 1 U of 2 x 4.5; 2 XO of 2 x 3 +
-    // 4.5 and the charge of 1; 1 ZH as a Z.
+    // 4.5 and the charge of 1; 1 ZH of 3 x 3 + 4.5.
     EXPECT_NEAR(TotalStockValue(Conn()), dStart + 6, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Q'"), 33, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Z'"), 31.5, 0.005);
@@ -580,7 +585,7 @@ TEST_P(RoutingPropertyTest, RandomStepsKeepTheBooksAndTheValue)
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='V'"), 9, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='U'"), 9, 0.005);
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XO'"), 23, 0.005);
-    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='ZH'"), 10.5, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='ZH'"), 13.5, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
     Conn()->RollbackTrans();
     // Every page was posted in the random part too, not only refused.
