@@ -287,7 +287,8 @@ TEST_P(ExtProducePagesTest, EachListShowsItsKindWithItsCaptionsAndChecksThroughI
         .Lot("M", "P01", 12, 1.5)
         .OnHand("W", "M", "P01", 8)
         .ProduceOrder("E", {.checked = 1, .typeCode = "1", .suppCode = "X"})
-        .ProduceOrderLine("E", "M", 10);
+        .ProduceOrderLine("E", "M", 10)
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('E', 'M', 10)");
     Exec("UPDATE ProduceOrderDtl SET Price=2");
     for (const ExtKind* k : kExtKinds)
     {

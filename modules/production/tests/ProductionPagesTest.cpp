@@ -104,17 +104,6 @@ protected:
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
-    // A header field typed as the user types it: into a lookup's edit part,
-    // which takes the text as the user leaves it.
-    void TypeIntoField(CDataInputView& v, int nID, const char* pszText)
-    {
-        auto* pCombo = dynamic_cast<CDLLookupCombo*>(v.GetDlgItem(nID));
-        if (!pCombo) return Type(v, nID, pszText);
-        ::SetFocus(pCombo->GetEditPart()->m_hWnd);
-        ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
-        TypeText(pszText);
-        RunUntilIdle();
-    }
     static Strings Captions(CDLDBGrid& g)
     {
         Strings out;

@@ -11,6 +11,7 @@
 #include "forms/DataInputView.h"
 #include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
+#include "grid/DLLookupCombo.h"
 #include "lists/ListViewShared.h"
 #include "modules/production/ProductionModule.h"
 #include "platform/data/Connection.h"
@@ -40,6 +41,18 @@ protected:
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             for (const char* pszTable : tables)
                 if (row.strTable == pszTable) Exec(row.strInsert);
+    }
+
+    // A header field typed as the user types it: into a lookup's edit part,
+    // which takes the text as the user leaves it.
+    void TypeIntoField(CDataInputView& v, int nID, const char* pszText)
+    {
+        auto* pCombo = dynamic_cast<CDLLookupCombo*>(v.GetDlgItem(nID));
+        if (!pCombo) return Type(v, nID, pszText);
+        ::SetFocus(pCombo->GetEditPart()->m_hWnd);
+        ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(pszText);
+        RunUntilIdle();
     }
 
     // The window as a PNG (see SavePicture).

@@ -552,11 +552,12 @@ TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("For ExtProduce, NOT here to generate TakeWPProd! "
                                                "You should generate them at ExtProduce list.")}));
     // Nothing of PAINT is in stock yet: nothing to move on, and the user is
-    // told what to do first.
+    // told what to do first: PAINT is done outside, so its goods come in
+    // on an outsourced receipt.
     Command("WELD", ID_WP_TAKE_WP_PROD);
     CString strFirst;
-    strFirst.Format(TranslateText("Nothing of work procedure %s has been received into stock yet. "
-                                  "Receive its goods first (->Transmit to Produce In).")
+    strFirst.Format(TranslateText("Nothing of work procedure %s has come in from its outsourcing "
+                                  "orders yet. Receive its goods first on an Outsourced In.")
                         .GetString(),
                     "PAINT");
     EXPECT_EQ(TakeBoxes(), (Strings{strFirst.str()}));
