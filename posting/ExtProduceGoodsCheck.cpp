@@ -57,6 +57,13 @@ const OrderLineForms& OrderLineFormsOf(const CGoodsLine& line)
     return line.wp == "AllWP" ? kFinishedLine : kWPLine;
 }
 
+// A line's work procedure as messages name it: the finished product's as
+// the user sees it in the line's step column.
+CString StepName(const CString& strWP)
+{
+    return strWP == "AllWP" ? TranslateText("AllWP") : strWP;
+}
+
 // What the order line of the received goods orders and charges: the line
 // of the page's outsourcing order with the goods' material, lot, work
 // procedure and sale-tree key (finished goods also meet a line stored
@@ -92,7 +99,7 @@ int ReadOrderLineTerms(const CCheckFrame& frame, const CString& strOrderCode,
                            .GetString(),
                        frame.Code().GetString(), strOrderCode.GetString(),
                        line.mateCode.GetString(), line.lot.GetString(),
-                       TranslateText(line.wp).GetString());
+                       StepName(line.wp).GetString());
         return frame.Refuse(strText);
     }
     terms.dPrice = GetFieldDouble(row.Get(), "Price");
@@ -134,7 +141,7 @@ int TestReceiptWithinOrder(const CCheckFrame& frame, const CString& strOrderCode
                            .GetString(),
                        frame.Code().GetString(), strOrderCode.GetString(),
                        QtyText(dOrdered).GetString(), line.mateCode.GetString(),
-                       line.lot.GetString(), TranslateText(line.wp).GetString(),
+                       line.lot.GetString(), StepName(line.wp).GetString(),
                        QtyText(dReceived).GetString(), QtyText(dOnPage).GetString());
     return frame.Refuse(strText);
 }

@@ -504,16 +504,6 @@ TEST_P(MaterialPagesTest, TheProduceOrderRuleAndTheNextSelectedPageGoesOn)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-// The user's keys and clicks, each delivered as the program's loop does.
-void DeliverInput()
-{
-    for (int n = 0; n < 3; ++n)
-    {
-        PumpWaitingMessages();
-        RunUntilIdle();
-    }
-}
-
 // A return naming order O, its lines typed key by key. The order's checked
 // takes carried M1 in lot L1 only, M3 in L3 only and M2 in L1 and L2; a take of another
 // order and an unchecked take of O carried other lots. A typed material

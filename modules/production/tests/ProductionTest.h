@@ -55,6 +55,16 @@ protected:
         RunUntilIdle();
     }
 
+    // The user's keys and clicks, each delivered as the program's loop does.
+    static void DeliverInput()
+    {
+        for (int n = 0; n < 3; ++n)
+        {
+            PumpWaitingMessages();
+            RunUntilIdle();
+        }
+    }
+
     // The window as a PNG (see SavePicture).
     void Picture(CWnd& w, const std::string& name)
     {

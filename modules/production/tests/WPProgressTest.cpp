@@ -825,6 +825,22 @@ TEST_P(WPProgressTest, ExtProduceGivesOutWhatTheSameItemWasNotGivenYet)
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("For Produce, can't generate ExtProduce!")}));
     EXPECT_EQ(Count("ProduceOrder"), 1);
 
+    // A step not sent to produce yet has nothing to give out, and the user
+    // is told to send it first.
+    Exec("UPDATE ProduceFinishDtl SET ToProduceQty=0 WHERE WP='PAINT'");
+    Grid().Requery();
+    Command("PAINT", ID_WP_EXT_PRODUCE);
+    CString strNotSent;
+    strNotSent.Format(TranslateText("Work procedure %s of %s (lot %s) has not been sent to produce "
+                                    "yet. Send it to produce first (Send To Produce), then "
+                                    "generate its outsourcing order.")
+                          .GetString(),
+                      "PAINT", "P", "P01");
+    EXPECT_EQ(TakeBoxes(), (Strings{strNotSent.str()}));
+    EXPECT_EQ(Count("ProduceOrder"), 1);
+    Exec("UPDATE ProduceFinishDtl SET ToProduceQty=10 WHERE WP='PAINT'");
+    Grid().Requery();
+
     // Open at PAINT: 10 less 2 finished. Another item's outsourcing order
     // of the same product and step is not subtracted; the item's own is.
     Exec("UPDATE ProduceFinishDtl SET FinishedGood=2, FinishedQty=2 WHERE WP='PAINT'");
