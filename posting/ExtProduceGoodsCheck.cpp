@@ -257,8 +257,7 @@ bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CG
 // check takes the first such row with work still to do (else the first),
 // the uncheck the last that holds the quantity (else the last). Returns
 // false when a step failed (shown).
-bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
-                      const CGoodsLine& line)
+bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line)
 {
     if (strOrderCode.IsEmpty() || line.wp == "AllWP" || line.wp.IsEmpty()) return true;
     const int d = frame.Direction();
@@ -270,14 +269,15 @@ bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
             "ProduceFinishDtl.ToProduceQty, ProduceFinishDtl.FinishedGood FROM ProduceFinishDtl "
             "INNER JOIN ProduceOrder ON ProduceFinishDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
             "ProduceOrder.TypeCode='0' AND ProduceOrder.Checked<>0 AND "
-            "ProduceFinishDtl.ProduceType<>0 AND ProduceFinishDtl.SaleCode=%s AND ProduceFinishDtl.TopProdCode=%s AND "
+            "ProduceFinishDtl.ProduceType<>0 AND ProduceFinishDtl.SaleCode=%s AND "
+            "ProduceFinishDtl.TopProdCode=%s AND "
             "ProduceFinishDtl.ParentMateCode=%s AND ProduceFinishDtl.MateCode=%s AND "
             "ProduceFinishDtl.Lot=%s AND ProduceFinishDtl.WP=%s AND EXISTS (SELECT "
             "ProduceOrderDtl.ID FROM ProduceOrderDtl INNER JOIN ProduceOrder AS Outsourcing ON "
             "ProduceOrderDtl.ProduceOrderCode=Outsourcing.Code WHERE Outsourcing.Code=%s AND "
             "Outsourcing.TypeCode='1' AND ProduceOrderDtl.WP=%s) ORDER BY ProduceFinishDtl.ID",
-            {line.saleCode, line.topProdCode, line.parentMateCode, line.mateCode, line.lot,
-             line.wp, strOrderCode, line.wp}));
+            {line.saleCode, line.topProdCode, line.parentMateCode, line.mateCode, line.lot, line.wp,
+             strOrderCode, line.wp}));
         if (!rows) return false;
         struct CStepRow
         {

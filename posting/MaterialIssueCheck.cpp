@@ -35,11 +35,10 @@ constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty", 
 
 // On check, refuses a material the order's material list does not hold
 // (kinds with bListedOnly). Returns 1 when the line may go on.
-int TestMaterialListed(const CCheckFrame& frame, const IssueKind& kind,
-                       const CString& strOrderCode, const CGoodsLine& line)
+int TestMaterialListed(const CCheckFrame& frame, const IssueKind& kind, const CString& strOrderCode,
+                       const CGoodsLine& line)
 {
-    if (!kind.bListedOnly || frame.Direction() != 1 || strOrderCode.IsEmpty() ||
-        line.wp != "AllWP")
+    if (!kind.bListedOnly || frame.Direction() != 1 || strOrderCode.IsEmpty() || line.wp != "AllWP")
         return 1;
     CFormRow listed;
     if (!listed.Open("SELECT COUNT(*) AS Listed FROM ProduceMate WHERE ProduceOrderCode=%s AND "

@@ -154,8 +154,8 @@ constexpr const char* kStepDoneOutside =
     "ProduceOrderDtl.Lot=ProduceFinishDtl.Lot AND ProduceOrderDtl.WP=ProduceFinishDtl.WP))";
 
 // Whether the produce order's item has its step at strWP done outside.
-bool ReadStepDoneOutside(const CString& strOrderCode, const CGoodsLine& item,
-                         const CString& strWP, bool& bOutside)
+bool ReadStepDoneOutside(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                         bool& bOutside)
 {
     static const CString strForm =
         CString("SELECT COUNT(*) AS Outsourced FROM ProduceFinishDtl WHERE ProduceOrderCode=%s "
@@ -163,9 +163,9 @@ bool ReadStepDoneOutside(const CString& strOrderCode, const CGoodsLine& item,
                 "Lot=%s AND WP=%s AND ") +
         kStepDoneOutside;
     CFormRow step;
-    if (!step.Open(strForm.GetString(), {strOrderCode, item.saleCode, item.topProdCode,
-                                         item.parentMateCode, item.mateCode, item.lot, strWP,
-                                         0.0, "1"}))
+    if (!step.Open(strForm.GetString(),
+                   {strOrderCode, item.saleCode, item.topProdCode, item.parentMateCode,
+                    item.mateCode, item.lot, strWP, 0.0, "1"}))
         return false;
     bOutside = !step.IsEOF() && step.GetDouble("Outsourced") > 0;
     return true;
@@ -228,11 +228,28 @@ bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
                 "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND ") +
         kStepDoneOutside + "))";
     CFormRow sum;
-    if (!sum.Open(strForm.GetString(),
-                  {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
-                   item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1",
-                   strSentOutWP, item.saleCode, item.topProdCode, item.parentMateCode,
-                   item.mateCode, item.lot, 0.0, "1"}))
+    if (!sum.Open(strForm.GetString(), {1.0,
+                                        "16",
+                                        "65536",
+                                        "128",
+                                        "32768",
+                                        "512",
+                                        "131072",
+                                        strWP,
+                                        item.saleCode,
+                                        item.topProdCode,
+                                        item.parentMateCode,
+                                        item.mateCode,
+                                        item.lot,
+                                        "1",
+                                        strSentOutWP,
+                                        item.saleCode,
+                                        item.topProdCode,
+                                        item.parentMateCode,
+                                        item.mateCode,
+                                        item.lot,
+                                        0.0,
+                                        "1"}))
         return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");

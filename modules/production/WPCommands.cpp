@@ -156,8 +156,7 @@ CString OutsourcedStepReceivedSql(const CWPProgressRow& row, const CString& strW
                   "ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
                   "InOut.TypeCode='%d' AND ProduceOrder.TypeCode='1' AND InOutDtl.Lot=%s AND "
                   "InOutDtl.WP=%s",
-                  kExtProduceInType, SqlQuote(row.strLot).GetString(),
-                  SqlQuote(strWP).GetString());
+                  kExtProduceInType, SqlQuote(row.strLot).GetString(), SqlQuote(strWP).GetString());
     return strSql + WPItemLineCondition(row);
 }
 
@@ -167,13 +166,12 @@ CString OutsourcedStepReceivedSql(const CWPProgressRow& row, const CString& strW
 BOOL ReadWPStepSentOut(const CWPProgressRow& row, const CString& strWP, bool& bSentOut)
 {
     bSentOut = false;
-    RecordsetPtr pSet = OpenSet(
-        "SELECT ProduceType FROM ProduceFinishDtl WHERE ProduceOrderCode=" +
-        SqlQuote(row.strOrderCode) + " AND SaleCode=" + SqlQuote(row.strSaleCode) +
-        " AND TopProdCode=" + SqlQuote(row.strTopProdCode) +
-        " AND ParentMateCode=" + SqlQuote(row.strParentMateCode) +
-        " AND MateCode=" + SqlQuote(row.strMateCode) + " AND Lot=" + SqlQuote(row.strLot) +
-        " AND WP=" + SqlQuote(strWP));
+    RecordsetPtr pSet =
+        OpenSet("SELECT ProduceType FROM ProduceFinishDtl WHERE ProduceOrderCode=" +
+                SqlQuote(row.strOrderCode) + " AND SaleCode=" + SqlQuote(row.strSaleCode) +
+                " AND TopProdCode=" + SqlQuote(row.strTopProdCode) + " AND ParentMateCode=" +
+                SqlQuote(row.strParentMateCode) + " AND MateCode=" + SqlQuote(row.strMateCode) +
+                " AND Lot=" + SqlQuote(row.strLot) + " AND WP=" + SqlQuote(strWP));
     if (!pSet) return FALSE;
     bSentOut = !pSet->IsEOF() && GetFieldInt(pSet, "ProduceType") != 0;
     CloseSet(pSet);
@@ -193,8 +191,7 @@ CString WPHoldersCondition(const CWPProgressRow& row, const CString& strWP, bool
            SqlQuote(strWP) + " AND SaleCode=" + SqlQuote(row.strSaleCode) +
            " AND TopProdCode=" + SqlQuote(row.strTopProdCode) +
            " AND ParentMateCode=" + SqlQuote(row.strParentMateCode) +
-           " AND MateCode=" + SqlQuote(row.strMateCode) + " AND Lot=" + SqlQuote(row.strLot) +
-           ")";
+           " AND MateCode=" + SqlQuote(row.strMateCode) + " AND Lot=" + SqlQuote(row.strLot) + ")";
 }
 
 // What came of the item's product at the work procedure into the stock:
@@ -212,8 +209,8 @@ BOOL SumPrevStepReceived(const CWPProgressRow& row, const CString& strWP, const 
     if (!SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dReceived)) return FALSE;
     if (!bSentOut) return TRUE;
     double dOutsourced = 0;
-    if (!SumWPRows(OutsourcedStepReceivedSql(row, strWP) + " AND InOut.InStock=" +
-                       SqlQuote(strStock),
+    if (!SumWPRows(OutsourcedStepReceivedSql(row, strWP) +
+                       " AND InOut.InStock=" + SqlQuote(strStock),
                    "SumOfQty", dOutsourced))
         return FALSE;
     dReceived += dOutsourced;

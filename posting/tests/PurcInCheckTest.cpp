@@ -177,7 +177,8 @@ TEST_P(PurcInCheckTest, AMaterialNotOnTheOrderIsAskedAndComesInAtPriceZeroOnYes)
         "price 0?";
     EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
     ASSERT_EQ(m_boxes.GetCount(), 1);
-    EXPECT_EQ(m_boxes.GetLast().nType, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(m_boxes.GetLast().nType,
+              static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strQuestion});
 
     m_boxes.PushAnswer(IDYES);

@@ -276,14 +276,12 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
                          : std::fabs(step.dLines - step.dIn) > kQtyTolerance)
         {
             const auto& [item, wp] = key;
-            problems.push_back("item " + std::get<4>(item) + " lot " + std::get<5>(item) +
-                               " (sale order '" + std::get<1>(item) + "', top product '" +
-                               std::get<2>(item) + "', parent '" + std::get<3>(item) +
-                               "'), last work procedure " + wp +
-                               " outsourced: the produce order lines received " +
-                               Figure(step.dLines) +
-                               " from its outsourced receipts, which brought in " +
-                               Figure(step.dIn));
+            problems.push_back(
+                "item " + std::get<4>(item) + " lot " + std::get<5>(item) + " (sale order '" +
+                std::get<1>(item) + "', top product '" + std::get<2>(item) + "', parent '" +
+                std::get<3>(item) + "'), last work procedure " + wp +
+                " outsourced: the produce order lines received " + Figure(step.dLines) +
+                " from its outsourced receipts, which brought in " + Figure(step.dIn));
         }
     }
 }

@@ -311,7 +311,6 @@ TEST_P(ExtProducePagesTest, AReceiptLineTypedByHandTakesTheStepOfItsOrderLine)
     ASSERT_NE(g, nullptr);
     auto* pMate = dynamic_cast<CDLLookupCombo*>(g->GetDlgItem(211));
     ASSERT_NE(pMate, nullptr);
-    const int nMateCol = g->GetFieldIndex("MateCode");
     const int nQtyCol = g->GetFieldIndex("Qty");
     struct Line
     {
@@ -323,17 +322,7 @@ TEST_P(ExtProducePagesTest, AReceiptLineTypedByHandTakesTheStepOfItsOrderLine)
     for (const Line& l : {Line{"STOOL", "4", "L1", "WP2"}, Line{"TBL", "1", "P01", "AllWP"}})
     {
         SCOPED_TRACE(l.pszMate);
-        if (g->GetRowCount() == 0 || g->GetRowState(g->GetRowCount() - 1) != GridRowBlank)
-            g->AddRow();
-        const int nRow = g->GetRowCount() - 1;
-        g->SetFocus();
-        g->SetCurCell(nRow, nMateCol);
-        DeliverInput();
-        pMate->GetEditPart()->SetFocus();
-        TypeText(l.pszMate);
-        DeliverInput();
-        PressKey(VK_TAB);
-        DeliverInput();
+        const int nRow = TypeNewLineMaterial(*g, *pMate, l.pszMate);
         EXPECT_EQ(g->GetCellTextByName(nRow, "Lot").str(), l.pszLot);
         EXPECT_EQ(g->GetCellTextByName(nRow, "WP").str(), l.pszWP);
         // On with Tab past the lot and the step to the quantity.
@@ -359,9 +348,10 @@ TEST_P(ExtProducePagesTest, AReceiptLineTypedByHandTakesTheStepOfItsOrderLine)
     RunUntilIdle();
     const Strings boxes = TakeBoxes();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "Page(G1): the outsourcing order EP has no line of TBL in lot P01 at All "
-                            "Procedures for the sale order, top product and parent material this "
-                            "line names.");
+    EXPECT_EQ(boxes.back(),
+              "Page(G1): the outsourcing order EP has no line of TBL in lot P01 at All "
+              "Procedures for the sale order, top product and parent material this "
+              "line names.");
     EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='G1'"), 0);
     EXPECT_EQ(Count("StockInOutTrans"), 0);
     EXPECT_EQ(Count("PayAccTrans"), 0);

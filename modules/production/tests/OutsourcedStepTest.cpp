@@ -371,8 +371,8 @@ TEST_P(OutsourcedStepTest, ABatchGivenToAnotherOutsourcerFinishesTheProduceOrder
         EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='SU-01'"), 0, 0.005);
         EXPECT_FALSE(TransmitWPToProduceIn(Row("WP-ASM"), &m_opener));
         EXPECT_FALSE(GenerateExtProduce(Row("WP-ASM")));
-        EXPECT_EQ(TakeBoxes(), (Strings{"No Need to generate any pages!",
-                                        "No Need to generate any pages!"}));
+        EXPECT_EQ(TakeBoxes(),
+                  (Strings{"No Need to generate any pages!", "No Need to generate any pages!"}));
         EXPECT_TRUE(AccountReconciles(Conn()));
         UncheckAll();
         EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 1);

@@ -189,7 +189,8 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
     const auto order = [this](const Source& src, const char* pszType)
     {
         Build()
-            .ProduceOrder(src.pszCode, {.checked = src.nState, .typeCode = pszType, .suppCode = "X"})
+            .ProduceOrder(src.pszCode,
+                          {.checked = src.nState, .typeCode = pszType, .suppCode = "X"})
             .Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Lot, WP, Qty, Price) "
                  "VALUES(?, 'M', 'L', 'AllWP', 10, 2)",
                  {_variant_t(src.pszCode)})

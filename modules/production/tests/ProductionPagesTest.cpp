@@ -558,16 +558,7 @@ TEST_P(MaterialPagesTest, AReturnLineTakesTheLotItsOrderTookAndATypedLotReplaces
     for (const Line& l : lines)
     {
         SCOPED_TRACE(std::string(l.pszMate) + " " + (l.pszTyped ? l.pszTyped : "-"));
-        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
-        const int nRow = g.GetRowCount() - 1;
-        g.SetFocus();
-        g.SetCurCell(nRow, nMateCol);
-        DeliverInput();
-        pMate->GetEditPart()->SetFocus();
-        TypeText(l.pszMate);
-        DeliverInput();
-        PressKey(VK_TAB);
-        DeliverInput();
+        const int nRow = TypeNewLineMaterial(g, *pMate, l.pszMate);
         EXPECT_EQ(g.GetCellText(nRow, nMateCol).str(), l.pszMate);
         EXPECT_EQ(g.GetCellText(nRow, nLotCol).str(), l.pszShown);
         if (l.pszTyped)

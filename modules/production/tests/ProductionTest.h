@@ -65,6 +65,24 @@ protected:
         }
     }
 
+    // A material typed into a new line's lookup cell as the user types it
+    // and left with Tab (a blank last line is taken as the new one); the
+    // line's row.
+    int TypeNewLineMaterial(CDLDBGrid& g, CDLLookupCombo& mate, const char* pszMate)
+    {
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+        const int nRow = g.GetRowCount() - 1;
+        g.SetFocus();
+        g.SetCurCell(nRow, g.GetFieldIndex("MateCode"));
+        DeliverInput();
+        mate.GetEditPart()->SetFocus();
+        TypeText(pszMate);
+        DeliverInput();
+        PressKey(VK_TAB);
+        DeliverInput();
+        return nRow;
+    }
+
     // The window as a PNG (see SavePicture).
     void Picture(CWnd& w, const std::string& name)
     {

@@ -975,8 +975,7 @@ TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
     EXPECT_NEAR(TotalStockValue(Conn()), dStart + 3, 0.005);
     for (const char* pszOrder : {"O8", "O9", "O10", "O11"})
     {
-        EXPECT_EQ(Number(CString("SELECT Checked FROM ProduceOrder WHERE Code='") + pszOrder +
-                         "'"),
+        EXPECT_EQ(Number(CString("SELECT Checked FROM ProduceOrder WHERE Code='") + pszOrder + "'"),
                   2)
             << pszOrder;
     }
