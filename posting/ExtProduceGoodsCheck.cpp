@@ -112,15 +112,15 @@ int ReadOrderLineTerms(const CCheckFrame& frame, const CString& strOrderCode,
 // the line ordered, net of the goods produce returns gave back for rework;
 // a stopped order's receipts bring in the goods its outsourcer already
 // made, within the same bound (their goods still need the material sent,
-// as every receipt's do). This page's lines of the item count together.
-// Returns 1 when the line may go on.
+// as every receipt's do). dReceived: what the order's receipts hold of the
+// item (ReadItemReceivedQty); this page's lines of the item count with
+// them. Returns 1 when the line may go on.
 int TestReceiptWithinOrder(const CCheckFrame& frame, const CString& strOrderCode,
-                           const CGoodsLine& line, double dOrdered)
+                           const CGoodsLine& line, double dOrdered, double dReceived)
 {
-    double dReceived = 0, dOnPage = 0;
+    double dOnPage = 0;
     CFormRow page;
-    if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
-        !page.Open("SELECT SUM(Qty) AS OnPage FROM InOutDtl WHERE InOutCode=%s AND SaleCode=%s "
+    if (!page.Open("SELECT SUM(Qty) AS OnPage FROM InOutDtl WHERE InOutCode=%s AND SaleCode=%s "
                    "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP=%s",
                    {frame.Code(), line.saleCode, line.topProdCode, line.parentMateCode,
                     line.mateCode, line.lot, line.wp}))
@@ -353,13 +353,13 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     if (d == 1 && !strOrderCode.IsEmpty())
     {
         COrderLineTerms terms;
-        if (!ReadOrderLineTerms(frame, strOrderCode, line, terms) ||
-            !TestReceiptWithinOrder(frame, strOrderCode, line, terms.dOrdered))
+        double dReceived = 0;
+        if (!ReadOrderLineTerms(frame, strOrderCode, line, terms)) return 0;
+        if (!ReadItemReceivedQty(strOrderCode, line, dReceived)) return frame.FailAlone();
+        if (!TestReceiptWithinOrder(frame, strOrderCode, line, terms.dOrdered, dReceived))
             return 0;
         dPrice = terms.dPrice;
-        double dReceived = 0;
-        if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
-            !orderNeed.ReadReceiptNeed(line, dReceived + line.qty, need))
+        if (!orderNeed.ReadReceiptNeed(line, dReceived + line.qty, need))
             return frame.FailAlone();
         if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
     }

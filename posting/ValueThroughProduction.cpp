@@ -227,29 +227,13 @@ bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
                 "ProduceFinishDtl WHERE WP=%s AND SaleCode=%s AND TopProdCode=%s AND "
                 "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND ") +
         kStepDoneOutside + "))";
+    // The held goods' key, then the key of the produce orders' step.
+    const SqlFormValues values = {
+        1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
+        item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", strSentOutWP,
+        item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode, item.lot, 0.0, "1"};
     CFormRow sum;
-    if (!sum.Open(strForm.GetString(), {1.0,
-                                        "16",
-                                        "65536",
-                                        "128",
-                                        "32768",
-                                        "512",
-                                        "131072",
-                                        strWP,
-                                        item.saleCode,
-                                        item.topProdCode,
-                                        item.parentMateCode,
-                                        item.mateCode,
-                                        item.lot,
-                                        "1",
-                                        strSentOutWP,
-                                        item.saleCode,
-                                        item.topProdCode,
-                                        item.parentMateCode,
-                                        item.mateCode,
-                                        item.lot,
-                                        0.0,
-                                        "1"}))
+    if (!sum.Open(strForm.GetString(), values))
         return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");
