@@ -57,11 +57,31 @@ const OrderLineForms& OrderLineFormsOf(const CGoodsLine& line)
     return line.wp == "AllWP" ? kFinishedLine : kWPLine;
 }
 
-// The order line's processing price; 0 (after a notice) when the order has
-// no such line. Returns false when the order lines cannot be read.
-bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
-                         const CGoodsLine& line, double& dPrice)
+// A line's work procedure as messages name it: the finished product's as
+// the user sees it in the line's step column.
+CString StepName(const CString& strWP)
 {
+    return strWP == "AllWP" ? TranslateText("AllWP") : strWP;
+}
+
+// What the order line of the received goods orders and charges: the line
+// of the page's outsourcing order with the goods' material, lot, work
+// procedure and sale-tree key (finished goods also meet a line stored
+// without a work procedure).
+struct COrderLineTerms
+{
+    double dOrdered = 0;
+    double dPrice = 0;
+};
+
+// Reads the order line the goods come in for. A line that matches none
+// would come in with no charge and advance no order, which then never
+// finishes: the check refuses it, naming what the line names. Returns 0
+// after a refusal or a failed read (shown).
+int ReadOrderLineTerms(const CCheckFrame& frame, const CString& strOrderCode,
+                       const CGoodsLine& line, COrderLineTerms& terms)
+{
+    terms = COrderLineTerms{};
     CScopedSet row(OpenForm(OrderLineFormsOf(line).pszSelect,
                             {line.mateCode, line.lot, line.wp, strOrderCode, line.saleCode,
                              line.topProdCode, line.parentMateCode}));
@@ -69,43 +89,38 @@ bool ReadProcessingPrice(const CCheckFrame& frame, const CString& strOrderCode,
     if (!row)
     {
         strText.Format(TranslateText("打开外协加工单细项表%s时出错!"), "ProduceOrderDtl");
-        frame.RefusePrefixed(strText);
-        return false;
+        return frame.RefusePrefixed(strText);
     }
-    dPrice = 0;
-    if (!row.Get()->IsEOF())
+    if (row.Get()->IsEOF())
     {
-        dPrice = GetFieldDouble(row.Get(), "Price");
-        return true;
+        strText.Format(TranslateText("Page(%s): the outsourcing order %s has no line of %s in lot "
+                                     "%s at %s for the sale order, top product and parent "
+                                     "material this line names.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       line.mateCode.GetString(), line.lot.GetString(),
+                       StepName(line.wp).GetString());
+        return frame.Refuse(strText);
     }
-    strText.Format(TranslateText("外协加工单细项中没有Code为%s的物品!"), line.mateCode.GetString());
-    frame.Refuse(strText);
-    return true;
+    terms.dPrice = GetFieldDouble(row.Get(), "Price");
+    for (; !row.Get()->IsEOF(); row.Get()->MoveNext())
+        terms.dOrdered += GetFieldDouble(row.Get(), "Qty");
+    return 1;
 }
 
-// A stopped outsourcing order is sent nothing more: its receipts may bring
-// in the goods its outsourcer already made, no more of an order line than
-// the line ordered (its goods still need the material sent, as every
-// receipt's do). This page's lines of the item count together. Returns 1
-// when the line may go on.
-int TestStoppedOutsourcingReceipt(const CCheckFrame& frame, const CString& strOrderCode,
-                                  const CGoodsLine& line)
+// An outsourcing order's receipts bring in no more of an order line than
+// the line ordered, net of the goods produce returns gave back for rework;
+// a stopped order's receipts bring in the goods its outsourcer already
+// made, within the same bound (their goods still need the material sent,
+// as every receipt's do). dReceived: what the order's receipts hold of the
+// item (ReadItemReceivedQty); this page's lines of the item count with
+// them. Returns 1 when the line may go on.
+int TestReceiptWithinOrder(const CCheckFrame& frame, const CString& strOrderCode,
+                           const CGoodsLine& line, double dOrdered, double dReceived)
 {
-    if (frame.Direction() != 1 || strOrderCode.IsEmpty() ||
-        GetCheckedState("ProduceOrder", strOrderCode) != -1)
-        return 1;
-    double dOrdered = 0, dReceived = 0, dOnPage = 0;
-    {
-        CScopedSet row(OpenForm(OrderLineFormsOf(line).pszSelect,
-                                {line.mateCode, line.lot, line.wp, strOrderCode, line.saleCode,
-                                 line.topProdCode, line.parentMateCode}));
-        if (!row) return frame.FailAlone();
-        for (; !row.Get()->IsEOF(); row.Get()->MoveNext())
-            dOrdered += GetFieldDouble(row.Get(), "Qty");
-    }
+    double dOnPage = 0;
     CFormRow page;
-    if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
-        !page.Open("SELECT SUM(Qty) AS OnPage FROM InOutDtl WHERE InOutCode=%s AND SaleCode=%s "
+    if (!page.Open("SELECT SUM(Qty) AS OnPage FROM InOutDtl WHERE InOutCode=%s AND SaleCode=%s "
                    "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND Lot=%s AND WP=%s",
                    {frame.Code(), line.saleCode, line.topProdCode, line.parentMateCode,
                     line.mateCode, line.lot, line.wp}))
@@ -113,12 +128,21 @@ int TestStoppedOutsourcingReceipt(const CCheckFrame& frame, const CString& strOr
     dOnPage = page.IsEOF() ? line.qty : page.GetDouble("OnPage");
     if (!QtyExceeds(dReceived + dOnPage, dOrdered)) return 1;
     CString strText;
-    strText.Format(TranslateText("Page(%s): the outsourcing order %s is stopped. Of the %s it "
-                                 "ordered, %s have come in; %s more cannot.")
-                       .GetString(),
-                   frame.Code().GetString(), strOrderCode.GetString(),
-                   QtyText(dOrdered).GetString(), QtyText(dReceived).GetString(),
-                   QtyText(dOnPage).GetString());
+    if (GetCheckedState("ProduceOrder", strOrderCode) == -1)
+        strText.Format(TranslateText("Page(%s): the outsourcing order %s is stopped. Of the %s it "
+                                     "ordered, %s have come in; %s more cannot.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(dOrdered).GetString(), QtyText(dReceived).GetString(),
+                       QtyText(dOnPage).GetString());
+    else
+        strText.Format(TranslateText("Page(%s): the outsourcing order %s orders %s of %s in lot %s "
+                                     "at %s, and %s have come in; %s more cannot come in on it.")
+                           .GetString(),
+                       frame.Code().GetString(), strOrderCode.GetString(),
+                       QtyText(dOrdered).GetString(), line.mateCode.GetString(),
+                       line.lot.GetString(), StepName(line.wp).GetString(),
+                       QtyText(dReceived).GetString(), QtyText(dOnPage).GetString());
     return frame.Refuse(strText);
 }
 
@@ -226,14 +250,14 @@ bool AdvancePlan(const CCheckFrame& frame, const CString& strOrderCode, const CG
 
 // An outsourcing order made for a step its product's routing sends out
 // does that step's work for a produce order: the receipt of its goods
-// advances the produce order's progress row of the item at that step and
-// with this outsourcer, and at the item's last step also the produce
-// order's line and plan, as a finished-goods receipt does, so that the
-// order finishes. The check takes the first such row with work still to
-// do (else the first), the uncheck the last that holds the quantity (else
-// the last). Returns false when a step failed (shown).
-bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
-                      const CString& strSupplier, const CGoodsLine& line)
+// advances the produce order's progress row of the item (sale-tree key,
+// material and lot) at that step, whoever the outsourcing order gives the
+// work to, and at the item's last step also the produce order's line and
+// plan, as a finished-goods receipt does, so that the order finishes. The
+// check takes the first such row with work still to do (else the first),
+// the uncheck the last that holds the quantity (else the last). Returns
+// false when a step failed (shown).
+bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line)
 {
     if (strOrderCode.IsEmpty() || line.wp == "AllWP" || line.wp.IsEmpty()) return true;
     const int d = frame.Direction();
@@ -245,15 +269,15 @@ bool AdvanceStepOrder(const CCheckFrame& frame, const CString& strOrderCode,
             "ProduceFinishDtl.ToProduceQty, ProduceFinishDtl.FinishedGood FROM ProduceFinishDtl "
             "INNER JOIN ProduceOrder ON ProduceFinishDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
             "ProduceOrder.TypeCode='0' AND ProduceOrder.Checked<>0 AND "
-            "ProduceFinishDtl.ProduceType<>0 AND ProduceFinishDtl.ExtSupp=%s AND "
-            "ProduceFinishDtl.SaleCode=%s AND ProduceFinishDtl.TopProdCode=%s AND "
+            "ProduceFinishDtl.ProduceType<>0 AND ProduceFinishDtl.SaleCode=%s AND "
+            "ProduceFinishDtl.TopProdCode=%s AND "
             "ProduceFinishDtl.ParentMateCode=%s AND ProduceFinishDtl.MateCode=%s AND "
             "ProduceFinishDtl.Lot=%s AND ProduceFinishDtl.WP=%s AND EXISTS (SELECT "
             "ProduceOrderDtl.ID FROM ProduceOrderDtl INNER JOIN ProduceOrder AS Outsourcing ON "
             "ProduceOrderDtl.ProduceOrderCode=Outsourcing.Code WHERE Outsourcing.Code=%s AND "
             "Outsourcing.TypeCode='1' AND ProduceOrderDtl.WP=%s) ORDER BY ProduceFinishDtl.ID",
-            {strSupplier, line.saleCode, line.topProdCode, line.parentMateCode, line.mateCode,
-             line.lot, line.wp, strOrderCode, line.wp}));
+            {line.saleCode, line.topProdCode, line.parentMateCode, line.mateCode, line.lot, line.wp,
+             strOrderCode, line.wp}));
         if (!rows) return false;
         struct CStepRow
         {
@@ -316,18 +340,26 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     const CString strSupplier = frame.HeaderString("OutStock");
     const CString strDate = frame.HeaderString("InOutDate");
 
+    if (!TestReceiptNotReturned(frame, strOrderCode, line)) return 0;
+    // The check prices the line from its order line, which must be there
+    // and not yet have had all it ordered; an uncheck takes back what the
+    // check posted, at the line's own price. A page that names no order
+    // (its user agreed to it) brings the goods in without a charge.
+    double dPrice = d == 1 ? 0 : line.price;
     // The check refuses goods whose materials the outsourcer has not yet
     // been sent: their value would be missing from the goods, and an issue
     // checked later would find no receipt to carry it.
-    if (!TestReceiptNotReturned(frame, strOrderCode, line) ||
-        !TestStoppedOutsourcingReceipt(frame, strOrderCode, line))
-        return 0;
     CReceiptNeed need;
     if (d == 1 && !strOrderCode.IsEmpty())
     {
+        COrderLineTerms terms;
         double dReceived = 0;
-        if (!ReadItemReceivedQty(strOrderCode, line, dReceived) ||
-            !orderNeed.ReadReceiptNeed(line, dReceived + line.qty, need))
+        if (!ReadOrderLineTerms(frame, strOrderCode, line, terms)) return 0;
+        if (!ReadItemReceivedQty(strOrderCode, line, dReceived)) return frame.FailAlone();
+        if (!TestReceiptWithinOrder(frame, strOrderCode, line, terms.dOrdered, dReceived))
+            return 0;
+        dPrice = terms.dPrice;
+        if (!orderNeed.ReadReceiptNeed(line, dReceived + line.qty, need))
             return frame.FailAlone();
         if (!need.strShortGoods.IsEmpty()) return RefuseIssueFirst(frame, need);
     }
@@ -344,11 +376,6 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     if (!PostStockTrans(line.mateCode, line.lot, strStockedWP, strInStock, strDate, frame.Code(),
                         TranslateText("ExtProduceIn"), line.qty, 0, strInStock, strSupplier, d))
         return frame.FailAlone();
-
-    // The check prices the line from the order; an uncheck takes back what
-    // the check posted, at the line's own price.
-    double dPrice = line.price;
-    if (d == 1 && !ReadProcessingPrice(frame, strOrderCode, line, dPrice)) return 0;
 
     if (!ExecuteForm("UPDATE InOut SET SuppCode=%s WHERE InOut.Code=%s ",
                      {strSupplier, frame.Code()}))
@@ -368,7 +395,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     }
     if (UpdateProduceOrderFinishState(strOrderCode) < 0) bProgressFailed = true;
     if (line.wp == "AllWP" && !AdvancePlan(frame, strOrderCode, line)) bProgressFailed = true;
-    if (!AdvanceStepOrder(frame, strOrderCode, strSupplier, line)) bProgressFailed = true;
+    if (!AdvanceStepOrder(frame, strOrderCode, line)) bProgressFailed = true;
 
     // The goods are worth the material value the outsourcer was sent and no
     // earlier receipt brought back (what this line's quantity needs of it,
@@ -402,11 +429,23 @@ int CheckExtProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
     RecordsetPtr pLines = frame.OpenLines(strSql);
     if (!pLines || !TestStocks(frame)) return 0;
     // A stopped order's goods already made still come in
-    // (TestStoppedOutsourcingReceipt).
+    // (TestReceiptWithinOrder).
     const CString strOrderCode = frame.HeaderString("PageCode");
     if (!strOrderCode.IsEmpty() &&
         !TestSourceOrderState(frame, strOrderCode, "ExtProduce", StoppedOrder::Accepted))
         return 0;
+    // Goods may come in without an order, but then nobody is charged and no
+    // order advances: the user says so before anything is posted.
+    if (nDirection == 1 && strOrderCode.IsEmpty())
+    {
+        CString strText;
+        strText.Format(TranslateText("Page(%s) names no outsourcing order: its goods come in with "
+                                     "no processing charge and advance no order. Receive them "
+                                     "so?")
+                           .GetString(),
+                       strPageCode.GetString());
+        if (!AskToGoOn(strText)) return 0;
+    }
     // The supplier is the page's OutStock.
     if (!frame.LockLineMaterials(pLines) ||
         !LockPartner(PartnerKind::Supplier, frame.HeaderString("OutStock")))

@@ -6,6 +6,7 @@
 #include "common/business/Costing.h"
 #include "common/business/OnHand.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
@@ -23,10 +24,35 @@ struct IssueKind
     // outsourcing order is sent the goods of the step before the one it
     // does.
     bool bTakesStepGoods;
+    // Whether a material must be on the order's material list: an
+    // outsourcer is sent what its order lists, and what its receipts' goods
+    // are valued from; an additional issue adds what the list lacked.
+    bool bListedOnly;
 };
 
-constexpr IssueKind kAddMate = {"Add Material", "ProduceOrder", "AddMateQty", false};
-constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty", true};
+constexpr IssueKind kAddMate = {"Add Material", "ProduceOrder", "AddMateQty", false, false};
+constexpr IssueKind kExtTakeMate = {"ExtTakeMate", "ExtProduce", "TakeMateQty", true, true};
+
+// On check, refuses a material the order's material list does not hold
+// (kinds with bListedOnly). Returns 1 when the line may go on.
+int TestMaterialListed(const CCheckFrame& frame, const IssueKind& kind, const CString& strOrderCode,
+                       const CGoodsLine& line)
+{
+    if (!kind.bListedOnly || frame.Direction() != 1 || strOrderCode.IsEmpty() || line.wp != "AllWP")
+        return 1;
+    CFormRow listed;
+    if (!listed.Open("SELECT COUNT(*) AS Listed FROM ProduceMate WHERE ProduceOrderCode=%s AND "
+                     "MateCode=%s",
+                     {strOrderCode, line.mateCode}))
+        return frame.FailAlone();
+    if (!listed.IsEOF() && listed.GetDouble("Listed") > 0) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): %s is not on the material list of the outsourcing "
+                                 "order %s. Add it to the order's list first.")
+                       .GetString(),
+                   frame.Code().GetString(), line.mateCode.GetString(), strOrderCode.GetString());
+    return frame.Refuse(strText);
+}
 
 // Receiver, issuing stock and date must be given; with TakeMate_To_Produce
 // set the page must name its order, and a named order must be checked or
@@ -54,7 +80,9 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
                   const CString& strOrderCode, CPageMoves& pageMoves)
 {
     CGoodsLine line;
-    if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line)) return 0;
+    if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Page, line) ||
+        !TestMaterialListed(frame, kind, strOrderCode, line))
+        return 0;
     const CString strInStock = frame.HeaderString("InStock");
     const CString strOutStock = frame.HeaderString("OutStock");
     const int d = frame.Direction();

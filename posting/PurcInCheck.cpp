@@ -16,23 +16,50 @@
 #include "posting/StockPageCell.h"
 #include "posting/StockPageSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
+// A material the order does not hold may come in outside the order, at
+// price 0 and advancing no order line: the check asks the user about each
+// such material before the line pass writes anything, and stops unless
+// every answer is Yes. The uncheck takes back what the check posted
+// without asking. Leaves the lines at the first row.
+bool ReceiveOutsideOrder(const CCheckFrame& frame, const COrderLines& orderLines,
+                         const CString& strOrder, const RecordsetPtr& pLines)
+{
+    bool bYes = true;
+    std::vector<CString> asked;
+    for (; bYes && frame.Direction() == 1 && !pLines->IsEOF(); pLines->MoveNext())
+    {
+        const CString strMate = GetFieldString(pLines, "MateCode");
+        if (!orderLines.Find(strMate).empty() ||
+            std::find(asked.begin(), asked.end(), strMate) != asked.end())
+            continue;
+        asked.push_back(strMate);
+        CString strText;
+        strText.Format(TranslateText("Page(%s): the purchase order %s has no line of %s. Receive "
+                                     "it outside the order, at price 0?")
+                           .GetString(),
+                       frame.Code().GetString(), strOrder.GetString(), strMate.GetString());
+        bYes = AskToGoOn(strText);
+    }
+    MoveFirstSet(pLines);
+    return bYes;
+}
+
 // Advances the order line of the material and reads its price (0 when the
-// order does not hold the material). Returns false after a failure.
+// order does not hold the material: ReceiveOutsideOrder has asked). Returns
+// false after a failure.
 bool AdvancePurcOrderLine(const CCheckFrame& frame, COrderLines& orderLines,
                           const CString& strOrder, const CStockPageLine& line, double& dPrice)
 {
     dPrice = 0;
-    const char* const pszMissing = "采购细项中没有Code为%s的物品!";
     if (orderLines.KnowsPosting(line.strMate))
     {
         COrderLines::CPosting* pPosting = orderLines.Posting(line.strMate);
-        if (!pPosting)
-        {
-            frame.Refuse(FormatWith(TranslateText(pszMissing), line.strMate));
-            return true;
-        }
+        if (!pPosting) return true;
         dPrice = pPosting->dPrice;
         return AdvanceKnownOrderLine(frame.Direction(), *pPosting, OrderKind::Purchase, strOrder,
                                      line);
@@ -47,11 +74,7 @@ bool AdvancePurcOrderLine(const CCheckFrame& frame, COrderLines& orderLines,
         frame.RefusePrefixed(FormatWith(TranslateText("打开采购细项表%s时出错!"), "PurcDtl"));
         return false;
     }
-    if (order.Get()->IsEOF())
-    {
-        frame.Refuse(FormatWith(TranslateText(pszMissing), line.strMate));
-        return true;
-    }
+    if (order.Get()->IsEOF()) return true;
     dPrice = GetFieldDouble(order.Get(), "Price");
     const double dPosted = GetFieldDouble(order.Get(), "PostedQty") + frame.Direction() * line.dQty;
     strSql.Format("Update PurcDtl Set PostedQty=%f Where MateCode=%s And PurcCode=%s ", dPosted,
@@ -101,6 +124,7 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
     COrderLines orderLines(pOrderLines);
+    if (!ReceiveOutsideOrder(frame, orderLines, strOrder, pLines)) return 0;
 
     CPartnerGoodsJournal journal(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
                                  strDate, "PurcIn");

@@ -157,6 +157,11 @@ int RefuseStop(const CString& strText)
     return 0;
 }
 
+bool AskToGoOn(const CString& strQuestion)
+{
+    return AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 bool LineHasLot(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot)
 {
     if (!strLot.IsEmpty()) return true;

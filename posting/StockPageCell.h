@@ -66,6 +66,11 @@ bool RegisterLot(const CString& strMateCode, const CString& strLot);
 // Shows the text with the stop icon and returns 0.
 int RefuseStop(const CString& strText);
 
+// Asks the question with Yes and No, No the default: a check asks it where
+// a line may lawfully go on outside its order, and stops (nothing posted)
+// unless the user answers Yes. True on Yes.
+bool AskToGoOn(const CString& strQuestion);
+
 // Whether the line names a lot; a line without one refuses through the
 // frame with the empty-lot text naming its material, and gives false.
 bool LineHasLot(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot);

@@ -138,18 +138,47 @@ bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
     return true;
 }
 
+namespace
+{
+// The condition on a progress row (ProduceFinishDtl) that its step is done
+// outside: its routing sends it out, or an outsourcing order (made from it
+// or by hand) has a line of the row's item and lot at the step. Its values
+// are 0.0 (own production's ProduceType) and "1" (the outsourcing kind).
+constexpr const char* kStepDoneOutside =
+    "(ProduceFinishDtl.ProduceType<>%f OR EXISTS (SELECT ProduceOrderDtl.ID FROM ProduceOrderDtl "
+    "INNER JOIN ProduceOrder ON ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+    "ProduceOrder.TypeCode=%s AND ProduceOrderDtl.SaleCode=ProduceFinishDtl.SaleCode AND "
+    "ProduceOrderDtl.TopProdCode=ProduceFinishDtl.TopProdCode AND "
+    "ProduceOrderDtl.ParentMateCode=ProduceFinishDtl.ParentMateCode AND "
+    "ProduceOrderDtl.MateCode=ProduceFinishDtl.MateCode AND "
+    "ProduceOrderDtl.Lot=ProduceFinishDtl.Lot AND ProduceOrderDtl.WP=ProduceFinishDtl.WP))";
+
+// Whether the produce order's item has its step at strWP done outside.
+bool ReadStepDoneOutside(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
+                         bool& bOutside)
+{
+    static const CString strForm =
+        CString("SELECT COUNT(*) AS Outsourced FROM ProduceFinishDtl WHERE ProduceOrderCode=%s "
+                "AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
+                "Lot=%s AND WP=%s AND ") +
+        kStepDoneOutside;
+    CFormRow step;
+    if (!step.Open(strForm.GetString(),
+                   {strOrderCode, item.saleCode, item.topProdCode, item.parentMateCode,
+                    item.mateCode, item.lot, strWP, 0.0, "1"}))
+        return false;
+    bOutside = !step.IsEOF() && step.GetDouble("Outsourced") > 0;
+    return true;
+}
+} // namespace
+
 bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                      CString& strSentOutWP)
 {
     strSentOutWP.Empty();
-    CFormRow step;
-    if (!step.Open("SELECT COUNT(*) AS Outsourced FROM ProduceFinishDtl WHERE ProduceOrderCode=%s "
-                   "AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
-                   "Lot=%s AND WP=%s AND ProduceType<>%f",
-                   {strOrderCode, item.saleCode, item.topProdCode, item.parentMateCode,
-                    item.mateCode, item.lot, strWP, 0.0}))
-        return false;
-    if (!step.IsEOF() && step.GetDouble("Outsourced") > 0)
+    bool bOutside = false;
+    if (!ReadStepDoneOutside(strOrderCode, item, strWP, bOutside)) return false;
+    if (bOutside)
     {
         strSentOutWP = strWP;
         return true;
@@ -159,11 +188,16 @@ bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const 
                     "TypeCode=%s",
                     {strOrderCode, "1"}))
         return false;
-    if (order.IsEOF() || order.GetDouble("Outsourcing") <= 0) return true;
+    const bool bOutsourcing = !order.IsEOF() && order.GetDouble("Outsourcing") > 0;
     std::vector<CString> steps;
     if (!ReadItemSteps(strOrderCode, item, steps)) return false;
     const auto it = std::find(steps.begin(), steps.end(), strWP);
-    if (it != steps.end() && it + 1 != steps.end()) strSentOutWP = *(it + 1);
+    if (it == steps.end() || it + 1 == steps.end()) return true;
+    // An outsourcing order does the step after the goods it is sent; a
+    // produce order's goods before a step done outside go out to it.
+    if (!bOutsourcing && !ReadStepDoneOutside(strOrderCode, item, *(it + 1), bOutside))
+        return false;
+    if (bOutsourcing || bOutside) strSentOutWP = *(it + 1);
     return true;
 }
 
@@ -173,29 +207,33 @@ bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
     CString strSentOutWP;
     if (!ReadStepSentOut(strOrderCode, item, strWP, strSentOutWP)) return false;
     if (strSentOutWP.IsEmpty()) return ReadItemGoodsHeld(strOrderCode, item, strWP, dQty, dValue);
-    // A step sent out is done on outsourcing orders, which name no produce
-    // order: every outsourcing order's pages of the goods at the work
-    // procedure, and those of the produce orders that send the step out,
-    // share them. The goods of the step come in on the outsourcing orders'
-    // receipts; the goods of the step before it go out on their issues.
+    // A step done outside is done on outsourcing orders, which name no
+    // produce order: every outsourcing order's pages of the goods at the
+    // work procedure, and those of the produce orders whose step is done
+    // outside (whoever's routing names it), share them. The goods of the
+    // step come in on the outsourcing orders' receipts; the goods of the
+    // step before it go out on their issues.
     static const CString strForm =
-        "SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
-        "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
-        "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN InOut.TypeCode='16' "
-        "THEN InOutDtl.Qty*InOutDtl.Price ELSE -InOutDtl.Qty*InOutDtl.Price END) AS HeldValue "
-        "FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=%f "
-        "AND InOut.TypeCode IN (%s,%s,%s,%s,%s,%s) AND InOutDtl.WP=%s AND InOutDtl.SaleCode=%s "
-        "AND InOutDtl.TopProdCode=%s AND InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s AND "
-        "InOutDtl.Lot=%s AND (InOut.PageCode IN (SELECT Code FROM ProduceOrder WHERE "
-        "TypeCode=%s) OR InOut.PageCode IN (SELECT ProduceOrderCode FROM ProduceFinishDtl WHERE "
-        "ProduceType<>%f AND WP=%s AND SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND "
-        "MateCode=%s AND Lot=%s))";
+        CString("SELECT SUM(CASE WHEN InOut.TypeCode IN ('16','65536') THEN InOutDtl.Qty ELSE "
+                "-InOutDtl.Qty END) AS HeldQty, SUM(CASE WHEN InOut.TypeCode='65536' THEN "
+                "InOutDtl.Qty*InOutDtl.Price+COALESCE(InOutDtl.MateValue,0) WHEN "
+                "InOut.TypeCode='16' THEN InOutDtl.Qty*InOutDtl.Price ELSE "
+                "-InOutDtl.Qty*InOutDtl.Price END) AS HeldValue FROM InOutDtl INNER JOIN InOut ON "
+                "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=%f AND InOut.TypeCode IN "
+                "(%s,%s,%s,%s,%s,%s) AND InOutDtl.WP=%s AND InOutDtl.SaleCode=%s AND "
+                "InOutDtl.TopProdCode=%s AND InOutDtl.ParentMateCode=%s AND InOutDtl.MateCode=%s "
+                "AND InOutDtl.Lot=%s AND (InOut.PageCode IN (SELECT Code FROM ProduceOrder WHERE "
+                "TypeCode=%s) OR InOut.PageCode IN (SELECT ProduceOrderCode FROM "
+                "ProduceFinishDtl WHERE WP=%s AND SaleCode=%s AND TopProdCode=%s AND "
+                "ParentMateCode=%s AND MateCode=%s AND Lot=%s AND ") +
+        kStepDoneOutside + "))";
+    // The held goods' key, then the key of the produce orders' step.
+    const SqlFormValues values = {
+        1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
+        item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", strSentOutWP,
+        item.saleCode, item.topProdCode, item.parentMateCode, item.mateCode, item.lot, 0.0, "1"};
     CFormRow sum;
-    if (!sum.Open(strForm.GetString(),
-                  {1.0, "16", "65536", "128", "32768", "512", "131072", strWP, item.saleCode,
-                   item.topProdCode, item.parentMateCode, item.mateCode, item.lot, "1", 0.0,
-                   strSentOutWP, item.saleCode, item.topProdCode, item.parentMateCode,
-                   item.mateCode, item.lot}))
+    if (!sum.Open(strForm.GetString(), values))
         return false;
     dQty = sum.IsEOF() ? 0 : sum.GetDouble("HeldQty");
     dValue = sum.IsEOF() ? 0 : sum.GetDouble("HeldValue");

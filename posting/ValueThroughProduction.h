@@ -57,22 +57,23 @@ bool ReadItemGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, cons
                        double& dQty, double& dValue);
 
 // The step whose outsourcing makes the order item's goods at strWP goods
-// that outsourcing orders and produce orders share: at a step the produce
-// order sends out, that step; for an outsourcing order, the step after
-// strWP in the item's routing, which it does (the goods of strWP are what
-// it is sent). Empty when the goods are the order's own. False when a row
-// cannot be read.
+// that outsourcing orders and produce orders share. A produce order's step
+// is done outside when its routing sends it out or an outsourcing order
+// (made from the order or by hand) has a line of the item and lot at it:
+// at such a step, that step; before such a step, the step (its goods go
+// out to it). For an outsourcing order, the step after strWP in the item's
+// routing, which it does (the goods of strWP are what it is sent). Empty
+// when the goods are the order's own. False when a row cannot be read.
 bool ReadStepSentOut(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                      CString& strSentOutWP);
 
 // What the order's goods of the item at the work procedure still hold, as
-// ReadItemGoodsHeld; at a step the order sends out to an outsourcer, and
-// for an outsourcing order at the step before the one it does, what the
-// pages of every outsourcing order and of every produce order that sends
-// that step out moved of the goods at the work procedure: the outsourcing
-// orders' receipts bring the step's goods in, their issues take the goods
-// of the step before it on, and they name no produce order. False when a
-// sum cannot be read.
+// ReadItemGoodsHeld; where ReadStepSentOut names a step done outside, what
+// the pages of every outsourcing order and of every produce order whose
+// step is done outside there (whoever's routing names it) moved of the
+// goods at the work procedure: the outsourcing orders' receipts bring the
+// step's goods in, their issues take the goods of the step before it on,
+// and they name no produce order. False when a sum cannot be read.
 bool ReadStepGoodsHeld(const CString& strOrderCode, const CGoodsLine& item, const CString& strWP,
                        double& dQty, double& dValue);
 

@@ -442,7 +442,7 @@ BOOL IssueRowFromBom(const CWPLineItem& item, const CString& strOrderCode, int& 
 } // namespace
 
 BOOL CPageTransmit::GenerateExtTakeMate(const CString&, const CString& strOrderCode, int& nPages,
-                                        int nKind)
+                                        int nKind, std::vector<CString>* pMadeCodes)
 {
     const CString strSql =
         "Select ProduceMate.MateCode, Sum(ProduceMate.Total) As SumOfNeed, Mate.FromType, "
@@ -452,7 +452,7 @@ BOOL CPageTransmit::GenerateExtTakeMate(const CString&, const CString& strOrderC
         " Group By ProduceMate.MateCode, Mate.FromType, Mate.IsVirtualMate, Mate.StockCode, "
         "Mate.WorkroomCode, ProduceMate.ProduceOrderCode,Mate.QtyDot  Order By "
         "COALESCE(Mate.StockCode, ''),Mate.WorkroomCode,ProduceMate.MateCode ";
-    return RunGenerator(nKind, strOrderCode, true, nPages, nullptr,
+    return RunGenerator(nKind, strOrderCode, true, nPages, pMadeCodes,
                         [&](CIssueWalk& walk, const CString& strWorkRoom)
                         {
                             return ForEachRow(strSql,
@@ -480,14 +480,15 @@ BOOL CPageTransmit::GenerateTakeMateByWP(const CString&, const CString& strOrder
 }
 
 BOOL CPageTransmit::ExtProduceToExtTakeWPProd(const CString&, const CString& strOrderCode,
-                                              int& nPages, int nKind)
+                                              int& nPages, int nKind,
+                                              std::vector<CString>* pMadeCodes)
 {
     const CString strSql = "SELECT ProduceOrderDtl.*,Mate.StockCode,Mate.QtyDot FROM "
                            "(ProduceOrderDtl LEFT JOIN Mate ON ProduceOrderDtl.MateCode=Mate.Code) "
                            "WHERE ProduceOrderDtl.ProduceOrderCode=" +
                            SqlQuote(strOrderCode) +
                            " ORDER BY COALESCE(Mate.StockCode, ''), ProduceOrderDtl.ID ";
-    return RunGenerator(nKind, strOrderCode, true, nPages, nullptr,
+    return RunGenerator(nKind, strOrderCode, true, nPages, pMadeCodes,
                         [&](CIssueWalk& walk, const CString& strWorkRoom)
                         {
                             return ForEachRow(
@@ -535,11 +536,16 @@ BOOL CPageTransmit::GenerateTakeMateFromBom(const CString& strSaleCode, const CS
 }
 
 BOOL CPageTransmit::ExtProduceToExtTakeMate(const CString& strPOCode, const CString& strOrderCode,
-                                            int nKind)
+                                            int nKind, std::vector<CString>* pMadeCodes)
 {
     int nPages = 0;
-    const BOOL bGenerated = GenerateExtTakeMate(strPOCode, strOrderCode, nPages, nKind);
-    return ReportPages(bGenerated, nPages);
+    std::vector<CString> made;
+    std::vector<CString>& all = pMadeCodes ? *pMadeCodes : made;
+    const BOOL bGenerated = GenerateExtTakeMate(strPOCode, strOrderCode, nPages, nKind, &all);
+    const BOOL bReported = ReportPages(bGenerated, nPages);
+    // Pages an earlier generator of the command made are offered too.
+    if (!all.empty()) OfferMadePage(nKind == 1 ? kExtTakeMateView : kTakeMateView, all.back());
+    return bReported;
 }
 
 BOOL CPageTransmit::ProduceOrderToTakeMate(const CString&, const CString& strOrderCode,

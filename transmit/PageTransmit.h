@@ -58,6 +58,7 @@ inline constexpr CMadePageView kProducePlanView{28, "CPOView", "CPODlg"};
 inline constexpr CMadePageView kPurcOrderView{21, "CPurcView", "CPurcDlg"};
 inline constexpr CMadePageView kPurcQuoteView{20, "CPurcQuoteView", "CPurcQuoteDlg"};
 inline constexpr CMadePageView kTakeMateView{33, "CTakeMate", "CTakeMateDlg"};
+inline constexpr CMadePageView kExtTakeMateView{47, "CExtTakeMateView", "CExtTakeMateDlg"};
 inline constexpr CMadePageView kProduceInView{30, "CProduceInView", "CProduceInDlg"};
 inline constexpr CMadePageView kExtProduceInView{48, "CExtProduceInView", "CExtProduceInDlg"};
 
@@ -120,13 +121,15 @@ public:
     // (nested in the caller's), add the pages they wrote to nPages and
     // return TRUE for a run that went through, made pages or not; FALSE
     // after a refusal (shown) or a failed statement, nothing of the run
-    // kept. strPOCode is the order's plan, passed on and not used.
+    // kept. strPOCode is the order's plan, passed on and not used. The codes
+    // of the pages made are added to pMadeCodes when it is given.
     BOOL GenerateExtTakeMate(const CString& strPOCode, const CString& strOrderCode, int& nPages,
-                             int nKind);
+                             int nKind, std::vector<CString>* pMadeCodes = nullptr);
     BOOL GenerateTakeMateByWP(const CString& strPOCode, const CString& strOrderCode, int& nPages,
                               int nKind, std::vector<CString>& madeCodes);
     BOOL ExtProduceToExtTakeWPProd(const CString& strPOCode, const CString& strOrderCode,
-                                   int& nPages, int nKind);
+                                   int& nPages, int nKind,
+                                   std::vector<CString>* pMadeCodes = nullptr);
     BOOL GenerateTakeMateFromBom(const CString& strSaleCode, const CString& strOrderCode,
                                  const CString& strTopProdCode, const CString& strParentMateCode,
                                  const CString& strProdCode, const CString& strLot,
@@ -134,9 +137,11 @@ public:
                                  std::vector<CString>& madeCodes, double dToProduceQty);
     // The command operations: the generator, then "Caculate result:Generate
     // %d pages!" or "Caculate result:No need to generate any 'take
-    // material'!"; the two take-material ones then offer the page made
-    // last. TRUE when pages were made.
-    BOOL ExtProduceToExtTakeMate(const CString& strPOCode, const CString& strOrderCode, int nKind);
+    // material'!"; then each offers the page made last (for the outsourcing
+    // issue, of the pages made by the generator and of those already in
+    // pMadeCodes, to which it adds its own). TRUE when pages were made.
+    BOOL ExtProduceToExtTakeMate(const CString& strPOCode, const CString& strOrderCode, int nKind,
+                                 std::vector<CString>* pMadeCodes = nullptr);
     BOOL ProduceOrderToTakeMate(const CString& strPOCode, const CString& strOrderCode, int nKind);
     BOOL WPToTakeMate(const CString& strSaleCode, const CString& strOrderCode,
                       const CString& strTopProdCode, const CString& strParentMateCode,

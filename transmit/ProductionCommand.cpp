@@ -81,13 +81,16 @@ CTransmitCommand ExtProduceTakeMateCommand()
             CString strPOCode;
             if (!ReadOrderPlan(strOrder, strPOCode)) return FALSE;
             int nPages = 0;
-            if (transmit.ExtProduceToExtTakeWPProd(strPOCode, strOrder, nPages, 1) && nPages > 0)
+            // The page made last of both generators is offered.
+            std::vector<CString> made;
+            if (transmit.ExtProduceToExtTakeWPProd(strPOCode, strOrder, nPages, 1, &made) &&
+                nPages > 0)
                 ShowCount(TranslateText("Caculate result:Generate %d 'ExtTakeWPProd'!"), nPages);
             else
                 AfxMessageBox(
                     TranslateText("Caculate result:No need to generate any 'ExtTakeWPProd'!"),
                     MB_OK);
-            return transmit.ExtProduceToExtTakeMate(strPOCode, strOrder, 1);
+            return transmit.ExtProduceToExtTakeMate(strPOCode, strOrder, 1, &made);
         });
 }
 

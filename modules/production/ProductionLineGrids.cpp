@@ -187,9 +187,7 @@ BOOL CProduceInDtlGrid::CanWriteRow(int nRow)
 
 void CProduceInDtlGrid::FillOrderLineKey(int nRow)
 {
-    // Step goods carry no order line; codes the user typed stay.
-    const CString strWP = GetCellTextByName(nRow, "WP");
-    if (!strWP.IsEmpty() && strWP != "AllWP") return;
+    // Codes the user typed stay.
     for (const char* pszCode : {"SaleCode", "TopProdCode", "ParentMateCode"})
         if (!GetCellTextByName(nRow, pszCode).IsEmpty()) return;
     CDLLookupCombo* pOrder = nullptr;
@@ -197,20 +195,29 @@ void CProduceInDtlGrid::FillOrderLineKey(int nRow)
         pOrder = ::GetRelationCombo(*pWnd);
     if (!pOrder || pOrder->GetCode().IsEmpty()) return;
     const CString strLot = GetCellTextByName(nRow, "Lot");
-    RecordsetPtr pLines =
-        OpenSet("SELECT SaleCode, TopProdCode, ParentMateCode, Lot FROM ProduceOrderDtl WHERE "
-                "ProduceOrderCode=? AND MateCode=? AND WP='AllWP' AND (Lot=? OR ?='')",
-                {_variant_t(pOrder->GetCode()), _variant_t(GetCellTextByName(nRow, "MateCode")),
-                 _variant_t(strLot), _variant_t(strLot)});
+    const CString strWP = GetCellTextByName(nRow, "WP");
+    // A produce order's lines are its finished goods: step goods carry no
+    // order line. An outsourcing order's lines name the step its outsourcer
+    // does (or the whole product), and a line whose step is not typed takes
+    // its order line's.
+    RecordsetPtr pLines = OpenSet(
+        "SELECT ProduceOrderDtl.SaleCode, ProduceOrderDtl.TopProdCode, "
+        "ProduceOrderDtl.ParentMateCode, ProduceOrderDtl.Lot, ProduceOrderDtl.WP FROM "
+        "ProduceOrderDtl INNER JOIN ProduceOrder ON ProduceOrderDtl.ProduceOrderCode="
+        "ProduceOrder.Code WHERE ProduceOrderDtl.ProduceOrderCode=? AND ProduceOrderDtl.MateCode=? "
+        "AND (ProduceOrderDtl.Lot=? OR ?='') AND (ProduceOrderDtl.WP=? OR ?='') AND "
+        "(ProduceOrder.TypeCode='1' OR ProduceOrderDtl.WP='AllWP')",
+        {_variant_t(pOrder->GetCode()), _variant_t(GetCellTextByName(nRow, "MateCode")),
+         _variant_t(strLot), _variant_t(strLot), _variant_t(strWP), _variant_t(strWP)});
     if (!pLines || pLines->IsEOF()) return;
     const CString values[] = {GetFieldString(pLines, "SaleCode"),
                               GetFieldString(pLines, "TopProdCode"),
                               GetFieldString(pLines, "ParentMateCode"),
-                              GetFieldString(pLines, "Lot")};
+                              GetFieldString(pLines, "Lot"), GetFieldString(pLines, "WP")};
     pLines->MoveNext();
     // Two lines of the order make the material: the user says which.
     if (!pLines->IsEOF()) return;
-    const char* const fields[] = {"SaleCode", "TopProdCode", "ParentMateCode", "Lot"};
+    const char* const fields[] = {"SaleCode", "TopProdCode", "ParentMateCode", "Lot", "WP"};
     for (size_t i = 0; i < std::size(fields); ++i)
     {
         const int nCol = GetFieldIndex(fields[i]);

@@ -52,9 +52,11 @@ public:
     CProduceInDtlGrid();
     void SetupColumns() override;
     // Refuses a line without a material code (a code typed into another
-    // column leaves it empty); a line of finished goods whose sale-tree
-    // codes are empty gets them, and its lot when that is empty, from the
-    // one line of the page's produce order that makes its material.
+    // column leaves it empty); a line whose sale-tree codes are empty gets
+    // them, and its lot and work procedure when they are empty, from the
+    // one line of the page's order that makes its material: a produce
+    // order's line of finished goods, or an outsourcing order's line of the
+    // step its outsourcer does.
     BOOL CanWriteRow(int nRow) override;
 
 private:

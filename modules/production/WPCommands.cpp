@@ -144,10 +144,61 @@ BOOL GenerateWPPage(LPCTSTR lpszTable, const CString& strKind, const CString& st
     return FALSE;
 }
 
-// What the order's checked receipts (own and outsourced) brought of the
-// item's product at the work procedure into the stock.
+// What the checked receipts of outsourcing orders, to whichever outsourcer
+// they give the work, brought of the row's item and lot at the work
+// procedure: the outsourcing orders made for an outsourced step do its
+// work, and their receipts name no produce order.
+CString OutsourcedStepReceivedSql(const CWPProgressRow& row, const CString& strWP)
+{
+    CString strSql;
+    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.BadQty) AS SumOfBad FROM "
+                  "(InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) INNER JOIN "
+                  "ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
+                  "InOut.TypeCode='%d' AND ProduceOrder.TypeCode='1' AND InOutDtl.Lot=%s AND "
+                  "InOutDtl.WP=%s",
+                  kExtProduceInType, SqlQuote(row.strLot).GetString(), SqlQuote(strWP).GetString());
+    return strSql + WPItemLineCondition(row);
+}
+
+// Whether the order sends the item's step at the work procedure out (its
+// progress row there is not own production). FALSE when it cannot be read
+// (shown).
+BOOL ReadWPStepSentOut(const CWPProgressRow& row, const CString& strWP, bool& bSentOut)
+{
+    bSentOut = false;
+    RecordsetPtr pSet =
+        OpenSet("SELECT ProduceType FROM ProduceFinishDtl WHERE ProduceOrderCode=" +
+                SqlQuote(row.strOrderCode) + " AND SaleCode=" + SqlQuote(row.strSaleCode) +
+                " AND TopProdCode=" + SqlQuote(row.strTopProdCode) + " AND ParentMateCode=" +
+                SqlQuote(row.strParentMateCode) + " AND MateCode=" + SqlQuote(row.strMateCode) +
+                " AND Lot=" + SqlQuote(row.strLot) + " AND WP=" + SqlQuote(strWP));
+    if (!pSet) return FALSE;
+    bSentOut = !pSet->IsEOF() && GetFieldInt(pSet, "ProduceType") != 0;
+    CloseSet(pSet);
+    return TRUE;
+}
+
+// The condition that a page of the item's goods at the work procedure is
+// the order's; when the step is sent out, a page of any produce order that
+// sends the item's step out: the outsourcing orders' receipts name none of
+// them, so those orders share the goods they brought in.
+CString WPHoldersCondition(const CWPProgressRow& row, const CString& strWP, bool bSentOut)
+{
+    if (!bSentOut) return " AND InOut.PageCode=" + SqlQuote(row.strOrderCode);
+    return " AND InOutDtl.Lot=" + SqlQuote(row.strLot) +
+           " AND InOut.PageCode IN (SELECT ProduceOrderCode FROM ProduceFinishDtl WHERE "
+           "ProduceType<>0 AND WP=" +
+           SqlQuote(strWP) + " AND SaleCode=" + SqlQuote(row.strSaleCode) +
+           " AND TopProdCode=" + SqlQuote(row.strTopProdCode) +
+           " AND ParentMateCode=" + SqlQuote(row.strParentMateCode) +
+           " AND MateCode=" + SqlQuote(row.strMateCode) + " AND Lot=" + SqlQuote(row.strLot) + ")";
+}
+
+// What came of the item's product at the work procedure into the stock:
+// the order's checked receipts (own and outsourced), and when the step is
+// sent out also the checked receipts of the outsourcing orders that do it.
 BOOL SumPrevStepReceived(const CWPProgressRow& row, const CString& strWP, const CString& strStock,
-                         double& dReceived)
+                         bool bSentOut, double& dReceived)
 {
     CString strSql;
     strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
@@ -155,22 +206,15 @@ BOOL SumPrevStepReceived(const CWPProgressRow& row, const CString& strWP, const 
                   "('%d','%d') AND InOut.PageCode=%s AND InOut.InStock=%s AND InOutDtl.WP=%s",
                   kProduceInType, kExtProduceInType, SqlQuote(row.strOrderCode).GetString(),
                   SqlQuote(strStock).GetString(), SqlQuote(strWP).GetString());
-    return SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dReceived);
-}
-
-// What the checked receipts of outsourcing orders to the row's outsourcer
-// brought of the row's item and lot at the row's work procedure.
-CString OutsourcedStepReceivedSql(const CWPProgressRow& row)
-{
-    CString strSql;
-    strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty, SUM(InOutDtl.BadQty) AS SumOfBad FROM "
-                  "(InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code) INNER JOIN "
-                  "ProduceOrder ON InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
-                  "InOut.TypeCode='%d' AND ProduceOrder.TypeCode='1' AND "
-                  "ProduceOrder.WorkroomCode=%s AND InOutDtl.Lot=%s AND InOutDtl.WP=%s",
-                  kExtProduceInType, SqlQuote(row.strExtSupp).GetString(),
-                  SqlQuote(row.strLot).GetString(), SqlQuote(row.strWP).GetString());
-    return strSql + WPItemLineCondition(row);
+    if (!SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dReceived)) return FALSE;
+    if (!bSentOut) return TRUE;
+    double dOutsourced = 0;
+    if (!SumWPRows(OutsourcedStepReceivedSql(row, strWP) +
+                       " AND InOut.InStock=" + SqlQuote(strStock),
+                   "SumOfQty", dOutsourced))
+        return FALSE;
+    dReceived += dOutsourced;
+    return TRUE;
 }
 
 CString WPKindText(int nKind)
@@ -318,13 +362,23 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
     // stock: what its checked receipts brought in.
     CString strMainStock;
     if (!ReadWPMainStock(row.strMateCode, strMainStock)) return FALSE;
+    bool bPrevSentOut = false;
     double dReceived = 0;
-    if (!SumPrevStepReceived(row, strPrevWP, strMainStock, dReceived)) return FALSE;
+    if (!ReadWPStepSentOut(row, strPrevWP, bPrevSentOut) ||
+        !SumPrevStepReceived(row, strPrevWP, strMainStock, bPrevSentOut, dReceived))
+        return FALSE;
     if (dReceived <= 0)
     {
+        // An outsourced step's goods come in on its outsourcing orders'
+        // receipts, not through the transmit of this order's row.
         CString str;
-        str.Format(TranslateText("Nothing of work procedure %s has been received into stock yet. "
-                                 "Receive its goods first (->Transmit to Produce In).")
+        str.Format(TranslateText(bPrevSentOut
+                                     ? "Nothing of work procedure %s has come in from its "
+                                       "outsourcing orders yet. Receive its goods first on an "
+                                       "Outsourced In."
+                                     : "Nothing of work procedure %s has been received into "
+                                       "stock yet. Receive its goods first (->Transmit to "
+                                       "Produce In).")
                        .GetString(),
                    strPrevWP.GetString());
         ShowWPResult(str);
@@ -339,19 +393,22 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
             if (!ReadWPMainStock(row.strMateCode, strStock)) return FALSE;
             if (!InsertWPStockPage(strNew, row, row.strBeginDate, strPlace, strStock, nKind))
                 return FALSE;
-            // What this order's take pages already moved of the item's
-            // product at the previous work procedure out of the stock, read
-            // with what was received under the order's lock: the page takes
-            // the rest of what came in.
+            // What this order's take pages (and, for goods an outsourced
+            // step brought in, those of every produce order sending it out)
+            // already moved of the item's product at the previous work
+            // procedure out of the stock, read with what was received under
+            // the order's lock: the page takes the rest of what came in.
             CString strSql;
             strSql.Format("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
                           "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN ('%d','%d') AND "
-                          "InOut.PageCode=%s AND InOut.OutStock=%s AND InOutDtl.WP=%s",
-                          kTakeMateType, kExtTakeMateType, SqlQuote(row.strOrderCode).GetString(),
-                          SqlQuote(strStock).GetString(), SqlQuote(strPrevWP).GetString());
+                          "InOut.OutStock=%s AND InOutDtl.WP=%s",
+                          kTakeMateType, kExtTakeMateType, SqlQuote(strStock).GetString(),
+                          SqlQuote(strPrevWP).GetString());
             double dTaken = 0, dIn = 0;
-            if (!SumWPRows(strSql + WPItemLineCondition(row), "SumOfQty", dTaken) ||
-                !SumPrevStepReceived(row, strPrevWP, strStock, dIn))
+            if (!SumWPRows(strSql + WPItemLineCondition(row) +
+                               WPHoldersCondition(row, strPrevWP, bPrevSentOut),
+                           "SumOfQty", dTaken) ||
+                !SumPrevStepReceived(row, strPrevWP, strStock, bPrevSentOut, dIn))
                 return FALSE;
             double dRest = dIn - dTaken;
             if (!RoundByQtyDot(row.strMateCode, &dRest, 1) || dRest <= 0) return FALSE;
@@ -366,7 +423,7 @@ BOOL GenerateTakeWPProd(const CWPProgressRow& row, IMadePageOpener* pOpener)
     ShowWPCount(bOwn ? TranslateText("Caculate result:Generate %d 'take material'!")
                      : TranslateText("Caculate result:Generate %d 'ExtTakeMate'!"),
                 1);
-    CPageTransmit(pOpener).OfferMadePage(kTakeMateView, strCode);
+    CPageTransmit(pOpener).OfferMadePage(bOwn ? kTakeMateView : kExtTakeMateView, strCode);
     return TRUE;
 }
 
@@ -411,7 +468,7 @@ BOOL TransmitWPToProduceIn(const CWPProgressRow& row, IMadePageOpener* pOpener)
             if (!bOwn)
             {
                 double dOutsourced = 0, dOutsourcedBad = 0;
-                if (!SumWPRows(OutsourcedStepReceivedSql(row), "SumOfQty", dOutsourced,
+                if (!SumWPRows(OutsourcedStepReceivedSql(row, row.strWP), "SumOfQty", dOutsourced,
                                "SumOfBad", &dOutsourcedBad))
                     return FALSE;
                 dReceived += dOutsourced;
@@ -452,6 +509,18 @@ BOOL GenerateExtProduce(const CWPProgressRow& row)
         ShowWPResult(TranslateText("For Produce, can't generate ExtProduce!"));
         return FALSE;
     }
+    // Only what was sent to produce at the step is given out.
+    if (row.dToProduceQty <= 0)
+    {
+        CString str;
+        str.Format(TranslateText("Work procedure %s of %s (lot %s) has not been sent to produce "
+                                 "yet. Send it to produce first (Send To Produce), then generate "
+                                 "its outsourcing order.")
+                       .GetString(),
+                   row.strWP.GetString(), row.strMateCode.GetString(), row.strLot.GetString());
+        ShowWPResult(str);
+        return FALSE;
+    }
     RecordsetPtr pSet =
         OpenSet("SELECT POCode FROM ProduceOrder WHERE Code=" + SqlQuote(row.strOrderCode));
     CString strPOCode;
@@ -472,14 +541,13 @@ BOOL GenerateExtProduce(const CWPProgressRow& row)
                             WPSqlDateOrNull(row.strFinishDate) + "," + SqlQuote(row.strExtSupp) +
                             ",'','1')"))
                 return FALSE;
-            // What outsourcing orders to this outsourcer already hold of
-            // this item at this work procedure.
+            // What outsourcing orders already hold of this item at this
+            // work procedure, whichever outsourcer each gives the work to.
             const CString strSql =
                 "SELECT SUM(ProduceOrderDtl.Qty) AS SumOfQty FROM ProduceOrderDtl INNER JOIN "
                 "ProduceOrder ON ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
-                "ProduceOrder.TypeCode='1' AND ProduceOrder.WorkroomCode=" +
-                SqlQuote(row.strExtSupp) +
-                " AND ProduceOrderDtl.SaleCode=" + SqlQuote(row.strSaleCode) +
+                "ProduceOrder.TypeCode='1' AND ProduceOrderDtl.SaleCode=" +
+                SqlQuote(row.strSaleCode) +
                 " AND ProduceOrderDtl.TopProdCode=" + SqlQuote(row.strTopProdCode) +
                 " AND ProduceOrderDtl.ParentMateCode=" + SqlQuote(row.strParentMateCode) +
                 " AND ProduceOrderDtl.MateCode=" + SqlQuote(row.strMateCode) +

@@ -109,6 +109,8 @@ TEST_P(ExtProduceGoodsCheckTest, OutsourcingRoundTripAddsOnlyTheCharge)
         .Bom("N", "B", 1, 0)
         .Order("F", {.typeCode = "1", .checked = 1, .supplier = "X"})
         .OrderLine("F", "N", {.lot = "LN", .qty = 10, .price = 2})
+        .MaterialList("F", "A", 20)
+        .MaterialList("F", "B", 10)
         .Page("I1", "32768", "X", "S1", "F")
         .PageLine("I1", "A", {.lot = "LA", .qty = 20})
         .PageLine("I1", "B", {.lot = "LB", .qty = 10})
@@ -174,7 +176,8 @@ protected:
         Production()
             .Bom("P", "A", 2, 0)
             .Order("K", {.typeCode = "1", .checked = 1, .supplier = "X"})
-            .OrderLine("K", "P", {.lot = "LP", .qty = 10, .price = 2});
+            .OrderLine("K", "P", {.lot = "LP", .qty = 10, .price = 2})
+            .MaterialList("K", "A", 20);
         for (const char* pszCode : {"I1", "I2"})
             Production().Page(pszCode, "32768", "X", "S1", "K").PageLine(pszCode, "A",
                                                                          {.lot = "LA", .qty = 10});
@@ -255,6 +258,7 @@ TEST_P(ExtBatchTest, AnOutsourcedProductWithARoutingCarriesEveryStepsMaterial)
         .RoutingStep("P", "ST1", 1, "", "X")
         .RoutingStep("P", "ST2", 1, "", "X")
         .Bom("P", "B", 1, 0, "ST2")
+        .MaterialList("K", "B", 10)
         .Page("I3", "32768", "X", "S1", "K")
         .PageLine("I3", "B", {.lot = "LB", .qty = 10});
     // All of the last step's material and half of the first step's sent:
@@ -374,18 +378,72 @@ TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 10);
     ASSERT_EQ(In(-1), 1);
 
-    // A lot the order does not make comes in at price 0, after a notice.
-    Exec("UPDATE InOutDtl SET Lot='L2', WP='AllWP'");
+    // A line that matches no line of the order, or brings in more than its
+    // order line orders, is refused with nothing posted: it would come in
+    // with no charge, or beyond what the outsourcer was given to make.
+    const struct
+    {
+        const char* pszSet;
+        const char* pszMessage;
+    } refusals[] = {
+        {"Lot='L2', WP='AllWP', Qty=10",
+         "Page(G1): the outsourcing order E has no line of M in lot L2 at All Procedures for the "
+         "sale order, top product and parent material this line names."},
+        {"Lot='L', WP='W2', Qty=10",
+         "Page(G1): the outsourcing order E has no line of M in lot L at W2 for the sale order, "
+         "top product and parent material this line names."},
+        {"Lot='L', WP='AllWP', SaleCode='', Qty=10",
+         "Page(G1): the outsourcing order E has no line of M in lot L at All Procedures for the "
+         "sale order, top product and parent material this line names."},
+        {"Lot='L', WP='W1', SaleCode='S', Qty=101",
+         "Page(G1): the outsourcing order E orders 100 of M in lot L at W1, and 0 have come in; "
+         "101 more cannot come in on it."},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.pszSet);
+        Exec(CString("UPDATE InOutDtl SET ") + refusal.pszSet);
+        EXPECT_EQ(ChangesOfRefusal(CheckExtProduceIn, "InOut", "G1", 1), "");
+        EXPECT_EQ(TakeBoxes(), Texts{refusal.pszMessage});
+    }
+    // 60 in, then 41 more of the 100 are refused; 40 come in.
+    Exec("UPDATE InOutDtl SET Qty=60");
+    ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
+    Production()
+        .Page("G2", "65536", "S1", "X", "E")
+        .PageLine("G2", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 41});
+    EXPECT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G2", 1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(G2): the outsourcing order E orders 100 of M in lot L at "
+                                 "W1, and 60 have come in; 41 more cannot come in on it."});
+    Exec("UPDATE InOutDtl SET Qty=40 WHERE InOutCode='G2'");
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G2", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(RunInTransaction(CheckExtProduceIn, "InOut", "G2", -1), 1);
+    ASSERT_EQ(In(-1), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    // A page naming no order brings goods in without a charge once its
+    // user says so: the check asks first, and No (the default) posts
+    // nothing.
+    Exec("UPDATE InOut SET PageCode='' WHERE Code='G1'");
+    Exec("UPDATE InOutDtl SET Lot='L2', WP='AllWP', Qty=10 WHERE InOutCode='G1'");
+    const Texts question = {"Page(G1) names no outsourcing order: its goods come in with no "
+                            "processing charge and advance no order. Receive them so?"};
+    EXPECT_EQ(ChangesOfRefusal(CheckExtProduceIn, "InOut", "G1", 1), "");
+    EXPECT_EQ(TakeBoxes(), question);
+    m_boxes.PushAnswer(IDYES);
     ASSERT_EQ(In(1), 1);
-    EXPECT_EQ(TakeBoxes(), Texts{"The subcontract order lines have no item with code M."});
+    EXPECT_EQ(TakeBoxes(), question);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 0);
-    EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE InOutCode='G1'"), 0);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), 10);
+    EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);
 
     // Unchecking after the goods went on leaves the cell negative; the lot
     // total stops at 0.
     SetStockMeanwhile("S1", "M", "L2", 4);
     ASSERT_EQ(In(-1), 1);
+    EXPECT_EQ(TakeBoxes(), Texts{});
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L2'"), -6);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }

@@ -45,11 +45,13 @@ protected:
         Exec("UPDATE OnHand SET OnHandBad=1");
     }
     CProductionBuilder Production() { return CProductionBuilder(Build()); }
-    // An order P of the kind, checked, and a page I1 issuing the line.
+    // An order P of the kind, checked, with M on its material list, and a
+    // page I1 issuing the line.
     void Page(const IssueKind& kind, const CProductionLineSpec& line, const CString& strOrder = "P")
     {
         Production()
             .Order("P", {.typeCode = kind.pszOrderType, .checked = 1})
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode) VALUES('P', 'M')")
             .Page("I1", kind.pszTypeCode, "R", "W", strOrder)
             .PageLine("I1", "M", line);
     }
@@ -83,8 +85,7 @@ TEST_P(MaterialIssueCheckTest, IssueCountsOnTheOrderAndPricesAtTheLotCost)
         SCOPED_TRACE(kind.pszName);
         Page(kind, {.lot = "L1", .qty = 5, .badQty = 1});
         CString strSql;
-        strSql.Format("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, %s) VALUES('P', 'M', 2)",
-                      kind.pszCountColumn);
+        strSql.Format("UPDATE ProduceMate SET %s=2", kind.pszCountColumn);
         Exec(strSql);
         ASSERT_EQ(Issue(kind, 1), 1) << ::testing::PrintToString(TakeBoxes());
         EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W'"), 3);
@@ -111,9 +112,17 @@ TEST_P(MaterialIssueCheckTest, IssueCountsOnTheOrderAndPricesAtTheLotCost)
         EXPECT_EQ(Number("SELECT Total FROM MateLot"), 12);
         EXPECT_TRUE(AccountReconciles(Conn()));
 
-        // Without a material row the first issue creates one; half-finished
+        // Without a material row the first additional issue creates one;
+        // an outsourcer is sent only what its order lists. Half-finished
         // goods under a work procedure are not counted.
         Exec("DELETE FROM ProduceMate");
+        if (kind.pfn == CheckExtTakeMate)
+        {
+            EXPECT_EQ(ChangesOfRefusal(kind.pfn, "InOut", "I1", 1), "");
+            EXPECT_EQ(TakeBoxes(), Texts{"Page(I1): M is not on the material list of the "
+                                         "outsourcing order P. Add it to the order's list first."});
+            Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode) VALUES('P', 'M')");
+        }
         ASSERT_EQ(Issue(kind, 1), 1) << ::testing::PrintToString(TakeBoxes());
         EXPECT_EQ(Counted(kind), 5);
         ASSERT_EQ(Issue(kind, -1), 1);
@@ -221,7 +230,6 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
         Page(kind, {.lot = "L1", .qty = 5, .badQty = 1});
         Production().PageLine("I1", "M", {.lot = "L1", .wp = "W1", .qty = 1});
         Build().OnHand("W", "M", "L1", 6, "W1");
-        Exec("INSERT INTO ProduceMate(ProduceOrderCode, MateCode) VALUES('P', 'M')");
         ExpectRoundTrip(kind.pfn, "InOut", "I1", ex);
         EXPECT_GT(ExpectRollbackAtEveryStatement(kind.pfn, "InOut", "I1", 1, StockJournalBalance()),
                   8);

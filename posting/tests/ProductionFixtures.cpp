@@ -48,6 +48,15 @@ CProductionBuilder& CProductionBuilder::OrderLine(const CString& strOrderCode,
     return Row(strSql);
 }
 
+CProductionBuilder& CProductionBuilder::MaterialList(const CString& strOrderCode,
+                                                     const CString& strMateCode, double dTotal)
+{
+    CString strSql;
+    strSql.Format("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES(%s, %s, %f)",
+                  Q(strOrderCode).GetString(), Q(strMateCode).GetString(), dTotal);
+    return Row(strSql);
+}
+
 CProductionBuilder& CProductionBuilder::Plan(const CString& strCode, int nChecked)
 {
     CString strSql;

@@ -43,6 +43,10 @@ public:
     CProductionBuilder& Order(const CString& strCode, const CProduceOrderSpec& spec = {});
     CProductionBuilder& OrderLine(const CString& strOrderCode, const CString& strMateCode,
                                   const CProductionLineSpec& spec = {});
+    // A row of the order's material list (ProduceMate), as saving the order
+    // builds it from the bill: what its issues may send.
+    CProductionBuilder& MaterialList(const CString& strOrderCode, const CString& strMateCode,
+                                     double dTotal = 0);
     // A produce plan (PO) and a plan line (PODtl).
     CProductionBuilder& Plan(const CString& strCode, int nChecked = 1);
     CProductionBuilder& PlanLine(const CString& strPOCode, const CString& strMateCode,

@@ -164,22 +164,39 @@ TEST_P(PurcInCheckTest, RefusalsLeaveTheAccountUntouched)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
-TEST_P(PurcInCheckTest, MaterialNotOnTheOrderPostsAtPriceZero)
+// A material the order does not hold may come in outside it: the check
+// asks (No the default). No stops it with nothing posted; Yes receives the
+// line at price 0, advancing no order line, and the uncheck asks nothing.
+TEST_P(PurcInCheckTest, AMaterialNotOnTheOrderIsAskedAndComesInAtPriceZeroOnYes)
 {
     Build().Mate("X").StockLine("PI1", "X", "L2", 4);
     Exec("UPDATE InOutDtl SET TotalQty=4, ViceQty=0, BadQty=0 WHERE MateCode='X'");
     Exec("UPDATE Purc SET CreditDays=0");
+    const std::string strQuestion =
+        "Page(PI1): the purchase order PO1 has no line of X. Receive it outside the order, at "
+        "price 0?";
+    EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
+    ASSERT_EQ(m_boxes.GetCount(), 1);
+    EXPECT_EQ(m_boxes.GetLast().nType,
+              static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strQuestion});
+
+    m_boxes.PushAnswer(IDYES);
     ASSERT_EQ(Check(1), 1);
-    EXPECT_EQ(TakeBoxes(),
-              std::vector<std::string>{"The purchase lines have no item with code X."});
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strQuestion});
     EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE MateCode='X'"), 0);
     EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='X'"), 4);
     EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='X'"), 0);
     EXPECT_EQ(Number("SELECT InportQty FROM PayAccTrans WHERE MateCode='X'"), 0);
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE MateCode='M'"), 100);
     EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='S1'"), 75);
     EXPECT_EQ(Number("SELECT Total FROM InOut WHERE Code='PI1'"), 75);
     // No credit: the page date itself.
     EXPECT_EQ(Text("SELECT LastPayDate FROM InOut WHERE Code='PI1'").substr(0, 10), "2004-01-15");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE MateCode='X'"), 0);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

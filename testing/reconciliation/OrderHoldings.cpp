@@ -61,14 +61,18 @@ CHoldingKey HoldingOf(Recordset& rs, bool bItem)
 namespace
 {
 // The step goods that outsourcing makes shared: the goods of an item at a
-// work procedure that a produce order sends out, or whose next step it
-// sends out, come in and go on through outsourcing orders, which name no
-// produce order; every outsourcing order's pages of the goods and those of
-// such produce orders hold them together. The keys have no order.
+// work procedure that a produce order has done outside, or whose next step
+// it has done outside, come in and go on through outsourcing orders, which
+// name no produce order; every outsourcing order's pages of the goods and
+// those of such produce orders hold them together. A produce order's step
+// is done outside when its routing sends it out or an outsourcing order has
+// a line of the item and lot at it, whoever's routing names the step. The
+// keys have no order.
 struct CSharedSteps
 {
     std::set<std::string> outsourcingOrders;
-    std::set<CHoldingKey> producedOrders; // order, item, work procedure
+    std::set<CHoldingKey> outsourcedSteps; // item, work procedure (no order)
+    std::set<CHoldingKey> producedOrders;  // order, item, work procedure
 
     void Read(const ConnectionPtr& pConnection)
     {
@@ -76,6 +80,16 @@ struct CSharedSteps
         orders.Open("SELECT Code FROM ProduceOrder WHERE TypeCode='1'", pConnection);
         for (; !orders.IsEOF(); orders.MoveNext())
             outsourcingOrders.insert(CodeKey(Text(orders, "Code")));
+        Recordset lines;
+        lines.Open("SELECT '' AS OrderCode, ProduceOrderDtl.SaleCode AS SaleCode, "
+                   "ProduceOrderDtl.TopProdCode AS TopProdCode, ProduceOrderDtl.ParentMateCode AS "
+                   "ParentMateCode, ProduceOrderDtl.MateCode AS MateCode, ProduceOrderDtl.Lot AS "
+                   "Lot, ProduceOrderDtl.WP AS WP FROM ProduceOrderDtl INNER JOIN ProduceOrder ON "
+                   "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+                   "ProduceOrder.TypeCode='1'",
+                   pConnection);
+        for (; !lines.IsEOF(); lines.MoveNext())
+            outsourcedSteps.insert(HoldingOf(lines, true));
         Recordset rs;
         rs.Open("SELECT ProduceOrderCode AS OrderCode, SaleCode, TopProdCode, ParentMateCode, "
                 "MateCode, Lot, WP, ProduceType FROM ProduceFinishDtl ORDER BY ProduceOrderCode, "
@@ -87,7 +101,7 @@ struct CSharedSteps
         {
             const CHoldingKey step = HoldingOf(rs, true);
             const bool bSameItem = bHasPrevious && ItemOf(previous) == ItemOf(step);
-            if (Number(rs, "ProduceType") != 0)
+            if (Number(rs, "ProduceType") != 0 || outsourcedSteps.count(WithoutOrder(step)))
             {
                 producedOrders.insert(step);
                 if (bSameItem) producedOrders.insert(previous);
@@ -100,15 +114,18 @@ struct CSharedSteps
     CHoldingKey PoolOf(const CHoldingKey& key) const
     {
         if (!outsourcingOrders.count(std::get<0>(key)) && !producedOrders.count(key)) return key;
-        CHoldingKey pool = key;
-        std::get<0>(pool).clear();
-        return pool;
+        return WithoutOrder(key);
     }
 
 private:
     static CHoldingKey ItemOf(CHoldingKey key)
     {
         std::get<6>(key).clear();
+        return key;
+    }
+    static CHoldingKey WithoutOrder(CHoldingKey key)
+    {
+        std::get<0>(key).clear();
         return key;
     }
 };

@@ -25,15 +25,16 @@ COrderLineKey KeyOf(Recordset& rs, const char* pszOrderColumn)
             Text(rs, "ParentMateCode"), Text(rs, "MateCode"), Text(rs, "Lot")};
 }
 
-// An outsourced step of an item: the item's line key with no order, the
-// outsourcer and the work procedure.
-using CStepKey = std::tuple<COrderLineKey, std::string, std::string>;
+// An outsourced step of an item: the item's line key with no order, and
+// the work procedure. Whoever an outsourcing order gives the step to, its
+// receipts advance the produce orders that send the step out.
+using CStepKey = std::tuple<COrderLineKey, std::string>;
 
-CStepKey StepKeyOf(const COrderLineKey& line, const std::string& strSupp, const std::string& strWP)
+CStepKey StepKeyOf(const COrderLineKey& line, const std::string& strWP)
 {
     COrderLineKey item = line;
     std::get<0>(item).clear();
-    return {item, strSupp, strWP};
+    return {item, strWP};
 }
 
 // What an outsourced step's receipts brought in and what the order lines
@@ -46,6 +47,76 @@ struct CStepReceipts
     bool bShared = false;         // and some order does it before other steps
 };
 
+// An outsourcing order's line: the order line's key and its work
+// procedure, a finished product's empty one read as "AllWP".
+using CExtLineKey = std::tuple<COrderLineKey, std::string>;
+
+CExtLineKey ExtLineKeyOf(Recordset& rs, const char* pszOrderColumn)
+{
+    std::string strWP = CodeKey(Text(rs, "WP"));
+    if (strWP.empty()) strWP = CodeKey("AllWP");
+    return {KeyOf(rs, pszOrderColumn), strWP};
+}
+
+// Every line of an outsourcing order has received what the order's checked
+// receipts brought in for it (its returns give nothing back to the line),
+// and no receipt of the order brings goods in for a line it does not have:
+// such goods would carry no charge and advance no order.
+void CheckOutsourcingLines(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    struct CExtLine
+    {
+        bool bOrdered = false;
+        double dReceived = 0;
+        double dIn = 0;
+        std::string strWP; // as written
+    };
+    std::map<CExtLineKey, CExtLine> lines;
+    Recordset rs;
+    rs.Open("SELECT ProduceOrderDtl.ProduceOrderCode, ProduceOrderDtl.SaleCode, "
+            "ProduceOrderDtl.TopProdCode, ProduceOrderDtl.ParentMateCode, "
+            "ProduceOrderDtl.MateCode, ProduceOrderDtl.Lot, ProduceOrderDtl.WP, "
+            "ProduceOrderDtl.InfactQty FROM ProduceOrderDtl INNER JOIN ProduceOrder ON "
+            "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE ProduceOrder.TypeCode='1'",
+            pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        CExtLine& line = lines[ExtLineKeyOf(rs, "ProduceOrderCode")];
+        line.bOrdered = true;
+        line.dReceived += Number(rs, "InfactQty");
+        if (line.strWP.empty()) line.strWP = Text(rs, "WP").empty() ? "AllWP" : Text(rs, "WP");
+    }
+    Recordset pages;
+    pages.Open("SELECT InOut.PageCode, InOutDtl.SaleCode, InOutDtl.TopProdCode, "
+               "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP, "
+               "SUM(InOutDtl.Qty) AS InQty FROM (InOutDtl INNER JOIN InOut ON "
+               "InOutDtl.InOutCode=InOut.Code) INNER JOIN ProduceOrder ON "
+               "InOut.PageCode=ProduceOrder.Code WHERE InOut.Checked=1 AND "
+               "InOut.TypeCode='65536' AND ProduceOrder.TypeCode='1' GROUP BY InOut.PageCode, "
+               "InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, "
+               "InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP",
+               pConnection);
+    for (; !pages.IsEOF(); pages.MoveNext())
+    {
+        CExtLine& line = lines[ExtLineKeyOf(pages, "PageCode")];
+        line.dIn += Number(pages, "InQty");
+        if (line.strWP.empty()) line.strWP = Text(pages, "WP");
+    }
+    for (const auto& [key, line] : lines)
+    {
+        const auto& [order, sale, top, parent, mate, lot] = std::get<0>(key);
+        const std::string strLine = "outsourcing order " + order + ", line " + mate + " lot " +
+                                    lot + " at " + line.strWP + " (sale order '" + sale +
+                                    "', top product '" + top + "', parent '" + parent + "')";
+        if (!line.bOrdered && line.dIn > kQtyTolerance)
+            problems.push_back(strLine + ": its checked receipts brought in " + Figure(line.dIn) +
+                               " for no line of the order");
+        else if (std::fabs(line.dReceived - line.dIn) > kQtyTolerance)
+            problems.push_back(strLine + ": it has received " + Figure(line.dReceived) +
+                               " but its checked receipts brought in " + Figure(line.dIn));
+    }
+}
+
 std::string Named(const COrderLineKey& key)
 {
     const auto& [order, sale, top, parent, mate, lot] = key;
@@ -56,6 +127,7 @@ std::string Named(const COrderLineKey& key)
 
 void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
+    CheckOutsourcingLines(pConnection, problems);
     struct CLine
     {
         bool bOrdered = false;
@@ -67,7 +139,7 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
         // Its last work procedure when an outsourcer does it: the
         // outsourcing order's receipts of that step advance the line.
         bool bLastOutsourced = false;
-        std::string strLastWP, strLastSupp;
+        std::string strLastWP;
     };
     std::map<COrderLineKey, CLine> lines;
     Recordset rs;
@@ -103,7 +175,7 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
     }
     Recordset progress;
     progress.Open("SELECT ProduceOrderCode, SaleCode, TopProdCode, ParentMateCode, MateCode, Lot, "
-                  "FinishedGood, WP, ProduceType, ExtSupp FROM ProduceFinishDtl ORDER BY "
+                  "FinishedGood, WP, ProduceType FROM ProduceFinishDtl ORDER BY "
                   "ProduceOrderCode, ID",
                   pConnection);
     for (; !progress.IsEOF(); progress.MoveNext())
@@ -115,7 +187,6 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
         line.bProgress = true;
         line.dLastFinished = Number(progress, "FinishedGood");
         line.strLastWP = Text(progress, "WP");
-        line.strLastSupp = Text(progress, "ExtSupp");
         line.bLastOutsourced = Number(progress, "ProduceType") != 0;
     }
     // The outsourced receipts of each step: goods of a work procedure
@@ -133,9 +204,8 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
                     "InOutDtl.Lot, InOutDtl.WP",
                     pConnection);
     for (; !outsourced.IsEOF(); outsourced.MoveNext())
-        steps[StepKeyOf(KeyOf(outsourced, "OutStock"), Text(outsourced, "OutStock"),
-                        Text(outsourced, "WP"))]
-            .dIn += Number(outsourced, "InQty");
+        steps[StepKeyOf(KeyOf(outsourced, "OutStock"), Text(outsourced, "WP"))].dIn +=
+            Number(outsourced, "InQty");
     // An outsourcing order's receipt of a step's goods advances the line of
     // a produce order whose last step it is, and only the step's progress
     // of an order with steps after it: a step one order does last and
@@ -143,18 +213,18 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
     // it hold no more than the receipts brought.
     for (const auto& [key, line] : lines)
         if (line.bOrdered && line.bLastOutsourced)
-            steps[StepKeyOf(key, line.strLastSupp, line.strLastWP)].bEndsALine = true;
+            steps[StepKeyOf(key, line.strLastWP)].bEndsALine = true;
     {
         Recordset middle;
         middle.Open("SELECT ProduceOrderCode, SaleCode, TopProdCode, ParentMateCode, MateCode, "
-                    "Lot, WP, ExtSupp FROM ProduceFinishDtl WHERE ProduceType<>0",
+                    "Lot, WP FROM ProduceFinishDtl WHERE ProduceType<>0",
                     pConnection);
         for (; !middle.IsEOF(); middle.MoveNext())
         {
             const COrderLineKey key = KeyOf(middle, "ProduceOrderCode");
             auto it = lines.find(key);
             if (it == lines.end() || it->second.strLastWP == Text(middle, "WP")) continue;
-            auto step = steps.find(StepKeyOf(key, Text(middle, "ExtSupp"), Text(middle, "WP")));
+            auto step = steps.find(StepKeyOf(key, Text(middle, "WP")));
             if (step != steps.end()) step->second.bShared = true;
         }
     }
@@ -188,7 +258,7 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
                 problems.push_back(Named(key) + ": it has received " + Figure(line.dReceived) +
                                    " but its checked receipts, less its produce returns, hold " +
                                    Figure(line.dPages));
-            steps[StepKeyOf(key, line.strLastSupp, line.strLastWP)].dLines += dOutsourced;
+            steps[StepKeyOf(key, line.strLastWP)].dLines += dOutsourced;
         }
         else if (std::fabs(line.dReceived - line.dPages) > kQtyTolerance)
             problems.push_back(Named(key) + ": it has received " + Figure(line.dReceived) +
@@ -205,14 +275,13 @@ void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::strin
         if (step.bShared ? step.dLines > step.dIn + kQtyTolerance
                          : std::fabs(step.dLines - step.dIn) > kQtyTolerance)
         {
-            const auto& [item, supp, wp] = key;
-            problems.push_back("item " + std::get<4>(item) + " lot " + std::get<5>(item) +
-                               " (sale order '" + std::get<1>(item) + "', top product '" +
-                               std::get<2>(item) + "', parent '" + std::get<3>(item) +
-                               "'), last work procedure " + wp + " outsourced to " + supp +
-                               ": the produce order lines received " + Figure(step.dLines) +
-                               " from its outsourced receipts, which brought in " +
-                               Figure(step.dIn));
+            const auto& [item, wp] = key;
+            problems.push_back(
+                "item " + std::get<4>(item) + " lot " + std::get<5>(item) + " (sale order '" +
+                std::get<1>(item) + "', top product '" + std::get<2>(item) + "', parent '" +
+                std::get<3>(item) + "'), last work procedure " + wp +
+                " outsourced: the produce order lines received " + Figure(step.dLines) +
+                " from its outsourced receipts, which brought in " + Figure(step.dIn));
         }
     }
 }

@@ -21,7 +21,9 @@ void CheckProducedLots(const ConnectionPtr& pConnection, std::vector<std::string
 // Each finished-goods line of every produce order has received what its
 // order's checked receipts brought in for its key, less what its produce
 // returns gave back, and no more than its last work procedure finished; no
-// receipt brings goods in for a line its order does not have
-// (OrderReceipts.cpp).
+// receipt brings goods in for a line its order does not have. The same for
+// every line of an outsourcing order and its outsourced receipts: what the
+// line received is what they brought in for it, and no receipt of the
+// order brings goods in for a line it does not have (OrderReceipts.cpp).
 void CheckOrderReceipts(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
 } // namespace stock_reconciliation

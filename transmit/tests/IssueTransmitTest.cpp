@@ -319,7 +319,36 @@ TEST_P(IssueTransmitTest, OutsourcingListIssuesTheWorkProcedureProductsFirst)
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"ETM0001|P1|P01|CUT|4", "ETM0002|MA|L1|AllWP|10",
                                         "ETM0002|MA2|P01|AllWP|3", "ETM0003|MB|P01|AllWP|5"}));
+    // Without the outsourcing issues' read right nothing is offered.
     EXPECT_EQ(m_opener.calls, std::vector<std::string>());
+}
+
+// With the read right of the outsourcing issues, the page made last for an
+// order is offered and opens in their list and editor; an order whose
+// procedure transfer alone was made offers that page.
+TEST_P(IssueTransmitTest, OutsourcingListOffersTheIssueMadeLast)
+{
+    OrderLine("EP1", "", "P1", "WELD", 4);
+    App().GetAllowment()[47] = 1;
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    EXPECT_TRUE(RunTransmitCommand(ExtProduceTakeMateCommand(), {"EP1"}, &m_opener));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"1 outsourcing procedure transfers generated.",
+                                                     Generated(2), kQuestion}));
+    EXPECT_EQ(m_opener.calls, std::vector<std::string>{"CExtTakeMateView|CExtTakeMateDlg|ETM0003"});
+
+    Exec("DELETE FROM InOutDtl WHERE WP='CUT'");
+    Exec("DELETE FROM InOut WHERE Code='ETM0001'");
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDOK);
+    m_boxes.PushAnswer(IDYES);
+    RunTransmitCommand(ExtProduceTakeMateCommand(), {"EP1"}, &m_opener);
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"1 outsourcing procedure transfers generated.",
+                                                     kNoTakeMate, kQuestion}));
+    ASSERT_EQ(m_opener.calls.size(), 2u);
+    EXPECT_EQ(m_opener.calls[1].rfind("CExtTakeMateView|CExtTakeMateDlg|", 0), 0u)
+        << m_opener.calls[1];
 }
 
 TEST_P(IssueTransmitTest, ProduceOrderListIssuesEveryCheckedOrder)

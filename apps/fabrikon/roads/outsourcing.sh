@@ -36,7 +36,6 @@ road_start "$PROGRAM" "$TOOL" "$OUT" outsourcing
 
 STOCK=$(road_query "SELECT StockCode FROM OnHand WHERE MateCode='EX-C1'")
 
-EXT_TAKE_ITEM="827 416"
 EXT_DETAIL_ITEM="800 388"
 
 # list_command <x> <y>: the first row's popup, the item at that place of
@@ -120,24 +119,19 @@ sleep 0.5
 xdotool key Return
 sleep 0.5
 
-# Generate ExtTakeMate (4805): its two result boxes.
+# Generate ExtTakeMate (4805): its two result boxes, then Yes to open the
+# issue page made; the page checked.
 list_command 259 355
 road_shot ext-take-mate-result-1
 xdotool key Return
 sleep 1
 road_shot ext-take-mate-result-2
 xdotool key Return
+road_answer "to open the issue page"
+road_wait_title "^Outsourcing Material Issue - "
 road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='32768' AND PageCode='$ORDER'" "1"
 ISSUE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32768'")
 echo "issue page $ISSUE"
-
-# The issue list from the Produce menu, the page opened and checked.
-road_menu_at d $EXT_TAKE_ITEM
-road_wait_title "^Outsourcing Material Issue List - "
-road_keys F5
-sleep 1
-road_click 88 112 1 2
-road_wait_title "^Outsourcing Material Issue - "
 road_shot ext-take-mate
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
 sleep 1
@@ -214,7 +208,7 @@ road_check ProduceOrder "$HAND"
 road_shot hand-order-checked
 
 # Its material issued: generated from its row (the second) of the list,
-# the issue opened from the second row of the issue list and checked.
+# Yes to open the issue made; checked.
 road_click 355 706
 road_wait_title "^Outsourcing Order List - "
 road_keys F5
@@ -225,15 +219,11 @@ road_shot hand-take-mate-result-1
 xdotool key Return
 sleep 1
 xdotool key Return
+road_answer "to open the hand order's issue page"
+road_wait_title "^Outsourcing Material Issue - "
 road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='32768' AND PageCode='$HAND'" "1"
 HAND_ISSUE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32768' AND PageCode='$HAND'")
 echo "issue page $HAND_ISSUE"
-road_menu_at d $EXT_TAKE_ITEM
-road_wait_title "^Outsourcing Material Issue List - "
-road_keys F5
-sleep 1
-road_click 88 136 1 2
-road_wait_title "^Outsourcing Material Issue - "
 road_shot hand-take-mate
 road_check InOut "$HAND_ISSUE"
 

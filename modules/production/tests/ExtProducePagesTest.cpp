@@ -277,6 +277,98 @@ TEST_P(ExtProducePagesTest, TheReceiptLinesCarryTheProductionCodes)
     EXPECT_EQ(TakeBoxes(), Strings());
 }
 
+// Outsourcing order EP gives X the step WP2 of STOOL (4 at 5.00) and both
+// steps of TBL. On a new Outsourced In naming EP, STOOL typed and left
+// with Tab takes its lot and step from EP's one line of it; TBL, made on
+// two lines, keeps the defaults (lot P01, All Procedures) for the user to
+// change. Checked from the editor, the TBL line matches no line of EP:
+// refused, nothing posted. Without it the 4 stools come in, X is owed 20.00 and
+// EP's line has received them.
+TEST_P(ExtProducePagesTest, AReceiptLineTypedByHandTakesTheStepOfItsOrderLine)
+{
+    Suppliers();
+    Build()
+        .Stock("S1")
+        .Mate("STOOL")
+        .Mate("TBL")
+        .Lot("STOOL", "L1", 0, 0)
+        .ProduceOrder("EP", {.checked = 1, .typeCode = "1", .suppCode = "X"});
+    for (const auto& [pszMate, pszWP, dQty, dPrice] :
+         {std::tuple{"STOOL", "WP2", 4.0, 5.0}, std::tuple{"TBL", "WP1", 2.0, 1.0},
+          std::tuple{"TBL", "WP2", 2.0, 1.0}})
+        Build().Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Lot, WP, Qty, Price) "
+                    "VALUES('EP', ?, 'L1', ?, ?, ?)",
+                    {_variant_t(pszMate), _variant_t(pszWP), _variant_t(dQty), _variant_t(dPrice)});
+    StoreLayouts({"Form_50"});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    CBasicInOutDlg* v = NewFromList(kReceipt);
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "G1");
+    TypeIntoField(*v, 254, "S1");
+    TypeIntoField(*v, 253, "X");
+    TypeIntoField(*v, 257, "EP");
+    auto* g = dynamic_cast<CDLDBGrid*>(v->GetDlgItem(kInOutDetailGridId));
+    ASSERT_NE(g, nullptr);
+    auto* pMate = dynamic_cast<CDLLookupCombo*>(g->GetDlgItem(211));
+    ASSERT_NE(pMate, nullptr);
+    const int nQtyCol = g->GetFieldIndex("Qty");
+    struct Line
+    {
+        const char* pszMate;
+        const char* pszQty;
+        const char* pszLot; // as the line shows it once the material is in
+        const char* pszWP;
+    };
+    for (const Line& l : {Line{"STOOL", "4", "L1", "WP2"}, Line{"TBL", "1", "P01", "AllWP"}})
+    {
+        SCOPED_TRACE(l.pszMate);
+        const int nRow = TypeNewLineMaterial(*g, *pMate, l.pszMate);
+        EXPECT_EQ(g->GetCellTextByName(nRow, "Lot").str(), l.pszLot);
+        EXPECT_EQ(g->GetCellTextByName(nRow, "WP").str(), l.pszWP);
+        // On with Tab past the lot and the step to the quantity.
+        for (int n = 0; n < 4 && g->GetCurCol() != nQtyCol; ++n)
+        {
+            PressKey(VK_TAB);
+            DeliverInput();
+        }
+        ASSERT_EQ(g->GetCurCol(), nQtyCol);
+        EXPECT_EQ(g->GetCellTextByName(nRow, "WP").str(), l.pszWP);
+        TypeText(l.pszQty);
+        DeliverInput();
+        PressKey(VK_TAB);
+        DeliverInput();
+    }
+    ASSERT_EQ(v->Save(), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || WP FROM InOutDtl WHERE "
+                     "InOutCode='G1' ORDER BY ID"),
+              (Strings{"STOOL/L1/WP2", "TBL/P01/AllWP"}));
+    Exec("UPDATE InOut SET InOutDate='2004-01-15' WHERE Code='G1'");
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    const Strings boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(),
+              "Page(G1): the outsourcing order EP has no line of TBL in lot P01 at All "
+              "Procedures for the sale order, top product and parent material this "
+              "line names.");
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='G1'"), 0);
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+    EXPECT_EQ(Count("PayAccTrans"), 0);
+
+    Exec("DELETE FROM InOutDtl WHERE MateCode='TBL'");
+    m_boxes.PushAnswer(IDYES);
+    v->SendMessage(WM_COMMAND, kCmdCheck);
+    RunUntilIdle();
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='G1'"), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='X'"), 20, 0.005);
+    EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE MateCode='STOOL'"), 4);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='EP'"), 1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    CloseAll();
+}
+
 TEST_P(ExtProducePagesTest, EachListShowsItsKindWithItsCaptionsAndChecksThroughItsRoutine)
 {
     Exec("UPDATE UserInfo SET CurAccState=0, AllowNegativeOnHand=0, TakeMate_To_Produce=0");
@@ -287,7 +379,8 @@ TEST_P(ExtProducePagesTest, EachListShowsItsKindWithItsCaptionsAndChecksThroughI
         .Lot("M", "P01", 12, 1.5)
         .OnHand("W", "M", "P01", 8)
         .ProduceOrder("E", {.checked = 1, .typeCode = "1", .suppCode = "X"})
-        .ProduceOrderLine("E", "M", 10);
+        .ProduceOrderLine("E", "M", 10)
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('E', 'M', 10)");
     Exec("UPDATE ProduceOrderDtl SET Price=2");
     for (const ExtKind* k : kExtKinds)
     {

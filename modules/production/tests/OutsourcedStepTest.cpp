@@ -86,7 +86,8 @@ protected:
         row.nProduceType =
             Number(CString("SELECT ProduceType FROM ProduceFinishDtl WHERE WP='") + pszWP + "'");
         row.strWorkroom = row.nProduceType == 0 ? "W1" : "";
-        row.strExtSupp = row.nProduceType == 0 ? "" : "SU-01";
+        row.strExtSupp =
+            Text(CString("SELECT ExtSupp FROM ProduceFinishDtl WHERE WP='") + pszWP + "'").c_str();
         row.dToProduceQty = 10;
         row.dFinishedGood =
             Number(CString("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='") + pszWP + "'");
@@ -141,12 +142,17 @@ protected:
     }
     // The outsourcing order for WP-ASM made from its progress row (2.00 a
     // table, 160 SCREW on its material list), its issues of the cut tables
-    // and the screws, and its receipt, generated and checked.
-    void SendOutAndReceive(CString& strExt, CString& strReceipt)
+    // and the screws, and its receipt, generated and checked. An outsourcer
+    // given names the one the user picks on the order in place of the
+    // routing's.
+    void SendOutAndReceive(CString& strExt, CString& strReceipt, const char* pszOutsourcer = "")
     {
         ASSERT_TRUE(GenerateExtProduce(Row("WP-ASM")));
         strExt = Text("SELECT Code FROM ProduceOrder WHERE TypeCode='1'").c_str();
         Exec("UPDATE ProduceOrderDtl SET Price=2 WHERE ProduceOrderCode='" + strExt + "'");
+        if (*pszOutsourcer)
+            Exec(CString("UPDATE ProduceOrder SET WorkroomCode='") + pszOutsourcer +
+                 "' WHERE Code='" + strExt + "'");
         ASSERT_EQ(RebuildExtProduceMate(strExt), RebuildResult::Done);
         EXPECT_EQ(MaterialList(strExt), (Strings{"SCREW|160"}));
         ASSERT_EQ(RunInTransaction(CheckExtProduce, "ProduceOrder", strExt, 1), 1)
@@ -335,6 +341,138 @@ TEST_P(OutsourcedStepTest, TheCutTablesGoOutAtWhatTheirReceiptBroughtIn)
     UncheckAll();
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 1481.5, 0.005);
     EXPECT_EQ(TableCells(), Strings{"AllWP|25"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+// The routing gives WP-ASM to SU-01, or names nobody; the batch goes to
+// SU-02, whom the user names on the outsourcing order made from the
+// progress row. Its receipt finishes the step and PT0001, SU-02 is owed the
+// charge, and neither the step's transmit nor a new outsourcing order
+// proposes the tables again.
+TEST_P(OutsourcedStepTest, ABatchGivenToAnotherOutsourcerFinishesTheProduceOrder)
+{
+    Build().Supp("SU-02");
+    for (const char* pszRouting : {"SU-01", ""})
+    {
+        SCOPED_TRACE(std::string("routing's outsourcer '") + pszRouting + "'");
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        m_checked.clear();
+        for (const char* pszTable : {"WPListDtl", "ProduceFinishDtl"})
+            Exec(CString("UPDATE ") + pszTable + " SET ExtSupp='" + pszRouting +
+                 "' WHERE WP='WP-ASM'");
+        IssueAndCut();
+        CString strExt, strReceipt;
+        SendOutAndReceive(strExt, strReceipt, "SU-02");
+        EXPECT_EQ(Text("SELECT OutStock FROM InOut WHERE Code='" + strReceipt + "'"), "SU-02");
+        EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='WP-ASM'"), 10);
+        EXPECT_EQ(Number("SELECT InfactQty FROM ProduceOrderDtl WHERE ProduceOrderCode='PT0001'"),
+                  10);
+        EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 2);
+        EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='SU-02'"), 20, 0.005);
+        EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='SU-01'"), 0, 0.005);
+        EXPECT_FALSE(TransmitWPToProduceIn(Row("WP-ASM"), &m_opener));
+        EXPECT_FALSE(GenerateExtProduce(Row("WP-ASM")));
+        EXPECT_EQ(TakeBoxes(),
+                  (Strings{"No Need to generate any pages!", "No Need to generate any pages!"}));
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        UncheckAll();
+        EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 1);
+        EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='WP-ASM'"), 0);
+        Conn()->RollbackTrans();
+    }
+}
+
+// The routing has WP-ASM done in house, and so has PT0001's progress row;
+// an outsourcing order E9 typed by hand gives it to SU-01 all the same
+// (10 tables at 2.00, 160 SCREW on its list). Its issue sends the 10 cut
+// tables at the 508.00 WP-CUT's receipt brought them in at, and its
+// receipt brings them in at 508.00 + 56.00 + 20.00.
+TEST_P(OutsourcedStepTest, AHandMadeOrderForAnInHouseStepIsSentThatStepsGoods)
+{
+    IssueAndCut();
+    for (const char* pszTable : {"WPListDtl", "ProduceFinishDtl"})
+        Exec(CString("UPDATE ") + pszTable +
+             " SET ProduceType=0, Workroom='W1', ExtSupp='' WHERE WP='WP-ASM'");
+    Build()
+        .ProduceOrder("E9", {.checked = 1, .typeCode = "1", .suppCode = "SU-01"})
+        .Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Lot, WP, Qty, Price) "
+             "VALUES('E9', 'TABLE', 'P01', 'WP-ASM', 10, 2)")
+        .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('E9', 'SCREW', "
+             "160)");
+    const auto page = [this](const char* pszCode, const char* pszKind, const char* pszIn,
+                             const char* pszOut, const char* pszMate, const char* pszWP,
+                             double dQty)
+    {
+        Build()
+            .StockPage(pszCode, {.typeCode = pszKind, .inStock = pszIn, .outStock = pszOut})
+            .Row("UPDATE InOut SET PageCode='E9', InOutDate='2004-01-15' WHERE Code=?",
+                 {_variant_t(pszCode)})
+            .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES(?, ?, 'P01', ?, "
+                 "?)",
+                 {_variant_t(pszCode), _variant_t(pszMate), _variant_t(pszWP), _variant_t(dQty)});
+    };
+    page("X9", "32768", "SU-01", "ST-FG", "TABLE", "WP-CUT", 10);
+    page("Y9", "32768", "SU-01", "ST-RAW", "SCREW", "AllWP", 160);
+    page("G9", "65536", "ST-FG", "SU-01", "TABLE", "WP-ASM", 10);
+    const std::pair<const char*, CheckRoutine> pages[] = {
+        {"X9", CheckExtTakeMate}, {"Y9", CheckExtTakeMate}, {"G9", CheckExtProduceIn}};
+    for (const auto& [pszCode, pfn] : pages)
+    {
+        ASSERT_EQ(RunInTransaction(pfn, "InOut", pszCode, 1), 1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+        m_checked.emplace_back(pfn, pszCode);
+        EXPECT_TRUE(AccountReconciles(Conn())) << pszCode;
+    }
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='X9'"), 50.8, 1e-6);
+    EXPECT_NEAR(Number("SELECT MateValue + Qty * Price FROM InOutDtl WHERE InOutCode='G9'"), 584,
+                0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 584, 0.005);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='E9'"), 2);
+    UncheckAll();
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// TABLE gets a third step, WP-FIN in house, after the outsourced WP-ASM.
+// Once WP-ASM's outsourced receipt is in, WP-FIN's Generate Procedure
+// Transfer moves the 10 tables it brought in (584.00, 58.40 a table), and
+// a second run finds nothing more; WP-FIN's receipt finishes PT0001 with
+// the tables worth what came in.
+TEST_P(OutsourcedStepTest, AnOutsourcedMiddleStepsGoodsAreTransferredToTheNextStep)
+{
+    Build()
+        .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
+             "'TABLE', 'WP-FIN', 0, 'W1', '')")
+        .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, ProduceType, "
+             "Workroom, ExtSupp, BeginDate, FinishDate, InFactFinishDate, ToProduceQty, Checked) "
+             "VALUES('PT0001', 'TABLE', 'P01', 'WP-FIN', 0, 'W1', '', '2004-01-05', "
+             "'2004-01-20', '2004-01-15', 10, 1)");
+    IssueAndCut();
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    EXPECT_EQ(TableCells(), Strings{"WP-ASM|10"});
+    EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='WP-ASM'"), 10);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 1);
+
+    ASSERT_TRUE(GenerateTakeWPProd(Row("WP-FIN"), &m_opener))
+        << ::testing::PrintToString(TakeBoxes());
+    TakeBoxes();
+    EXPECT_EQ(Lines("PT0001", "128"), (Strings{"BOARD|AllWP|40", "TABLE|WP-ASM|10"}));
+    EXPECT_FALSE(GenerateTakeWPProd(Row("WP-FIN"), &m_opener));
+    EXPECT_EQ(TakeBoxes(), Strings{"No Need to generate any pages!"});
+    CheckNew(CheckTakeMate, "128");
+    EXPECT_NEAR(Number("SELECT InOutDtl.Price FROM InOutDtl INNER JOIN InOut ON "
+                       "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode='128' AND "
+                       "InOutDtl.MateCode='TABLE'"),
+                58.4, 1e-6);
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=10, FinishedQty=10 WHERE WP='WP-FIN'");
+    ASSERT_TRUE(TransmitWPToProduceIn(Row("WP-FIN"), &m_opener));
+    CheckNew(CheckProduceIn, "16");
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 2);
+    EXPECT_EQ(TableCells(), Strings{"AllWP|10"});
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 584, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    UncheckAll();
+    EXPECT_NEAR(Number("SELECT SUM(Total) FROM MateLot"), 1620, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 } // namespace

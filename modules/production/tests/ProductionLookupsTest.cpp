@@ -189,9 +189,12 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
     const auto order = [this](const Source& src, const char* pszType)
     {
         Build()
-            .ProduceOrder(src.pszCode, {.checked = src.nState, .typeCode = pszType, .suppCode = "X"})
+            .ProduceOrder(src.pszCode,
+                          {.checked = src.nState, .typeCode = pszType, .suppCode = "X"})
             .Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Lot, WP, Qty, Price) "
                  "VALUES(?, 'M', 'L', 'AllWP', 10, 2)",
+                 {_variant_t(src.pszCode)})
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES(?, 'M', 10)",
                  {_variant_t(src.pszCode)});
     };
     // A material return gives back what the order's takes carried: the
@@ -283,6 +286,7 @@ TEST_P(ProductionLookupsTest, EachLookupOffersExactlyWhatItsCheckAccepts)
             Exec("DELETE FROM PODtl");
             Exec(CString("DELETE FROM ProduceOrderDtl WHERE ProduceOrderCode NOT IN ('E', 'P')"));
             Exec(CString("DELETE FROM ProduceOrder WHERE Code NOT IN ('E', 'P')"));
+            Exec(CString("DELETE FROM ProduceMate WHERE ProduceOrderCode NOT IN ('E', 'P')"));
             l.source(src);
 
             ASSERT_GT(BeginTrans(), 0);

@@ -104,17 +104,6 @@ protected:
     {
         return dynamic_cast<CDLDBGrid*>(v.GetDlgItem(kInOutDetailGridId));
     }
-    // A header field typed as the user types it: into a lookup's edit part,
-    // which takes the text as the user leaves it.
-    void TypeIntoField(CDataInputView& v, int nID, const char* pszText)
-    {
-        auto* pCombo = dynamic_cast<CDLLookupCombo*>(v.GetDlgItem(nID));
-        if (!pCombo) return Type(v, nID, pszText);
-        ::SetFocus(pCombo->GetEditPart()->m_hWnd);
-        ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
-        TypeText(pszText);
-        RunUntilIdle();
-    }
     static Strings Captions(CDLDBGrid& g)
     {
         Strings out;
@@ -601,16 +590,7 @@ TEST_P(MaterialPagesTest, AReturnLineTakesTheLotItsOrderTookAndATypedLotReplaces
     for (const Line& l : lines)
     {
         SCOPED_TRACE(std::string(l.pszMate) + " " + (l.pszTyped ? l.pszTyped : "-"));
-        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
-        const int nRow = g.GetRowCount() - 1;
-        g.SetFocus();
-        g.SetCurCell(nRow, nMateCol);
-        DeliverInput();
-        pMate->GetEditPart()->SetFocus();
-        TypeText(l.pszMate);
-        DeliverInput();
-        PressKey(VK_TAB);
-        DeliverInput();
+        const int nRow = TypeNewLineMaterial(g, *pMate, l.pszMate);
         EXPECT_EQ(g.GetCellText(nRow, nMateCol).str(), l.pszMate);
         EXPECT_EQ(g.GetCellText(nRow, nLotCol).str(), l.pszShown);
         if (l.pszTyped)

@@ -11,6 +11,7 @@
 #include "forms/DataInputView.h"
 #include "forms/DbObject.h"
 #include "grid/DLDBGrid.h"
+#include "grid/DLLookupCombo.h"
 #include "lists/ListViewShared.h"
 #include "modules/production/ProductionModule.h"
 #include "platform/data/Connection.h"
@@ -40,6 +41,46 @@ protected:
         for (const CFormLayoutRow& row : CAccountSchema::BuildFormLayoutRows())
             for (const char* pszTable : tables)
                 if (row.strTable == pszTable) Exec(row.strInsert);
+    }
+
+    // A header field typed as the user types it: into a lookup's edit part,
+    // which takes the text as the user leaves it.
+    void TypeIntoField(CDataInputView& v, int nID, const char* pszText)
+    {
+        auto* pCombo = dynamic_cast<CDLLookupCombo*>(v.GetDlgItem(nID));
+        if (!pCombo) return Type(v, nID, pszText);
+        ::SetFocus(pCombo->GetEditPart()->m_hWnd);
+        ::SendMessage(pCombo->GetEditPart()->m_hWnd, EM_SETSEL, 0, -1);
+        TypeText(pszText);
+        RunUntilIdle();
+    }
+
+    // The user's keys and clicks, each delivered as the program's loop does.
+    static void DeliverInput()
+    {
+        for (int n = 0; n < 3; ++n)
+        {
+            PumpWaitingMessages();
+            RunUntilIdle();
+        }
+    }
+
+    // A material typed into a new line's lookup cell as the user types it
+    // and left with Tab (a blank last line is taken as the new one); the
+    // line's row.
+    int TypeNewLineMaterial(CDLDBGrid& g, CDLLookupCombo& mate, const char* pszMate)
+    {
+        if (g.GetRowCount() == 0 || g.GetRowState(g.GetRowCount() - 1) != GridRowBlank) g.AddRow();
+        const int nRow = g.GetRowCount() - 1;
+        g.SetFocus();
+        g.SetCurCell(nRow, g.GetFieldIndex("MateCode"));
+        DeliverInput();
+        mate.GetEditPart()->SetFocus();
+        TypeText(pszMate);
+        DeliverInput();
+        PressKey(VK_TAB);
+        DeliverInput();
+        return nRow;
     }
 
     // The window as a PNG (see SavePicture).

@@ -551,11 +551,12 @@ TEST_P(WPProgressTest, TakeWPProdMovesThePreviousProductsOnceIntoTheWorkroom)
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("For ExtProduce, NOT here to generate TakeWPProd! "
                                                "You should generate them at ExtProduce list.")}));
     // Nothing of PAINT is in stock yet: nothing to move on, and the user is
-    // told what to do first.
+    // told what to do first: PAINT is done outside, so its goods come in
+    // on an outsourced receipt.
     Command("WELD", ID_WP_TAKE_WP_PROD);
     CString strFirst;
-    strFirst.Format(TranslateText("Nothing of work procedure %s has been received into stock yet. "
-                                  "Receive its goods first (->Transmit to Produce In).")
+    strFirst.Format(TranslateText("Nothing of work procedure %s has come in from its outsourcing "
+                                  "orders yet. Receive its goods first on an Outsourced In.")
                         .GetString(),
                     "PAINT");
     EXPECT_EQ(TakeBoxes(), (Strings{strFirst.str()}));
@@ -825,6 +826,22 @@ TEST_P(WPProgressTest, ExtProduceGivesOutWhatTheSameItemWasNotGivenYet)
     Command("CUT", ID_WP_EXT_PRODUCE);
     EXPECT_EQ(TakeBoxes(), (Strings{Translated("For Produce, can't generate ExtProduce!")}));
     EXPECT_EQ(Count("ProduceOrder"), 1);
+
+    // A step not sent to produce yet has nothing to give out, and the user
+    // is told to send it first.
+    Exec("UPDATE ProduceFinishDtl SET ToProduceQty=0 WHERE WP='PAINT'");
+    Grid().Requery();
+    Command("PAINT", ID_WP_EXT_PRODUCE);
+    CString strNotSent;
+    strNotSent.Format(TranslateText("Work procedure %s of %s (lot %s) has not been sent to produce "
+                                    "yet. Send it to produce first (Send To Produce), then "
+                                    "generate its outsourcing order.")
+                          .GetString(),
+                      "PAINT", "P", "P01");
+    EXPECT_EQ(TakeBoxes(), (Strings{strNotSent.str()}));
+    EXPECT_EQ(Count("ProduceOrder"), 1);
+    Exec("UPDATE ProduceFinishDtl SET ToProduceQty=10 WHERE WP='PAINT'");
+    Grid().Requery();
 
     // Open at PAINT: 10 less 2 finished. Another item's outsourcing order
     // of the same product and step is not subtracted; the item's own is.

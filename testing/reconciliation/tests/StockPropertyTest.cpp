@@ -113,6 +113,7 @@ protected:
             .ProduceOrder("E", {.checked = 1, .typeCode = "1", .suppCode = "S"})
             .Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Lot, WP, Qty, Price) "
                  "VALUES('E', 'H', 'L1', 'AllWP', 5, 2)")
+            .Row("INSERT INTO ProduceMate(ProduceOrderCode, MateCode, Total) VALUES('E', 'R1', 10)")
             .StockPage("EI", {.typeCode = "32768", .inStock = "S", .outStock = "A"})
             .StockLine("EI", "R1", "L1", 10)
             .Row("UPDATE InOut SET PageCode='E' WHERE Code='EI'")
@@ -794,10 +795,17 @@ FAB_BUSINESS_PROVIDERS(RoutingPropertyTest);
 // XS is routed S1 in house (W), S2 outsourced to S, S3 in house (W); its
 // bill takes 1 R1 at S1, 1 R2 at S2 and 1 R1 at S3. Produce order O8 makes
 // 2 XS: its issue I8 sends the R1 of both own steps, A8 receives the S1
-// goods; outsourcing order O9 (charge 1 a unit), made for S2, is sent the
-// S1 goods (T9) and its R2 (E9), and its receipt G9 brings the S2 goods
-// in, advancing O8's S2 step; T8 moves them on to S3 and B8 receives the
-// finished XS.
+// goods. S2 goes out in two batches, each made for it (charge 1 a unit):
+// outsourcing order O9 to S, the routing's outsourcer, and O10 to S9,
+// another one. Each is sent one unit of the S1 goods (T9, T10) and its R2
+// (E9, E10), and its receipt (G9, G10) brings the S2 goods in, advancing
+// O8's S2 step whoever does it; T8 moves both on to S3 and B8 receives the
+// finished XS. K9, typed by hand for O9, brings in one more unit of S2,
+// beyond what O9 ordered once G9 is in. Outsourcing order O11 gives S a
+// step P1 of XN (no bill, charge 1); of its two receipts typed by hand, H11
+// names the step, N11 leaves it at All Procedures, a line O11 does not
+// have. 5 finished XS stand in lot L1 at 20.00 beside the step goods, so
+// that the lot's cost is never what a step's goods are worth.
 class RoutingOutsourcedStepTest : public RoutingPropertyTest
 {
 protected:
@@ -805,7 +813,11 @@ protected:
     {
         RoutingPropertyTest::SetUp();
         if (IsSkipped()) return;
-        Build().Mate("XS", {.price = 0}).Lot("XS", "L1", 0, 0);
+        Build()
+            .Supp("S9")
+            .Mate("XS", {.price = 20, .total = 100})
+            .Lot("XS", "L1", 100, 20)
+            .OnHand("A", "XS", "L1", 5);
         Bom("XS", "R1", 1, "S1");
         Bom("XS", "R2", 1, "S2");
         Bom("XS", "R1", 1, "S3");
@@ -817,35 +829,76 @@ protected:
                         {_variant_t(pszStep), _variant_t(nType), _variant_t(pszWorkroom),
                          _variant_t(pszSupp)});
         Order("O8", "XS", 2, {"S1", "S2", "S3"}, {{"R1", 4}});
-        // The outsourced step is finished by its outsourced receipt alone.
+        // The outsourced step is finished by its outsourced receipts alone.
         Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S', FinishedGood=0 WHERE "
              "ProduceOrderCode='O8' AND WP='S2'");
-        Order("O9", "XS", 2, {}, {{"R2", 2}});
-        Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O9'");
-        Exec("UPDATE ProduceOrderDtl SET WP='S2', Price=1 WHERE ProduceOrderCode='O9'");
+        for (const auto& [pszOrder, pszSupp] : {std::pair{"O9", "S"}, std::pair{"O10", "S9"}})
+        {
+            Order(pszOrder, "XS", 1, {}, {{"R2", 1}});
+            Exec(CString("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='") + pszSupp +
+                 "' WHERE Code='" + pszOrder + "'");
+            Exec(CString("UPDATE ProduceOrderDtl SET WP='S2', Price=1 WHERE ProduceOrderCode='") +
+                 pszOrder + "'");
+        }
         Page("I8", "128", "W", "A", "O8", {{"R1", "AllWP", 4}});
         Page("A8", "16", "A", "W", "O8", {{"XS", "S1", 2}});
-        Page("T9", "32768", "S", "A", "O9", {{"XS", "S1", 2}});
-        Page("E9", "32768", "S", "A", "O9", {{"R2", "AllWP", 2}});
-        Page("G9", "65536", "A", "S", "O9", {{"XS", "S2", 2}});
+        Page("T9", "32768", "S", "A", "O9", {{"XS", "S1", 1}});
+        Page("E9", "32768", "S", "A", "O9", {{"R2", "AllWP", 1}});
+        Page("G9", "65536", "A", "S", "O9", {{"XS", "S2", 1}});
+        Page("T10", "32768", "S9", "A", "O10", {{"XS", "S1", 1}});
+        Page("E10", "32768", "S9", "A", "O10", {{"R2", "AllWP", 1}});
+        Page("G10", "65536", "A", "S9", "O10", {{"XS", "S2", 1}});
         Page("T8", "128", "W", "A", "O8", {{"XS", "S2", 2}});
         Page("B8", "16", "A", "W", "O8", {{"XS", "AllWP", 2}});
+        // XN has no bill: its goods wait for no issue.
+        Build().Mate("XN", {.price = 0}).Lot("XN", "L1", 0, 0);
+        Order("O11", "XN", 1, {}, {});
+        Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S' WHERE Code='O11'");
+        Exec("UPDATE ProduceOrderDtl SET WP='P1', Price=1 WHERE ProduceOrderCode='O11'");
+        Page("H11", "65536", "A", "S", "O11", {{"XN", "P1", 1}});
+        Page("N11", "65536", "A", "S", "O11", {{"XN", "AllWP", 1}});
+        Page("K9", "65536", "A", "S", "O9", {{"XS", "S2", 1}});
+    }
+    // What the outsourcing orders' lines received beyond what they ordered.
+    double ReceivedBeyondOrdered()
+    {
+        return Number("SELECT COALESCE(SUM(ProduceOrderDtl.InfactQty - ProduceOrderDtl.Qty), 0) "
+                      "FROM ProduceOrderDtl INNER JOIN ProduceOrder ON "
+                      "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code WHERE "
+                      "ProduceOrder.TypeCode='1' AND ProduceOrderDtl.InfactQty > "
+                      "ProduceOrderDtl.Qty");
     }
 };
 
+// The pages in their plain order; a page's needs are the pages whose goods
+// it takes on, comma-separated. The receipts typed by hand come last.
 const std::vector<CRoutingPage> kOutsourcedStepPages = {
     {"I8", CheckTakeMate},           {"A8", CheckProduceIn},
     {"T9", CheckExtTakeMate, "A8"},  {"E9", CheckExtTakeMate},
-    {"G9", CheckExtProduceIn, "T9"}, {"T8", CheckTakeMate, "G9"},
-    {"B8", CheckProduceIn, "T8"},
+    {"G9", CheckExtProduceIn, "T9"}, {"T10", CheckExtTakeMate, "A8"},
+    {"E10", CheckExtTakeMate},       {"G10", CheckExtProduceIn, "T10"},
+    {"T8", CheckTakeMate, "G9,G10"}, {"B8", CheckProduceIn, "T8"},
+    {"H11", CheckExtProduceIn},      {"K9", CheckExtProduceIn, "T9"},
+    {"N11", CheckExtProduceIn},
 };
 
+bool Needs(const CRoutingPage& page, const std::string& strCode)
+{
+    if (!page.pszNeeds) return false;
+    const std::string strNeeds = std::string(",") + page.pszNeeds + ",";
+    return strNeeds.find("," + strCode + ",") != std::string::npos;
+}
+
 // The product's pages checked and unchecked in random order (a page that
-// takes goods waits for the receipt that brings them, and its receipt for
-// it to go back), the books reconciling after every step; a step may be
-// refused with one message. Made in the plain order, both orders finish
-// with nothing left in production and the 2 XS are worth 2 x (3 + 4.5 +
-// 3) and the charge of 2. Each seed prints what it did.
+// takes goods waits for the receipts that bring them, and a receipt for
+// the pages that took them on to go back), the books reconciling after
+// every step; a step may be refused with one message. No outsourcing
+// order line ever receives more than it ordered, and the receipt that
+// matches no order line is never checked. Made in the plain order, every order
+// finishes with nothing left in production, S2 is finished by both
+// batches, each outsourcer is owed its charge, the 2 XS are worth 2 x (3 +
+// 4.5 + 3) and the charge of 2 beside the 5 at 20.00, XN its charge, and
+// K9 and N11 are refused. Each seed prints what it did.
 TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
 {
     ASSERT_TRUE(AccountReconciles(Conn()));
@@ -861,10 +914,13 @@ TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
         {
             return std::any_of(kOutsourcedStepPages.begin(), kOutsourcedStepPages.end(),
                                [&](const CRoutingPage& other)
-                               {
-                                   return other.pszNeeds && checked[other.pszCode] &&
-                                          std::string(other.pszNeeds) == page.pszCode;
-                               });
+                               { return checked[other.pszCode] && Needs(other, page.pszCode); });
+        };
+        auto ready = [&](const CRoutingPage& page)
+        {
+            return std::all_of(kOutsourcedStepPages.begin(), kOutsourcedStepPages.end(),
+                               [&](const CRoutingPage& other)
+                               { return !Needs(page, other.pszCode) || checked[other.pszCode]; });
         };
         int nPosted = 0, nRefused = 0;
         auto step = [&](const CRoutingPage& page, int nDirection)
@@ -884,12 +940,14 @@ TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
         {
             const CRoutingPage& page = kOutsourcedStepPages[pick(random)];
             const int nDirection = checked[page.pszCode] ? -1 : 1;
-            if (nDirection == 1 && page.pszNeeds && !checked[page.pszNeeds]) continue;
+            if (nDirection == 1 && !ready(page)) continue;
             if (nDirection == -1 && held(page)) continue;
             SCOPED_TRACE(::testing::Message()
                          << "step " << nStep << ": " << page.pszCode << " " << nDirection);
             step(page, nDirection);
             ASSERT_TRUE(AccountReconciles(Conn()));
+            EXPECT_FALSE(checked["N11"]);
+            EXPECT_NEAR(ReceivedBeyondOrdered(), 0, 1e-9);
         }
         std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused
                   << " refused" << std::endl;
@@ -908,16 +966,29 @@ TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
     for (const CRoutingPage& page : kOutsourcedStepPages)
     {
         SCOPED_TRACE(page.pszCode);
-        ASSERT_EQ(RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, 1), 1)
-            << ::testing::PrintToString(TakeBoxes());
+        const bool bTypedByHand = page.pszCode[0] == 'N' || page.pszCode[0] == 'K';
+        const int nResult = RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, 1);
+        const std::vector<std::string> boxes = TakeBoxes();
+        EXPECT_EQ(nResult, bTypedByHand ? 0 : 1) << ::testing::PrintToString(boxes);
+        if (bTypedByHand)
+        {
+            EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        }
     }
-    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XS'"), 23, 0.005);
-    EXPECT_NEAR(TotalStockValue(Conn()), dStart + 2, 0.005);
-    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O8'"), 2);
-    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O9'"), 2);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XS'"), 100 + 23, 0.005);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XN'"), 1, 0.005);
+    EXPECT_NEAR(TotalStockValue(Conn()), dStart + 3, 0.005);
+    for (const char* pszOrder : {"O8", "O9", "O10", "O11"})
+    {
+        EXPECT_EQ(Number(CString("SELECT Checked FROM ProduceOrder WHERE Code='") + pszOrder + "'"),
+                  2)
+            << pszOrder;
+    }
     EXPECT_EQ(Number("SELECT FinishedGood FROM ProduceFinishDtl WHERE ProduceOrderCode='O8' AND "
                      "WP='S2'"),
               2);
+    EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='S9'"), 1, 0.005);
+    EXPECT_NEAR(Number("SELECT Balance FROM Supp WHERE Code='S'"), 2, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
     Conn()->RollbackTrans();
 }

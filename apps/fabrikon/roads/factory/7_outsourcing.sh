@@ -93,17 +93,15 @@ road_shot outsourcing-order
 road_print_pdf outsourcing-order
 
 # The issue: generated from the list (the count of half-made pages, then
-# of issue pages), opened from its list, checked.
+# of issue pages), Yes to open the page made; checked.
 ext_order_command $ITEM_EXT_ISSUE
 road_answer "with the count of half-made pages"
 road_answer "with the count of issue pages"
+road_answer "to open the issue page"
+road_wait_title "^Outsourcing Material Issue - "
 road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Lot, d.Qty
   FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=32768" \
   "ETM0001|ST-RAW|SU-02|EP0001|SCREW|L1|100"
-road_menu_at d $EXT_ISSUE_ITEM
-road_wait_title "^Outsourcing Material Issue List - "
-road_click 88 111 1 2
-road_wait_title "^Outsourcing Material Issue - "
 road_check InOut ETM0001
 road_print_pdf outsourcing-issue
 road_expect "SELECT TakeMateQty FROM ProduceMate WHERE ProduceOrderCode='EP0001'" "100"

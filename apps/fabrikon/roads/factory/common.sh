@@ -31,8 +31,11 @@
 #   lists_goods   (from 7_outsourcing) the purchase, production and
 #                 outsourcing lists, suppliers and materials printed
 #   production_mixed (from 7_outsourcing) the table's assembly sent
-#                 out: a produce order's cut made in house, its outsourcing
-#                 order made from the assembly's step, both orders finished
+#                 out between two steps in house: a produce order's cut
+#                 made in house, its outsourcing order made from the
+#                 assembly's step and given to another outsourcer, its
+#                 receipt typed by hand, the finishing step's transfer
+#                 generated, both orders finished
 #   production_batches (from 7_outsourcing) a second batch of tables
 #                 beside the first in its lot, its last received on a
 #                 receipt typed by hand; an order stopped after a price
@@ -261,12 +264,13 @@ goods_store_onhand() {
   road_print_pdf "$1"
 }
 
-# A produce order's progress tab, its first two steps' rows (window
+# A produce order's progress tab, its first three steps' rows (window
 # places), and the items of a row's right-click menu (screen places; the
 # menu's items are 28 apart, its separators 9).
 WP_TAB="330 265"
 WP_ROW_1="610 325"
 WP_ROW_2="610 349"
+WP_ROW_3="610 373"
 ITEM_WP_SEND="680 565"
 ITEM_WP_EXT_PRODUCE="680 593"
 ITEM_WP_TAKE_WP_PROD="680 630"

@@ -119,19 +119,17 @@ SCREW|20"
 road_check ProduceOrder EP0002
 road_shot outsourcing-order
 
-# The issue generated from the order's row (the second), opened from the
-# second row of the issue list, checked: both steps' material goes out.
+# The issue generated from the order's row (the second), Yes to open the
+# page made; checked: both steps' material goes out.
 ext_row_command 2 $ITEM_EXT_ISSUE
 road_answer "with the count of half-made pages"
 road_answer "with the count of issue pages"
+road_answer "to open the issue page"
+road_wait_title "^Outsourcing Material Issue - "
 road_wait_query "SELECT i.Code, i.OutStock, i.InStock, d.MateCode, d.Lot, d.Qty
   FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.PageCode='EP0002'
   ORDER BY d.MateCode" "ETM0002|ST-RAW|SU-02|BRASS|P01|10
 ETM0002|ST-RAW|SU-02|SCREW|L1|20"
-road_menu_at d $EXT_ISSUE_ITEM
-road_wait_title "^Outsourcing Material Issue List - "
-road_click 88 135 1 2
-road_wait_title "^Outsourcing Material Issue - "
 road_check InOut ETM0002
 road_shot outsourcing-issue
 road_expect "SELECT Code, Price, Total FROM Mate WHERE Code IN ('BRASS', 'SCREW') ORDER BY Code" \

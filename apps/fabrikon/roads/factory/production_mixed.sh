@@ -1,39 +1,55 @@
 #!/usr/bin/env bash
 # The factory road, stage production_mixed (the stages: common.sh).
-# A product made in house at its first step and sent out at its second,
-# beside the 25 tables the production road finished: the assembly of
-# TABLE handed to the plating firm on the material page's routing, boards
-# bought, a plan of ten turned into a produce order, its issue, the cut
-# received, the outsourcing order made from the assembly's progress row,
-# its issue and its receipt, all through the generated pages; both orders
-# finish. The goods store's on-hand list is read after the cut and at the
-# end. Nothing is saved for later stages.
+# A product made in house at its first step, sent out at its second and
+# finished in house at a third, beside the 25 tables the production road
+# finished: the assembly of TABLE handed to the plating firm and a
+# finishing step added on the material page's routing, boards bought, a
+# plan of ten turned into a produce order, its issue, the cut received,
+# the outsourcing order made from the assembly's progress row given to
+# another outsourcer than the routing's, its issue, its receipt typed by
+# hand, the finishing step's transfer generated from its row and its
+# goods received; both orders finish. The goods store's on-hand list is
+# read after the cut and at the end. Nothing is saved for later stages.
 source "$(dirname "$0")/common.sh"
 factory_start 7_outsourcing
 
 # Worked by hand: on hand before, 25 TABLE in lot P01 worth 1,481.50
 # (59.26 a table), 1,000 SCREW worth 370.00 (0.37), no BOARD; SU-01 is
 # owed 165.10, SU-02 15.00. A TABLE takes 4 BOARD at WP-CUT (in house) and
-# 16 SCREW at WP-ASM (sent out to SU-02, 2.00 a table).
+# 16 SCREW at WP-ASM (sent out; the routing names SU-02); WP-FIN (in
+# house) takes no material.
 #   Bought: 40 BOARD at 12.70 = 508.00 (SU-01 owed 673.10).
 #   Produce order of 10 TABLE (lot P01, the table's newest): its material
 #   list and issue hold the cut's boards only, 40 BOARD = 508.00; the
 #   screws are the firm's to get.
 #   WP-CUT: 10 cut tables received at 508.00 / 10 = 50.80 into lot P01
 #   beside the 25 finished ones: 35 tables worth 1,989.50.
-#   The outsourcing order for WP-ASM: 10 TABLE at 2.00 = 20.00; its
-#   material list the assembly's screws only, 160 SCREW. Its issue sends
-#   the 10 cut tables at what their receipt brought in, 508.00 (not the
-#   lot's 56.84 a table), and 160 SCREW at 0.37 = 59.20 (840 SCREW worth
-#   310.80 stay); the lot is back to 25 tables worth 1,481.50.
-#   Its receipt brings 10 TABLE in worth 508.00 + 59.20 + 20.00 = 587.20
-#   (58.72 a table) and finishes both orders: lot P01 holds 35 tables
-#   worth 1,481.50 + 587.20 = 2,068.70 (59.11 a table), nothing is left in
-#   production, SU-02 is owed 15.00 + 20.00 = 35.00.
+#   The outsourcing order for WP-ASM, made for SU-02 and given to SU-01:
+#   10 TABLE at 2.00 = 20.00; its material list the assembly's screws
+#   only, 160 SCREW. Its issue sends the 10 cut tables at what their
+#   receipt brought in, 508.00 (not the lot's 56.84 a table), and 160
+#   SCREW at 0.37 = 59.20 (840 SCREW worth 310.80 stay); the lot is back
+#   to 25 tables worth 1,481.50.
+#   Its receipt, typed by hand (the line takes lot P01 and step WP-ASM
+#   from the order's one line of TABLE), brings 10 assembled tables in
+#   worth 508.00 + 59.20 + 20.00 = 587.20 (58.72 a table; the lot 2,068.70)
+#   and finishes the outsourcing order; the produce order's WP-ASM has
+#   finished 10, whoever did it, and SU-01 is owed 673.10 + 20.00 =
+#   693.10 (SU-02 still 15.00).
+#   WP-FIN's transfer, generated from its row, takes the 10 tables the
+#   outsourced receipt brought in at 58.72 = 587.20 (the lot back to
+#   1,481.50); its receipt brings them in as finished tables at 587.20 and
+#   finishes the produce order: lot P01 holds 35 tables worth 1,481.50 +
+#   587.20 = 2,068.70 (59.11 a table), nothing is left in production.
 
-# The assembly sent out: TABLE's page from the material list (its third
-# row), the routing tab, WP-ASM's kind 1 (outsourced) and its outsourcer
-# SU-02; saved.
+# The finishing step's work procedure, typed as the account's first ones.
+road_new_record "$MENU_WORK_PROCEDURE" "Work Procedure List" "Work Procedure" WorkProcedure "WP-FIN" \
+  "Finishing" step-finishing
+
+# The assembly sent out and the finishing added: TABLE's page from the
+# material list (its third row), the routing tab, WP-ASM's kind 1
+# (outsourced) and its outsourcer SU-02, a third row WP-FIN in DP-MK;
+# saved.
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_click 240 159
@@ -42,12 +58,15 @@ road_wait_title "^Material - "
 road_click 452 327
 pick 165 398 1
 pick 315 398 SU-02
-road_click 465 422
+pick 90 422 WP-FIN
+pick 240 422 DP-MK
+road_click 465 446
 road_shot table-routing-outsourced
 road_tool save
-road_wait_query "SELECT WP, ProduceType, ExtSupp FROM WPListDtl WHERE MateCode='TABLE'
-  ORDER BY ID" "WP-CUT|0|
-WP-ASM|1|SU-02"
+road_wait_query "SELECT WP, ProduceType, Workroom, ExtSupp FROM WPListDtl WHERE MateCode='TABLE'
+  ORDER BY ID" "WP-CUT|0|DP-MK|
+WP-ASM|1|DP-MK|SU-02
+WP-FIN|0|DP-MK|"
 
 # The boards: a purchase order typed as the purchase road's, received
 # from the list's transmit.
@@ -84,7 +103,8 @@ road_wait_query "SELECT Code, WorkRoomCode FROM ProduceOrder WHERE POCode='PP000
 road_check ProduceOrder PT0002
 road_wait_query "SELECT WP, Lot, ProduceType, ToProduceQty FROM ProduceFinishDtl
   WHERE ProduceOrderCode='PT0002' ORDER BY ID" "WP-CUT|P01|0|10
-WP-ASM|P01|1|0"
+WP-ASM|P01|1|0
+WP-FIN|P01|0|0"
 road_expect "SELECT MateCode, Total FROM ProduceMate WHERE ProduceOrderCode='PT0002'" "BOARD|40"
 
 # The issue generated from the order's row (the second), checked: the
@@ -108,9 +128,10 @@ road_expect "SELECT Total FROM MateLot WHERE MateCode='TABLE' AND Lot='P01'" "19
 goods_store_onhand onhand-after-cut
 
 # WP-ASM: sent to produce with the 10 cut, its outsourcing order made
-# from the row (the count told); the order opened from the outsourcing
-# list's second row, the firm's charge of 2.00 typed, Yes to rebuild its
-# material list: the assembly's screws only; checked.
+# from the row (the count told) for the routing's SU-02; the order opened
+# from the outsourcing list's second row, given to SU-01 instead, the
+# charge of 2.00 typed, Yes to rebuild its material list: the assembly's
+# screws only; checked.
 order_wp 2
 order_send $WP_ROW_2 10
 order_wp_command $WP_ROW_2 $ITEM_WP_EXT_PRODUCE
@@ -123,6 +144,7 @@ road_wait_title "^Outsourcing Order List - "
 road_click 130 135
 road_tool edit
 road_wait_title "^Outsourcing Order - "
+pick 760 190 SU-01
 road_click 989 641
 sleep 0.5
 road_click 989 641
@@ -132,47 +154,94 @@ road_keys Return
 road_wait_query "SELECT Price FROM ProduceOrderDtl WHERE ProduceOrderCode='EP0002'" "2"
 road_tool save
 road_answer "to rebuild the material list"
-road_wait_query "SELECT Total FROM ProduceOrder WHERE Code='EP0002'" "20"
+road_wait_query "SELECT WorkRoomCode, Total FROM ProduceOrder WHERE Code='EP0002'" "SU-01|20"
 road_expect "SELECT MateCode, Total FROM ProduceMate WHERE ProduceOrderCode='EP0002'" "SCREW|160"
 road_check ProduceOrder EP0002
 road_shot outsourcing-order
 
 # The issue generated from the outsourcing order's row: the cut tables
-# on a half-made page, the screws on an issue page; each opened from the
-# issue list and checked.
+# on a half-made page, the screws on an issue page, Yes to open the page
+# made last (the screws'); each checked, the half-made page opened from
+# the issue list's second row.
 ext_row_command 2 $ITEM_EXT_ISSUE
 road_answer "with the count of half-made pages"
 road_answer "with the count of issue pages"
+road_answer "to open the issue page made last"
+road_wait_title "^Outsourcing Material Issue - "
 road_wait_query "SELECT i.Code, i.OutStock, i.InStock, d.MateCode, d.WP, d.Lot, d.Qty
   FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.PageCode='EP0002'
-  ORDER BY i.Code" "ETM0002|ST-FG|SU-02|TABLE|WP-CUT|P01|10
-ETM0003|ST-RAW|SU-02|SCREW|AllWP|L1|160"
-for row in 2 3; do
-  road_menu_at d $EXT_ISSUE_ITEM
-  road_wait_title "^Outsourcing Material Issue List - "
-  road_keys F5
-  sleep 0.5
-  road_click 88 $((111 + 24 * (row - 1))) 1 2
-  road_wait_title "^Outsourcing Material Issue - "
-  road_check InOut "ETM000$row"
-done
+  ORDER BY i.Code" "ETM0002|ST-FG|SU-01|TABLE|WP-CUT|P01|10
+ETM0003|ST-RAW|SU-01|SCREW|AllWP|L1|160"
+road_check InOut ETM0003
+road_menu_at d $EXT_ISSUE_ITEM
+road_wait_title "^Outsourcing Material Issue List - "
+road_keys F5
+sleep 0.5
+road_click 88 135 1 2
+road_wait_title "^Outsourcing Material Issue - "
+road_check InOut ETM0002
 road_expect "SELECT InOutCode, Price FROM InOutDtl WHERE InOutCode IN ('ETM0002', 'ETM0003')
   ORDER BY InOutCode" "ETM0002|50.8
 ETM0003|0.37"
 road_expect "SELECT Total FROM MateLot WHERE MateCode='TABLE' AND Lot='P01'" "1481.5"
 road_expect "SELECT Price, Total FROM Mate WHERE Code='SCREW'" "0.37|310.8"
 
-# The receipt from the list's transmit, checked: both orders finish.
-ext_row_command 2 $ITEM_EXT_IN
-road_answer "after the transmit to the receipt"
+# The receipt typed by hand: a new page from the Outsourced In list, the
+# order, the outsourcer and the goods store picked by their codes, TABLE
+# typed and left with Tab (the line takes lot P01 and step WP-ASM from the
+# order's one line of TABLE), Tab past them to the quantity, 10; saved,
+# checked: the outsourcing order finishes, the produce order's WP-ASM has
+# finished 10.
+road_menu_at d $EXT_IN_ITEM
+road_wait_title "^Outsourced In List - "
+road_tool new
 road_wait_title "^Outsourced In - "
-road_wait_query "SELECT i.Code, i.InStock, d.MateCode, d.WP, d.Qty FROM InOut i
-  JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=65536 AND i.PageCode='EP0002'" \
-  "EPI0002|ST-FG|TABLE|WP-ASM|10"
+pick 285 208 EP0002
+pick 280 248 SU-01
+pick 740 250 ST-FG
+road_click 637 346
+road_type TABLE
+road_keys Tab
+road_shot outsourced-in-step-filled
+road_keys Tab Tab
+road_type 10
+road_keys Return
+road_shot outsourced-in-typed
+road_tool save
+road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Lot, d.WP, d.Qty
+  FROM InOut i JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=65536 AND
+  i.PageCode='EP0002'" "EPI0002|SU-01|ST-FG|EP0002|TABLE|P01|WP-ASM|10"
 road_check InOut EPI0002
 road_shot outsourced-in
 road_print_pdf outsourced-in
 road_expect "SELECT MateValue, Price FROM InOutDtl WHERE InOutCode='EPI0002'" "567.2|2"
+road_expect "SELECT Code, Checked FROM ProduceOrder WHERE Code IN ('EP0002', 'PT0002')
+  ORDER BY Code" "EP0002|2
+PT0002|1"
+road_expect "SELECT FinishedGood FROM ProduceFinishDtl WHERE ProduceOrderCode='PT0002'
+  AND WP='WP-ASM'" "10"
+road_expect "SELECT Total FROM MateLot WHERE MateCode='TABLE' AND Lot='P01'" "2068.7"
+
+# WP-FIN: sent to produce (10); its transfer generated from its row (the
+# 10 tables the outsourced receipt brought in), checked; finished,
+# received as finished tables, checked: the produce order finishes.
+order_wp 2
+order_send $WP_ROW_3 10
+order_made_page $WP_ROW_3 $ITEM_WP_TAKE_WP_PROD "Take Material"
+road_wait_query "SELECT i.Code, i.InStock, d.MateCode, d.WP, d.Qty FROM InOut i JOIN InOutDtl d
+  ON d.InOutCode=i.Code WHERE i.TypeCode=128 AND i.PageCode='PT0002' AND d.WP='WP-ASM'" \
+  "TM0004|DP-MK|TABLE|WP-ASM|10"
+road_check InOut TM0004
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='TM0004'" "58.72"
+road_expect "SELECT Total FROM MateLot WHERE MateCode='TABLE' AND Lot='P01'" "1481.5"
+order_wp 2
+order_finish $WP_ROW_3 PT0002 WP-FIN 10
+order_made_page $WP_ROW_3 $ITEM_WP_TO_PRODUCE_IN "Produce In"
+road_wait_query "SELECT i.Code, d.MateCode, d.WP, d.Qty FROM InOut i JOIN InOutDtl d
+  ON d.InOutCode=i.Code WHERE i.TypeCode=16 AND i.PageCode='PT0002' AND d.WP='AllWP'" \
+  "PRI0004|TABLE|AllWP|10"
+road_check InOut PRI0004
+road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='PRI0004'" "58.72"
 road_expect "SELECT Code, Checked FROM ProduceOrder WHERE Code IN ('EP0002', 'PT0002')
   ORDER BY Code" "EP0002|2
 PT0002|2"
@@ -181,8 +250,8 @@ goods_store_onhand onhand-after-receipt
 road_quit
 
 # After both orders, as worked by hand.
-road_expect "SELECT Code, Balance FROM Supp ORDER BY Code" "SU-01|673.1
-SU-02|35"
+road_expect "SELECT Code, Balance FROM Supp ORDER BY Code" "SU-01|693.1
+SU-02|15"
 road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY MateCode" \
   "BRASS|ST-RAW|100
 SCREW|ST-RAW|840
