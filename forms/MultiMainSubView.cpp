@@ -395,6 +395,7 @@ BOOL CMultiMainSubView::SaveRecord()
         CDLDBGrid* pGrid;
         CDLDBGrid::CRowsSnapshot rows;
         CDLDBGrid::CWrittenLines written;
+        CString strStoredLink; // the key the grid's lines are stored under
     };
     std::vector<Snapshot> snapshots;
     // A code the record may not take is told before a line is written
@@ -412,12 +413,14 @@ BOOL CMultiMainSubView::SaveRecord()
     {
         CDLDBGrid* pGrid = AsGrid(pWnd);
         if (!pGrid || !pGrid->GetSubPageLink()) continue;
+        const CString strStoredLink = pGrid->GetLinkValue(0);
         pGrid->SetLinkValue(0, m_sCode);
         // A cell the grid refuses to take (it told why) stops the save: the
         // line stays on screen as typed, for correcting.
         if (!pGrid->CommitCurCell()) return FALSE;
         pGrid->UpdateAllTotal();
-        snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot(), pGrid->GetWrittenLines()});
+        snapshots.push_back(
+            {pGrid, pGrid->TakeRowsSnapshot(), pGrid->GetWrittenLines(), strStoredLink});
     }
     m_nClosedState = 0;
     // An empty code and an unchanged record are told by the base save.
@@ -443,8 +446,9 @@ BOOL CMultiMainSubView::SaveRecord()
             continue;
         }
         // The query is opened again on the rows as they are stored, under
-        // the key they are stored with.
-        snap.pGrid->SetLinkValue(0, m_strOldCode);
+        // the key they are stored with: a new page's lines, written as
+        // they were typed, hang on the code typed, not on the old one.
+        snap.pGrid->SetLinkValue(0, snap.strStoredLink);
         snap.pGrid->RestoreRowsSnapshot(snap.rows);
         snap.pGrid->SetLinkValue(0, m_sCode);
     }
