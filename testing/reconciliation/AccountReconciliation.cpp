@@ -9,6 +9,8 @@ std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection
     problems.insert(problems.end(), stock.begin(), stock.end());
     std::vector<std::string> unjournalled = UnjournalledCheckedPages(pConnection);
     problems.insert(problems.end(), unjournalled.begin(), unjournalled.end());
+    std::vector<std::string> codes = UnknownLineCodes(pConnection);
+    problems.insert(problems.end(), codes.begin(), codes.end());
     return problems;
 }
 
