@@ -212,10 +212,9 @@ protected:
             .Stock("W2")
             .Cust("C1")
             .Supp("S1")
-            .Mate("M1")
-            .Lot("M1", "P01")
-            .OnHand("W", "M1", "P01", 10)
-            .WorkProcedure("W1");
+            .Mate("M1", {.price = 1, .total = 10})
+            .Lot("M1", "P01", 10, 1)
+            .OnHand("W", "M1", "P01", 10);
     }
 };
 

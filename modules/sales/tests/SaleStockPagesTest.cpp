@@ -771,9 +771,11 @@ protected:
     {
         SaleStockPagesTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // 20 of each on hand at 1.
+        Exec("UPDATE Mate SET Total=20 WHERE Code IN ('M1', 'M2')");
         Build()
-            .Lot("M1", "P01")
-            .Lot("M2", "P01")
+            .Lot("M1", "P01", 20, 1)
+            .Lot("M2", "P01", 20, 1)
             .OnHand("A", "M1", "P01", 20)
             .OnHand("A", "M2", "P01", 20)
             .WorkProcedure("W1");
