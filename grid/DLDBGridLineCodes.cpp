@@ -149,7 +149,7 @@ BOOL CDLDBGrid::RowValuesFit(int nRow)
             Tell(strMsg);
             return FALSE;
         }
-        if (field.FieldType != GridFieldString) continue;
+        if (field.FieldType != GridFieldString && field.FieldType != GridFieldNotes) continue;
         const Field* pField = WrittenField(Recordset, field.FieldName);
         if (!pField) continue;
         const DataTypeEnum type = pField->GetType();
