@@ -395,7 +395,7 @@ BOOL CMultiMainSubView::SaveRecord()
         CDLDBGrid* pGrid;
         CDLDBGrid::CRowsSnapshot rows;
         CDLDBGrid::CWrittenLines written;
-        CString strStoredLink; // the key the grid's lines are stored under
+        CString strStoredLink; // the code the grid hung on as the save began
     };
     std::vector<Snapshot> snapshots;
     // A code the record may not take is told before a line is written
@@ -446,9 +446,10 @@ BOOL CMultiMainSubView::SaveRecord()
             continue;
         }
         // The query is opened again on the rows as they are stored, under
-        // the key they are stored with: a new page's lines, written as
-        // they were typed, hang on the code typed, not on the old one.
-        snap.pGrid->SetLinkValue(0, snap.strStoredLink);
+        // the key they are stored with: a stored page's under its old code
+        // until a save carries them, a new page's, written as they were
+        // typed, under the code it hung on when the save began.
+        snap.pGrid->SetLinkValue(0, m_bAddNew ? snap.strStoredLink : m_strOldCode);
         snap.pGrid->RestoreRowsSnapshot(snap.rows);
         snap.pGrid->SetLinkValue(0, m_sCode);
     }

@@ -60,7 +60,9 @@ std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnecti
 // of every line of a checked page (quotes and enquiries aside), of every
 // on-hand cell, lot and stock journal row is not empty and is a material,
 // and the work procedure of those that have one is "AllWP" (all
-// procedures) or a work procedure. A line posted under a material or step
+// procedures) or a work procedure (a produce order line's empty one is the
+// whole product, as its check reads it). A line posted under a material or
+// step
 // that does not exist agrees with the cells it moved and passes every
 // other check.
 std::vector<std::string> UnknownLineCodes(const ConnectionPtr& pConnection);

@@ -27,6 +27,9 @@ struct CCodeRows
 {
     const char* pszSql;
     const char* pszWP; // the work-procedure column, or null
+    // An empty work procedure stands for the whole product: an order line
+    // written so is posted as all procedures.
+    bool bEmptyWPIsAll = false;
 };
 
 // The lines of checked pages (the quotes and enquiries, whose check posts
@@ -49,7 +52,7 @@ const CCodeRows kCodeRows[] = {
      "ProduceOrderDtl.WP AS WP FROM ProduceOrderDtl JOIN ProduceOrder ON "
      "ProduceOrder.Code=ProduceOrderDtl.ProduceOrderCode WHERE ProduceOrder.Checked IN (1, 2) "
      "ORDER BY ProduceOrderDtl.ID",
-     "WP"},
+     "WP", true},
     {"SELECT 'on-hand cell of stock ' || StockCode || ', lot ' || COALESCE(Lot, '') AS Name, "
      "MateCode, WP FROM OnHand ORDER BY ID",
      "WP"},
@@ -79,6 +82,7 @@ std::vector<std::string> UnknownLineCodes(const ConnectionPtr& pConnection)
                                    "' is not a material of the account");
             if (!rows.pszWP) continue;
             const std::string strWP = Text(rs, rows.pszWP);
+            if (rows.bEmptyWPIsAll && strWP.empty()) continue;
             if (CodeKey(strWP) != "allwp" && !workProcedures.contains(CodeKey(strWP)))
                 problems.push_back(Text(rs, "Name") + " of material " + strMate +
                                    ": work procedure '" + strWP + "' is not a work procedure");
