@@ -496,6 +496,7 @@ BOOL CMultiMainSubView::SaveRecord()
         CDLDBGrid* pGrid;
         CDLDBGrid::CRowsSnapshot rows;
         CDLDBGrid::CWrittenLines written;
+        CString strStoredLink; // the code the grid hung on as the save began
     };
     std::vector<Snapshot> snapshots;
     // A code the record may not take is told before a line is written
@@ -513,12 +514,14 @@ BOOL CMultiMainSubView::SaveRecord()
     {
         CDLDBGrid* pGrid = AsGrid(pWnd);
         if (!pGrid || !pGrid->GetSubPageLink()) continue;
+        const CString strStoredLink = pGrid->GetLinkValue(0);
         pGrid->SetLinkValue(0, m_sCode);
         // A cell the grid refuses to take (it told why) stops the save: the
         // line stays on screen as typed, for correcting.
         if (!pGrid->CommitCurCell()) return FALSE;
         pGrid->UpdateAllTotal();
-        snapshots.push_back({pGrid, pGrid->TakeRowsSnapshot(), pGrid->GetWrittenLines()});
+        snapshots.push_back(
+            {pGrid, pGrid->TakeRowsSnapshot(), pGrid->GetWrittenLines(), strStoredLink});
     }
     m_nClosedState = 0;
     // An empty code and an unchanged record are told by the base save.
@@ -544,8 +547,10 @@ BOOL CMultiMainSubView::SaveRecord()
             continue;
         }
         // The query is opened again on the rows as they are stored, under
-        // the key they are stored with.
-        snap.pGrid->SetLinkValue(0, m_strOldCode);
+        // the key they are stored with: a stored page's under its old code
+        // until a save carries them, a new page's, written as they were
+        // typed, under the code it hung on when the save began.
+        snap.pGrid->SetLinkValue(0, m_bAddNew ? snap.strStoredLink : m_strOldCode);
         snap.pGrid->RestoreRowsSnapshot(snap.rows);
         snap.pGrid->SetLinkValue(0, m_sCode);
     }

@@ -115,8 +115,10 @@ public:
     // Asked before row nRow is inserted or updated; FALSE refuses the write
     // (the grid writes nothing and reports the row as not written, so a
     // page save rolls back). The grid that refuses tells the user why. Here
-    // a line whose material was typed and names no material is refused
-    // (RowMaterialFound); a grid that overrides this asks its base too.
+    // a line without a material (RowHasMaterial), a line whose material was
+    // typed and names no material (RowMaterialFound) and a line whose work
+    // procedure or stock names none (RowCodesFound) are refused; a grid
+    // that overrides this asks its base too.
     virtual BOOL CanWriteRow(int nRow);
 
     // Query and loading.
@@ -516,6 +518,32 @@ protected:
     // a transaction on a server, so the material stays until the line is
     // written.
     BOOL RowMaterialFound(int nRow, BOOL bTell);
+    // The column of the material the grid writes (MateCode), or -1.
+    int WrittenMaterialColumn() const;
+    // FALSE (told, naming the line) when the grid writes a material column
+    // and row nRow's is empty: a line of goods names its goods.
+    BOOL RowHasMaterial(int nRow) const;
+    // Row nRow is a new line, never written, whose material is not typed
+    // yet: the cells committed in it wait in the row, unwritten, until the
+    // material is typed (or a page save refuses the line, RowHasMaterial).
+    BOOL AwaitsMaterial(int nRow) const;
+    // A new line that holds no text in any column the grid writes (the
+    // user typed into it and emptied it again): a save passes it over.
+    BOOL IsEmptyNewRow(int nRow) const;
+    // FALSE (told, naming the line and the code) when a work-procedure
+    // (WP) or stock (StockCode) column the grid writes names no work
+    // procedure or stock in a new line or one the user changed; "AllWP",
+    // all procedures, is always one.
+    BOOL RowCodesFound(int nRow) const;
+    // FALSE (told, naming the line and the column) when a cell does not
+    // suit the column it is written into: a number column's text is no
+    // number, or a text is longer than its field holds (GBK bytes, as the
+    // account counts them). Asked by every insert and update, so a typed
+    // and an imported line are told alike, before the database refuses.
+    BOOL RowValuesFit(int nRow);
+    // TRUE when the cell is a new line's, or differs from the text the line
+    // was loaded with.
+    BOOL IsCellTyped(int nRow, int nCol) const;
     void RepaintRow(int nRow);
 
     BOOL m_bTotalsStale = TRUE;

@@ -62,7 +62,10 @@ CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, in
     {
     case GridFieldString:
         if (str.IsEmpty() && field.FieldName == "Lot") str = "P01";
-        if (str.IsEmpty() && !bUpdate && field.FieldName == "WP") str = "AllWP";
+        // An emptied work procedure is all procedures, as a new line's is,
+        // and so is its name as the grid shows it: no line names none.
+        if (field.FieldName == "WP" && (str.IsEmpty() || str == WorkProcedureName("AllWP")))
+            str = "AllWP";
         break;
     case GridFieldDate:
         if (str.IsEmpty()) str = TodayText();
@@ -168,7 +171,7 @@ void CDLDBGrid::NoteAddedLine()
 
 BOOL CDLDBGrid::CanWriteRow(int nRow)
 {
-    return RowMaterialFound(nRow, TRUE);
+    return RowHasMaterial(nRow) && RowMaterialFound(nRow, TRUE) && RowCodesFound(nRow);
 }
 
 CString CDLDBGrid::TypedLineMaterial(int nRow) const
@@ -203,7 +206,7 @@ BOOL CDLDBGrid::RowMaterialFound(int nRow, BOOL bTell)
 
 BOOL CDLDBGrid::AddRecord(int nRow, int)
 {
-    if (!IsValidRow(nRow) || !CanWriteRow(nRow)) return FALSE;
+    if (!IsValidRow(nRow) || !CanWriteRow(nRow) || !RowValuesFit(nRow)) return FALSE;
     try
     {
         if (!Recordset.AddNew()) return FALSE;
@@ -271,7 +274,8 @@ void CDLDBGrid::RefuseDuplicateLine(int nRow) const
 
 BOOL CDLDBGrid::UpdateRecord(int nRow)
 {
-    if (!IsValidRow(nRow) || !Recordset.IsOpen() || !CanWriteRow(nRow)) return FALSE;
+    if (!IsValidRow(nRow) || !Recordset.IsOpen() || !CanWriteRow(nRow) || !RowValuesFit(nRow))
+        return FALSE;
     try
     {
         // The record the row was loaded from, wherever it stands now.
@@ -519,6 +523,8 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
                 BOOL bWritten = HoldMateRows(std::move(mateCodes));
                 for (int i = 0; i < GetRowCount() && bWritten; ++i)
                 {
+                    // A new line typed into and emptied again holds nothing.
+                    if (IsEmptyNewRow(i)) SetRowState(i, GridRowBlank);
                     switch (GetRowState(i))
                     {
                     case GridRowLoaded:
@@ -531,7 +537,9 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
                         bWritten = UpdateRecord(i);
                         break;
                     case GridRowDeleted:
-                        bWritten = DeleteRecord(i);
+                        // A new line deleted before it was ever written
+                        // (it waited for its material) has no record.
+                        bWritten = GetRecordKeys(i) ? DeleteRecord(i) : TRUE;
                         break;
                     default:
                         break;
@@ -552,6 +560,10 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
 BOOL CDLDBGrid::OnCellCommitted(int nRow)
 {
     if (nRow < 0 || !Recordset.IsOpen()) return FALSE;
+    // A new line waits for its material before it is written: a user who
+    // starts with its quantity goes on to the material's cell. Its codes and
+    // figures are told at once all the same.
+    if (AwaitsMaterial(nRow)) return RowValuesFit(nRow) && RowCodesFound(nRow);
     if (!SaveRow(nRow, TRUE, FALSE))
     {
         // The rows show what is stored again, and so do the totals.

@@ -182,6 +182,7 @@ BOOL CStockLineGrid::CanWriteRow(int nRow)
         return FALSE;
     }
     if (!m_bImporting) return CCustomGrid::CanWriteRow(nRow);
+    if (!RowHasMaterial(nRow) || !RowCodesFound(nRow)) return FALSE;
     if (RowMaterialFound(nRow, FALSE)) return TRUE;
     m_refusedMates.Add(GetCellTextByName(nRow, "MateCode"));
     return FALSE;

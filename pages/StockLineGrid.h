@@ -72,7 +72,9 @@ public:
     // The settings, the columns and their cell editors of the kind.
     void SetupColumns() override;
     // Refuses a line whose lot is longer than kStockLotBytes or whose
-    // material is not found (shown, or collected while an import runs).
+    // material is not found (shown, or collected while an import runs), and
+    // one without a material or whose work procedure names none (shown, an
+    // import's too).
     BOOL CanWriteRow(int nRow) override;
 
     // After the base write: the row's on-hand is read for the stock the

@@ -12,6 +12,7 @@
 #include "common/db/SqlExec.h"
 #include "platform/base/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -36,6 +37,19 @@ constexpr PostingString kPostingStrings[] = {
 void ShowBox(const CString& strText)
 {
     AfxMessageBox(strText, MB_OK);
+}
+
+// The work procedure of a line of finished goods: all procedures.
+constexpr const char* kLineAllProcedures = "AllWP";
+
+// A code as the account compares codes: ASCII letters without regard to
+// case.
+std::string CodeKey(const CString& strCode)
+{
+    std::string key = strCode.str();
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
 }
 } // namespace
 
@@ -273,13 +287,69 @@ bool CCheckFrame::RefuseLineQuantity(const RecordsetPtr& pLines,
 
 bool CCheckFrame::LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMateField) const
 {
+    std::vector<CLineCodes> lines;
     std::vector<CString> mateCodes;
     if (MoveFirstSet(pLines))
+    {
+        const bool bHasId = pLines->GetFields().Find("ID") >= 0;
+        const bool bHasWP = pLines->GetFields().Find("WP") >= 0;
         for (; !pLines->IsEOF(); pLines->MoveNext())
-            mateCodes.push_back(GetFieldString(pLines, lpszMateField));
+        {
+            CLineCodes line;
+            line.nId = bHasId ? GetFieldInt(pLines, "ID") : static_cast<int>(lines.size());
+            line.strMate = GetFieldString(pLines, lpszMateField);
+            line.bHasWP = bHasWP;
+            if (bHasWP) line.strWP = GetFieldString(pLines, "WP");
+            mateCodes.push_back(line.strMate);
+            lines.push_back(std::move(line));
+        }
+    }
     const bool bLocked = LockMateRows(std::move(mateCodes), m_decimals) != FALSE;
+    const bool bFound = bLocked && (m_nDirection != 1 || RefuseLineWithUnknownCode(lines));
     MoveFirstSet(pLines);
-    return bLocked;
+    return bFound;
+}
+
+bool CCheckFrame::RefuseLineWithUnknownCode(std::vector<CLineCodes> lines) const
+{
+    // Lines are named by their place on the page, as its grid shows them.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const CLineCodes& a, const CLineCodes& b) { return a.nId < b.nId; });
+    std::set<std::string> workProcedures;
+    if (!ReadLineWorkProcedures(lines, workProcedures)) return false;
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
+        const CLineCodes& line = lines[n];
+        const int nLine = static_cast<int>(n) + 1;
+        CString strText;
+        if (CString(line.strMate).Trim().IsEmpty())
+        {
+            strText.Format(TranslateText("Page(%s): line %d has no material. Enter its material "
+                                         "code, or delete the line."),
+                           m_strCode.GetString(), nLine);
+            Refuse(strText);
+            return false;
+        }
+        BOOL bFound = FALSE;
+        if (!FindMateRow(line.strMate, bFound)) return false;
+        if (!bFound)
+        {
+            strText.Format(TranslateText("Page(%s): the material '%s' of line %d is not found. "
+                                         "Enter a material of the account, or delete the line."),
+                           m_strCode.GetString(), line.strMate.GetString(), nLine);
+            Refuse(strText);
+            return false;
+        }
+        if (!line.bHasWP || CodeKey(line.strWP) == CodeKey(kLineAllProcedures) ||
+            workProcedures.contains(CodeKey(line.strWP)))
+            continue;
+        strText.Format(TranslateText("Page(%s): the work procedure '%s' of line %d is not found. "
+                                     "Enter a work procedure of the account, or delete the line."),
+                       m_strCode.GetString(), line.strWP.GetString(), nLine);
+        Refuse(strText);
+        return false;
+    }
+    return true;
 }
 
 int CCheckFrame::Refuse(const CString& strText) const
@@ -319,6 +389,23 @@ bool CCheckFrame::WriteStockPageTotal() const
     strSql.Format("UPDATE InOut SET Total=%f WHERE Code=%s ", dTotal,
                   SqlQuote(m_strCode).GetString());
     return ExecuteSQL(strSql) != FALSE;
+}
+
+bool CCheckFrame::ReadLineWorkProcedures(const std::vector<CLineCodes>& lines,
+                                         std::set<std::string>& found) const
+{
+    CString strCodes;
+    std::set<std::string> asked;
+    for (const CLineCodes& line : lines)
+        if (line.bHasWP && CodeKey(line.strWP) != CodeKey(kLineAllProcedures) &&
+            asked.insert(CodeKey(line.strWP)).second)
+            strCodes += (strCodes.IsEmpty() ? "" : ",") + SqlQuote(line.strWP);
+    if (strCodes.IsEmpty()) return true;
+    CScopedSet codes(OpenSet("SELECT Code FROM WorkProcedure WHERE Code IN (" + strCodes + ")"));
+    if (!codes) return false;
+    for (; !codes.Get()->IsEOF(); codes.Get()->MoveNext())
+        found.insert(CodeKey(GetFieldString(codes.Get(), "Code")));
+    return true;
 }
 
 MateState LookupMate(const CString& strMateCode)

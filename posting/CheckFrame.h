@@ -43,6 +43,8 @@
 #include "platform/data/Recordset.h"
 
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 // Plain: check from 0 or 2, uncheck from 1. Order: check from 0, uncheck
@@ -115,7 +117,13 @@ public:
     // every line, in code order, and moves back to the first line. Called
     // before the line pass reads any stock, cost, counter or order line of
     // those materials. The decimals the locks read are kept (Decimals).
-    // False when a lock could not be had (shown).
+    // On check, whatever wrote the lines, it then refuses the first line
+    // (by its place on the page) whose material is empty or names no
+    // material, or whose work procedure (a WP column) names no work
+    // procedure ("AllWP" is all of them), naming the page, the line and
+    // the code; nothing is posted. An uncheck takes back what its check
+    // posted and is never refused for it. False when a lock or a read
+    // failed (shown) or a line was refused.
     bool LockLineMaterials(const RecordsetPtr& pLines, LPCTSTR lpszMateField = "MateCode") const;
 
     // The options row of the account, read at the first question of the run.
@@ -147,6 +155,22 @@ public:
     const CString& FailHead() const { return m_strFailHead; }
 
 private:
+    // The codes of one line as LockLineMaterials reads them.
+    struct CLineCodes
+    {
+        int nId = 0; // the line's ID: its place on the page
+        CString strMate;
+        bool bHasWP = false;
+        CString strWP;
+    };
+    // The refusal of LockLineMaterials; the materials are held already.
+    bool RefuseLineWithUnknownCode(std::vector<CLineCodes> lines) const;
+    // The work procedures the lines name that the account holds (codes
+    // lowered as the account compares them), read in one statement. False
+    // after a failed read (shown).
+    bool ReadLineWorkProcedures(const std::vector<CLineCodes>& lines,
+                                std::set<std::string>& found) const;
+
     // Refuses a direction other than 1 and -1 (shown); true when it is one
     // of them.
     bool TestDirection() const;

@@ -284,20 +284,23 @@ void ReadMateBatches(const ConnectionPtr& pConnection, const std::vector<CString
 }
 
 // The decimals of the materials read in batches and kept under the codes as
-// asked. Outside a transaction nothing is kept. FALSE (shown) when a read
-// failed.
+// asked; each material found is held by the current run (CHeldRowLocks) as
+// HoldMateRows holds it. Outside a transaction nothing is kept. FALSE
+// (shown) when a read failed.
 BOOL KeepDecimals(const ConnectionPtr& pConnection, const std::vector<CString>& codes,
                   CMateDecimals& decimals)
 {
     if (pConnection->GetTransactionLevel() == 0 || codes.empty()) return TRUE;
+    CHeldRowLocks* pHeld = CHeldRowLocks::Current();
     try
     {
         ReadMateBatches(pConnection, codes, ",Mate.QtyDot,Mate.PriceDot",
                         [&](Recordset& rs)
                         {
-                            decimals.Keep(CString(rs.GetCollect("AskedCode")),
-                                          DecimalsValue(rs.GetCollect("QtyDot")),
+                            const CString strCode(rs.GetCollect("AskedCode"));
+                            decimals.Keep(strCode, DecimalsValue(rs.GetCollect("QtyDot")),
                                           DecimalsValue(rs.GetCollect("PriceDot")));
+                            if (pHeld) pHeld->Keep(*pConnection, "Mate", "Code", strCode);
                         });
         return TRUE;
     }

@@ -112,8 +112,10 @@ BOOL FindMateRow(const CString& strMateCode, BOOL& bFound);
 BOOL LockMateRows(std::vector<CString> mateCodes);
 // The same, keeping the QtyDot and PriceDot of every row the locks read in
 // decimals: the lock's read fetches them with the row, so rounding by them
-// afterwards costs no further read. On SQLite, where no row is read,
-// nothing is kept.
+// afterwards costs no further read. On SQLite, where locking reads nothing,
+// the rows are read in batches inside the caller's transaction (outside one
+// nothing is kept), and each found is held as HoldMateRows holds it, so a
+// FindMateRow of the run finds it without a read.
 BOOL LockMateRows(std::vector<CString> mateCodes, CMateDecimals& decimals);
 // Finds which of the materials exist before their lines are checked one by
 // one: each found is held by the current run (CHeldRowLocks), so the lines'

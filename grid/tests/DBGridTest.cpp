@@ -564,7 +564,7 @@ protected:
     }
 };
 
-TEST_P(DBGridSaveTest, InsertGivesLotAndWPTheirDefaultsUpdateOnlyTheLot)
+TEST_P(DBGridSaveTest, InsertAndUpdateGiveLotAndWPTheirDefaults)
 {
     Build().Mate("A1", {.priceDot = 1}).StockPage("P1");
     CDLDBGrid& g = MakeLotGrid();
@@ -579,15 +579,44 @@ TEST_P(DBGridSaveTest, InsertGivesLotAndWPTheirDefaultsUpdateOnlyTheLot)
     EXPECT_EQ(g.GetRowState(0), GridRowLoaded);
     EXPECT_STREQ(g.GetCellText(0, 2), "P01"); // reloaded from the record
 
-    // An update: an empty Lot becomes P01 again, an empty WP stays empty,
-    // and Money is written with the material's PriceDot.
+    // An update: an empty Lot becomes P01 again, an empty WP AllWP (a line
+    // names no work procedure that is none), and Money is written with the
+    // material's PriceDot.
     Fill(0, {{2, ""}, {3, ""}, {5, "9.87"}});
     g.SetRowState(0, GridRowChanged);
     g.SetModified(TRUE);
     ASSERT_TRUE(g.OnCellCommitted(0));
-    EXPECT_EQ(Text("SELECT Lot || '/' || WP FROM InOutDtl WHERE InOutCode='P1'"), "P01/");
+    EXPECT_EQ(Text("SELECT Lot || '/' || WP FROM InOutDtl WHERE InOutCode='P1'"), "P01/AllWP");
     EXPECT_DOUBLE_EQ(Number("SELECT Price FROM InOutDtl WHERE MateCode='A1'"), 9.9);
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// A cell written as a sheet's import writes it, past the cell's editor: a
+// text in a number column is named with its line and column, and neither
+// the new line nor a stored one takes it.
+TEST_P(DBGridSaveTest, ATextInANumberColumnIsNamedWithItsLineAndColumn)
+{
+    Build().Mate("A1").Mate("A2").StockPage("P1");
+    CDLDBGrid& g = MakeLotGrid();
+    ASSERT_NE(g.AddRow(), nullptr);
+    Fill(0, {{1, "A1"}, {4, "twelve"}});
+    g.SetRowState(0, GridRowAdded);
+    g.SetModified(TRUE);
+    EXPECT_FALSE(g.OnCellCommitted(0));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Line 1, Qty: \"twelve\" is not a number!"});
+    EXPECT_EQ(Count("InOutDtl"), 0);
+
+    Fill(0, {{4, "12"}});
+    g.SetRowState(0, GridRowAdded);
+    ASSERT_TRUE(g.OnCellCommitted(0));
+    Fill(0, {{5, "1,2x"}});
+    g.SetRowState(0, GridRowChanged);
+    g.SetModified(TRUE);
+    EXPECT_FALSE(g.OnCellCommitted(0));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Line 1, Price: \"1,2x\" is not a number!"});
+    EXPECT_EQ(Text("SELECT CAST(Qty AS INT) || '/' || CAST(COALESCE(Price, 0) AS INT) FROM "
+                   "InOutDtl"),
+              "12/0");
 }
 
 TEST_P(DBGridSaveTest, EmptyDateBecomesTodayAndBoolIsWrittenAsANumber)

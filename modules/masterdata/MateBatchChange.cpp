@@ -1,6 +1,7 @@
 #include "modules/masterdata/MateBatchChange.h"
 
 #include "common/LanguageTable.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "grid/DLGrid.h"
 #include "platform/base/Variant.h"
@@ -31,6 +32,19 @@ constexpr MateBatchField kFields[] = {
     {"Total", "StockTotal", GridFieldTotalMoney},
     {"QtyDot", "QtyDot", GridFieldNumber},
     {"PriceDot", "PriceDot", GridFieldNumber}};
+
+// The figures the stock ledgers keep: posting writes them, and the
+// reconciliation holds them to the material's lots.
+constexpr const char* kLedgerFields[] = {"Total"};
+
+// The code fields and the table whose codes each takes.
+struct MateBatchCodeField
+{
+    const char* pszField;
+    const char* pszTable;
+};
+constexpr MateBatchCodeField kCodeFields[] = {{"StockCode", "StockWorkroom"},
+                                              {"LastSuppCode", "Supp"}};
 
 const MateBatchField* FindField(const CString& strField)
 {
@@ -106,6 +120,36 @@ CString MateBatchRefusedText(const CString& strField, const CString& strValue)
     str.Format(TranslateText("The value %s does not suit the field %s!"), strValue.GetString(),
                pField ? TranslateText(pField->pszCaption).GetString() : strField.GetString());
     return str;
+}
+
+BOOL MateBatchValueAllowed(const CString& strField, const CString& strValue, CString& strRefusal)
+{
+    strRefusal.Empty();
+    const MateBatchField* pField = FindField(strField);
+    const CString strCaption = pField ? TranslateText(pField->pszCaption) : CString(strField);
+    for (const char* pszLedger : kLedgerFields)
+        if (strField == pszLedger)
+        {
+            strRefusal.Format(TranslateText("%s is kept by the stock ledgers from the material's "
+                                            "lots; it can't be changed here."),
+                              strCaption.GetString());
+            return FALSE;
+        }
+    for (const MateBatchCodeField& c : kCodeFields)
+    {
+        if (strField != c.pszField || strValue.IsEmpty()) continue;
+        RecordsetPtr pSet = OpenSet(CString("SELECT Code FROM ") + c.pszTable + " WHERE Code=?",
+                                    {_variant_t(strValue)});
+        if (!pSet) return FALSE;
+        const BOOL bFound = !pSet->IsEOF();
+        CloseSet(pSet);
+        if (bFound) return TRUE;
+        strRefusal.Format(TranslateText("%s: \"%s\" is not in the list. Pick an item from the "
+                                        "list, or clear the field."),
+                          strCaption.GetString(), strValue.GetString());
+        return FALSE;
+    }
+    return TRUE;
 }
 
 int ApplyMateBatchChange(const CString& strField, int nType, const CString& strValue,

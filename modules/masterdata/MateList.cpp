@@ -338,6 +338,12 @@ void CMateView::OnBatchChangeField()
     const std::vector<CString> codes = SelectedCodes(TRUE);
     if (codes.empty()) return;
     // The value is checked once, before any material is changed.
+    CString strRefusal;
+    if (!MateBatchValueAllowed(dlg.GetFieldName(), dlg.GetFieldValue(), strRefusal))
+    {
+        if (!strRefusal.IsEmpty()) AfxMessageBox(strRefusal, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CString strProbe;
     if (!BuildMateBatchSql(dlg.GetFieldName(), dlg.GetFieldType(), dlg.GetFieldValue(), CString(),
                            strProbe))

@@ -4,13 +4,11 @@
 #include "common/Allowment.h"
 #include "common/Rights.h"
 #include "common/business/RecordCopy.h"
-#include "common/LanguageTable.h"
 #include "common/db/OpenSet.h"
 #include "grid/DLLookupCombo.h"
 #include "grid/LookupCombos.h"
 #include "lists/ListColumns.h"
 #include "modules/production/ProductionPageDlgs.h"
-#include "platform/base/MessageBox.h"
 
 namespace
 {
@@ -172,15 +170,7 @@ void CProduceInDtlGrid::SetupColumns()
 
 BOOL CProduceInDtlGrid::CanWriteRow(int nRow)
 {
-    if (GetCellTextByName(nRow, "MateCode").IsEmpty())
-    {
-        CString strText;
-        strText.Format(TranslateText("Line %d has no material code. Type the code in the "
-                                     "material code column."),
-                       GetRowNumberBase() + GetRowLine(nRow) + 1);
-        AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
+    if (!RowHasMaterial(nRow)) return FALSE;
     FillOrderLineKey(nRow);
     return CStockLineGrid::CanWriteRow(nRow);
 }

@@ -19,8 +19,10 @@
 #include "posting/ProducePlanCheck.h"
 #include "posting/PurcOrderCheck.h"
 #include "posting/QuoteCheck.h"
+#include "posting/QuickCheck.h"
 #include "posting/SaleOrderCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
+#include "testing/reconciliation/AccountReconciliation.h"
 
 namespace
 {
@@ -193,6 +195,114 @@ TEST_P(CheckFrameTest, MarkingFailureShowsTheFailureHeadAlone)
 }
 
 FAB_BUSINESS_PROVIDERS(CheckFrameTest);
+
+// Lines written past the grid (an import of old, a station of an earlier
+// version, a hand-made row) with a code that names nothing: the check
+// refuses the page, names the line by its place and the code, and posts
+// nothing; the page's good lines alone are then checked as usual.
+class LineCodeCheckTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("W")
+            .Stock("W2")
+            .Cust("C1")
+            .Supp("S1")
+            .Mate("M1", {.price = 1, .total = 10})
+            .Lot("M1", "P01", 10, 1)
+            .OnHand("W", "M1", "P01", 10);
+    }
+};
+
+TEST_P(LineCodeCheckTest, ALineWhoseMaterialOrWorkProcedureNamesNothingIsRefusedByItsPlace)
+{
+    enum class Kind
+    {
+        SaleQuick,
+        PurcQuick,
+        Transfer,
+        SaleOrder
+    };
+    const struct
+    {
+        const char* pszCode;
+        Kind kind;
+        const char* pszMate; // the bad line's material and work procedure
+        const char* pszWP;
+        bool bBadLineFirst;
+        const char* pszBox;
+    } cases[] = {
+        {"Q1", Kind::SaleQuick, "", "AllWP", false,
+         "Page Q1: line 2 has no material. Enter its material code, or delete the line."},
+        {"Q2", Kind::SaleQuick, "  ", "AllWP", true,
+         "Page Q2: line 1 has no material. Enter its material code, or delete the line."},
+        {"Q3", Kind::PurcQuick, "GHOST", "AllWP", false,
+         "Page Q3: the material 'GHOST' of line 2 is not found. Enter a material of the "
+         "account, or delete the line."},
+        {"Q4", Kind::PurcQuick, "M1", "2.5", false,
+         "Page Q4: the work procedure '2.5' of line 2 is not found. Enter a work procedure of "
+         "the account, or delete the line."},
+        {"T1", Kind::Transfer, "M1", "100", true,
+         "Page T1: the work procedure '100' of line 1 is not found. Enter a work procedure of "
+         "the account, or delete the line."},
+        {"SO1", Kind::SaleOrder, "GONE", "", false,
+         "Page SO1: the material 'GONE' of line 2 is not found. Enter a material of the account, "
+         "or delete the line."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszCode);
+        const bool bSale = c.kind == Kind::SaleOrder;
+        CheckRoutine pfn = CheckSale;
+        if (c.kind == Kind::SaleQuick)
+        {
+            pfn = CheckSaleQuick;
+            Build().StockPage(c.pszCode, {.typeCode = "4096", .custCode = "C1", .outStock = "W"});
+        }
+        else if (c.kind == Kind::PurcQuick)
+        {
+            pfn = CheckPurcQuick;
+            Build().StockPage(c.pszCode, {.typeCode = "8192", .suppCode = "S1", .inStock = "W"});
+        }
+        else if (c.kind == Kind::Transfer)
+        {
+            pfn = CheckInOut;
+            Build().StockPage(c.pszCode, {.typeCode = "4", .inStock = "W2", .outStock = "W"});
+        }
+        else
+            Build().SaleOrder(c.pszCode, {.custCode = "C1"});
+        const LPCTSTR lpszTable = bSale ? "Sale" : "InOut";
+        auto line = [&](const char* pszMate, const char* pszLot, double dQty)
+        {
+            if (bSale)
+                Build().SaleLine(c.pszCode, pszMate, dQty, 4);
+            else
+                Build().StockLine(c.pszCode, pszMate, pszLot, dQty, 4);
+        };
+        if (!c.bBadLineFirst) line("M1", "P01", 2);
+        line(c.pszMate, "L2", 1);
+        if (c.bBadLineFirst) line("M1", "P01", 2);
+        if (!bSale) Exec(CString("UPDATE InOutDtl SET WP='") + c.pszWP + "' WHERE Lot='L2'");
+
+        EXPECT_EQ(ChangesOfRefusal(pfn, lpszTable, c.pszCode, 1), "");
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszBox});
+
+        // Without the line the page is checked.
+        Exec(bSale ? CString("DELETE FROM SaleDtl WHERE MateCode<>'M1'")
+                   : CString("DELETE FROM InOutDtl WHERE Lot='L2'"));
+        EXPECT_EQ(RunInTransaction(pfn, lpszTable, c.pszCode, 1), 1);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    }
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W' AND MateCode='M1'"), 8);
+    EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE StockCode='W2' AND MateCode='M1'"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(LineCodeCheckTest);
 
 TEST(CheckDispatchTest, EveryModuleId)
 {

@@ -167,6 +167,7 @@ TEST_P(FixCheckTest, FixOutStockLimits)
 TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
 {
     Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    Build().WorkProcedure("WP1");
     Exec("UPDATE InOutDtl SET WP='WP1', BadQty=1 WHERE InOutCode='FI'");
     Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, Qty) VALUES('FI', 'A', 'L9', 3)");
     ASSERT_EQ(RunInTransaction(CheckFixIn, "InOut", "FI", 1), 1);

@@ -23,6 +23,8 @@ protected:
         // (two work procedures, 150 and 100), delivered out of stock W.
         Build()
             .Stock("W")
+            .Mate("M")
+            .Mate("N")
             .Cust("C1", 500)
             .CustOpening("C1", 200)
             .Row("UPDATE Cust SET PreBalance=80")
@@ -112,7 +114,6 @@ TEST_P(GatheringCheckTest, EachGoodsPageIsReadOncePerCheck)
 
 TEST_P(GatheringCheckTest, UncheckingAfterARecodeFreesTheRenamedLines)
 {
-    Build().Mate("M");
     ASSERT_EQ(Check(1), 1);
     ASSERT_EQ(RenameMateCode("M", "M2"), 1);
     EXPECT_EQ(Text("SELECT MateCode FROM GatheringDtl ORDER BY ID"), "M2");
@@ -256,6 +257,7 @@ TEST_P(GatheringCheckTest, AnAdvanceUsedByALaterPageIsNotUnchecked)
         .Supp("S1", 90)
         .StockPage("PI1", {.checked = 1, .suppCode = "S1"})
         .StockLine("PI1", "M", "L1", 1, 90)
+        .StockMove("PI1", "", "M", "L1", 1)
         .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
              "VALUES('S1', 'PI1', 'M', 'L1', 90, 90)")
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount, IsPrePay) VALUES('PA1', "
@@ -282,6 +284,7 @@ TEST_P(GatheringCheckTest, PaymentToASupplier)
         .SuppOpening("S1", 310)
         .StockPage("PI1", {.checked = 1, .suppCode = "S1"})
         .StockLine("PI1", "M", "L1", 1, 90)
+        .StockMove("PI1", "", "M", "L1", 1)
         .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
              "VALUES('S1', 'PI1', 'M', 'L1', 90, 400)")
         .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, 'S1', 90)",
@@ -369,6 +372,7 @@ TEST_P(GatheringCheckTest, AMoneyLinePaysOnlyACheckedPageOfItsOwnPartnerAndSide)
         .Cust("C2", 40)
         .StockPage("DO2", {.checked = 1, .typeCode = "2", .custCode = "C2"})
         .StockLine("DO2", "M", "L1", 1, 40)
+        .StockMove("DO2", "", "M", "L1", -1)
         .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
              "VALUES('C2', 'DO2', 'M', 'L1', 40, 40)")
         .Supp("S1")
@@ -432,6 +436,7 @@ TEST_P(GatheringCheckTest, AReceiptSetsOffAReturn)
     Build()
         .StockPage("RT1", {.checked = 1, .typeCode = "32", .custCode = "C1"})
         .StockLine("RT1", "M", "L1", 1, 50)
+        .StockMove("RT1", "", "M", "L1", 1)
         .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, OutportQty, Balance) "
              "VALUES('C1', 'RT1', 'M', 'L1', 50, 450)")
         .Row("UPDATE Cust SET Balance=450")

@@ -18,10 +18,12 @@ protected:
         // S1 stands at 200: an earlier opening balance of 120 and purchase
         // receipt PR1 of 80. C1 stands at its earlier opening of 40.
         Build()
+            .Mate("M")
             .Supp("S1", 200)
             .SuppOpening("S1", 120)
             .StockPage("PR1", {.checked = 1, .typeCode = "1", .suppCode = "S1"})
             .StockLine("PR1", "M", "L1", 2, 40)
+            .StockMove("PR1", "", "M", "L1", 2)
             .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
                  "VALUES('S1', 'PR1', 'M', 'L1', 80, 200)")
             .Cust("C1", 40)
@@ -90,8 +92,10 @@ TEST_P(OpeningBalanceCheckTest, AnOpeningAfterTradingAddsToWhatIsOwed)
         .Cust("C2", 500)
         .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C2"})
         .StockLine("DO1", "M", "L1", 2, 100)
+        .StockMove("DO1", "", "M", "L1", -2)
         .StockPage("DO2", {.checked = 1, .typeCode = "2", .custCode = "C2"})
         .StockLine("DO2", "M", "L1", 3, 100)
+        .StockMove("DO2", "", "M", "L1", -3)
         .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
              "VALUES('C2', 'DO1', 'M', 'L1', 200, 200)")
         .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
@@ -99,6 +103,7 @@ TEST_P(OpeningBalanceCheckTest, AnOpeningAfterTradingAddsToWhatIsOwed)
         .Supp("S2", -60)
         .StockPage("RO1", {.checked = 1, .typeCode = "64", .suppCode = "S2"})
         .StockLine("RO1", "M", "L1", 1, 60)
+        .StockMove("RO1", "", "M", "L1", -1)
         .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, OutportQty, Balance) "
              "VALUES('S2', 'RO1', 'M', 'L1', 60, -60)")
         .Row("INSERT INTO RevInit(Code, InitDate) VALUES('RI2', '2004-01-20')")

@@ -71,11 +71,9 @@ TEST_P(ProduceOrderCheckTest, CompletionRowsFollowTheRouting)
         .RoutingStep("M", "W1", 1, "R1")
         .RoutingStep("M", "W2", 2, "", "S1")
         .RoutingStep("M", "W3")
-        .RoutingStep("GHOST", "W1") // no Mate row: no routing
         .Order("O1")
         .OrderLine("O1", "M", {.saleCode = "S", .lot = "L1", .qty = 40})
-        .OrderLine("O1", "N", {.lot = "L2", .qty = 7})
-        .OrderLine("O1", "GHOST", {.lot = "L3", .qty = 3});
+        .OrderLine("O1", "N", {.lot = "L2", .qty = 7});
     ASSERT_EQ(Produce("O1", 1), 1);
     EXPECT_EQ(Column("SELECT WP FROM ProduceFinishDtl WHERE MateCode='M' ORDER BY ID"),
               (Texts{"W1", "W2", "W3"}));
@@ -87,13 +85,8 @@ TEST_P(ProduceOrderCheckTest, CompletionRowsFollowTheRouting)
     EXPECT_EQ(Text("SELECT SaleCode FROM ProduceFinishDtl WHERE WP='W3'"), "S");
     EXPECT_EQ(Number("SELECT COUNT(*) FROM ProduceFinishDtl WHERE Checked=1 AND "
                      "BeginDate IS NOT NULL AND FinishDate IS NOT NULL"),
-              5);
-    for (const char* pszMate : {"N", "GHOST"})
-    {
-        CString strSql;
-        strSql.Format("SELECT WP FROM ProduceFinishDtl WHERE MateCode='%s'", pszMate);
-        EXPECT_EQ(Column(strSql), Texts{"AllWP"}) << pszMate;
-    }
+              4);
+    EXPECT_EQ(Column("SELECT WP FROM ProduceFinishDtl WHERE MateCode='N'"), Texts{"AllWP"});
     EXPECT_EQ(Number("SELECT ToProduceQty FROM ProduceFinishDtl WHERE MateCode='N'"), 7);
 
     // Unchecking drops every row of the order, also of lines it no longer

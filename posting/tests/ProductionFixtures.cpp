@@ -37,6 +37,7 @@ CProductionBuilder& CProductionBuilder::OrderLine(const CString& strOrderCode,
                                                   const CString& strMateCode,
                                                   const CProductionLineSpec& spec)
 {
+    m_builder.WorkProcedure(spec.wp);
     CString strSql;
     strSql.Format("INSERT INTO ProduceOrderDtl(ProduceOrderCode, SaleCode, TopProdCode, "
                   "ParentMateCode, MateCode, Lot, WP, Qty, InfactQty, Price) "
@@ -84,6 +85,7 @@ CProductionBuilder& CProductionBuilder::RoutingStep(const CString& strMateCode,
                                                     const CString& strWorkroom,
                                                     const CString& strExtSupp)
 {
+    m_builder.WorkProcedure(strWP);
     CString strSql;
     strSql.Format("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) "
                   "VALUES(%s, %s, %d, %s, %s)",
@@ -95,6 +97,7 @@ CProductionBuilder& CProductionBuilder::RoutingStep(const CString& strMateCode,
 CProductionBuilder& CProductionBuilder::Bom(const CString& strProdCode, const CString& strMateCode,
                                             double dQty, double dWasteRate, const CString& strWP)
 {
+    m_builder.WorkProcedure(strWP);
     CString strSql;
     strSql.Format(
         "INSERT INTO BOM(ProdCode, WP, MateCode, Qty, WasteRate) VALUES(%s, %s, %s, %f, %f)",
@@ -119,6 +122,7 @@ CProductionBuilder& CProductionBuilder::PageLine(const CString& strPageCode,
                                                  const CString& strMateCode,
                                                  const CProductionLineSpec& spec)
 {
+    m_builder.WorkProcedure(spec.wp);
     CString strSql;
     strSql.Format("INSERT INTO InOutDtl(InOutCode, SaleCode, TopProdCode, ParentMateCode, "
                   "MateCode, Lot, WP, Qty, BadQty, Price) VALUES(%s, %s, %s, %s, %s, %s, %s, %f, "

@@ -11,6 +11,8 @@ std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection
     problems.insert(problems.end(), unjournalled.begin(), unjournalled.end());
     std::vector<std::string> unpaged = LinesWithoutPage(pConnection);
     problems.insert(problems.end(), unpaged.begin(), unpaged.end());
+    std::vector<std::string> codes = UnknownLineCodes(pConnection);
+    problems.insert(problems.end(), codes.begin(), codes.end());
     return problems;
 }
 

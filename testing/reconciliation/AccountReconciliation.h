@@ -61,6 +61,16 @@ std::vector<std::string> UnjournalledCheckedPages(const ConnectionPtr& pConnecti
 // holds the code): a line of a page never saved belongs to no page.
 std::vector<std::string> LinesWithoutPage(const ConnectionPtr& pConnection);
 
+// Every code the books hold names a record of the account: the material
+// of every line of a checked page (quotes and enquiries aside), of every
+// on-hand cell, lot and stock journal row is not empty and is a material,
+// and the work procedure of those that have one is "AllWP" (all
+// procedures) or a work procedure (a produce order line's empty one is the
+// whole product, as its check reads it). A line posted under a material or
+// step that does not exist agrees with the cells it moved and passes every
+// other check.
+std::vector<std::string> UnknownLineCodes(const ConnectionPtr& pConnection);
+
 // The value of all the account's stock: the sum of its lots' totals. A
 // check moves it only by what comes from or goes to a partner (purchases,
 // deliveries, returns, processing fees); moves inside the factory
@@ -69,7 +79,7 @@ std::vector<std::string> LinesWithoutPage(const ConnectionPtr& pConnection);
 double TotalStockValue(const ConnectionPtr& pConnection);
 
 // The money and stock checks, the checked pages without journal and the
-// lines without page.
+// lines without page and the codes that name nothing.
 std::vector<std::string> ReconciliationProblems(const ConnectionPtr& pConnection);
 
 // For tests: success, or a failure listing every problem.

@@ -174,6 +174,8 @@ void ProduceInRows(const ConnectionPtr& pConnection)
     build.Row(strSql)
         .Mate("PI-001",
               {.name = "Road frame", .typeCode = "1", .stockCode = strStock, .fromType = 1})
+        .WorkProcedure("CUT")
+        .WorkProcedure("WELD")
         .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PI-001', "
              "'CUT', 0, ?)",
              {depart})
@@ -211,6 +213,8 @@ void ProductionOrderRows(const ConnectionPtr& pConnection)
         .Mate("PO-M2", {.name = "Road bolt", .stockCode = strStock})
         .OnHand(strStock, "PO-M1", "P01", 500)
         .OnHand(strStock, "PO-M2", "P01", 500)
+        .WorkProcedure("CUT")
+        .WorkProcedure("WELD")
         .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PO-P1', "
              "'CUT', 0, ?)",
              {depart})
@@ -303,6 +307,8 @@ void ProductionProgressRows(const ConnectionPtr& pConnection)
         .Lot("PG-M2", "P01", 100, 1)
         .OnHand(strStock, "PG-M1", "P01", 100)
         .OnHand(strStock, "PG-M2", "P01", 100)
+        .WorkProcedure("CUT")
+        .WorkProcedure("WELD")
         .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom) VALUES('PG-P1', "
              "'CUT', 0, ?)",
              {depart})

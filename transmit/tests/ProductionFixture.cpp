@@ -10,16 +10,18 @@ void CMadePageRecorder::OpenMadePage(LPCTSTR lpszListClass, LPCTSTR lpszEditorCl
 void ProductionTest::Bom(const CString& strProd, const CString& strWP, const CString& strMate,
                          double dQty, double dWaste)
 {
-    Build().Row("INSERT INTO BOM(ProdCode, WP, MateCode, Qty, WasteRate) VALUES(?, ?, ?, ?, ?)",
-                {_variant_t(strProd), _variant_t(strWP), _variant_t(strMate), _variant_t(dQty),
-                 _variant_t(dWaste)});
+    Build().WorkProcedure(strWP).Row(
+        "INSERT INTO BOM(ProdCode, WP, MateCode, Qty, WasteRate) VALUES(?, ?, ?, ?, ?)",
+        {_variant_t(strProd), _variant_t(strWP), _variant_t(strMate), _variant_t(dQty),
+         _variant_t(dWaste)});
 }
 
 void ProductionTest::Routing(const CString& strProd, const CString& strWP,
                              const CString& strWorkroom)
 {
-    Build().Row("INSERT INTO WPListDtl(MateCode, WP, Workroom) VALUES(?, ?, ?)",
-                {_variant_t(strProd), _variant_t(strWP), _variant_t(strWorkroom)});
+    Build().WorkProcedure(strWP).Row(
+        "INSERT INTO WPListDtl(MateCode, WP, Workroom) VALUES(?, ?, ?)",
+        {_variant_t(strProd), _variant_t(strWP), _variant_t(strWorkroom)});
 }
 
 void ProductionTest::Need(const CString& strOrder, const CString& strMate, double dTotal)
@@ -32,10 +34,11 @@ void ProductionTest::OrderLine(const CString& strOrder, const CString& strSale,
                                const CString& strProd, const CString& strWP, double dQty,
                                const CString& strLot)
 {
-    Build().Row("INSERT INTO ProduceOrderDtl(ProduceOrderCode, SaleCode, MateCode, Lot, WP, Qty) "
-                "VALUES(?, ?, ?, ?, ?, ?)",
-                {_variant_t(strOrder), _variant_t(strSale), _variant_t(strProd), _variant_t(strLot),
-                 _variant_t(strWP), _variant_t(dQty)});
+    Build().WorkProcedure(strWP).Row(
+        "INSERT INTO ProduceOrderDtl(ProduceOrderCode, SaleCode, MateCode, Lot, WP, Qty) "
+        "VALUES(?, ?, ?, ?, ?, ?)",
+        {_variant_t(strOrder), _variant_t(strSale), _variant_t(strProd), _variant_t(strLot),
+         _variant_t(strWP), _variant_t(dQty)});
 }
 
 void ProductionTest::EarlierLine(const CString& strPage, int nTypeCode, const CString& strSource,
@@ -50,8 +53,9 @@ void ProductionTest::EarlierLine(const CString& strPage, int nTypeCode, const CS
             .StockPage(strPage, {.typeCode = strType, .outStock = strOutStock})
             .Row("UPDATE InOut SET PageCode=? WHERE Code=?",
                  {_variant_t(strSource), _variant_t(strPage)});
-    Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, Qty, Notes, WP) VALUES(?, ?, ?, ?, "
-                "?, ?)",
-                {_variant_t(strPage), _variant_t(strMate), _variant_t(strLot), _variant_t(dQty),
-                 _variant_t(strNotes), _variant_t(strWP)});
+    Build().WorkProcedure(strWP).Row(
+        "INSERT INTO InOutDtl(InOutCode, MateCode, Lot, Qty, Notes, WP) VALUES(?, ?, ?, ?, "
+        "?, ?)",
+        {_variant_t(strPage), _variant_t(strMate), _variant_t(strLot), _variant_t(dQty),
+         _variant_t(strNotes), _variant_t(strWP)});
 }

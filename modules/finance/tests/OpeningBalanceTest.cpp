@@ -45,6 +45,7 @@ protected:
     void BuildPage(const InitTwin& t)
     {
         const bool bCustomer = CString(t.pszPartnerTable) == "Cust";
+        Build().Mate("M1");
         if (bCustomer)
             Build().Cust("A", 5).Cust("B", 7);
         else
@@ -57,6 +58,7 @@ protected:
             Build()
                 .StockPage(strDoc, spec)
                 .StockLine(strDoc, "M1", "L1", 1, dBalance)
+                .StockMove(strDoc, "", "M1", "L1", bCustomer ? -1 : 1)
                 .Row(CString("INSERT INTO ") + (bCustomer ? "RevAccTrans" : "PayAccTrans") + "(" +
                          t.pszPartnerField + ", PageCode, InportQty, Balance) VALUES(?, ?, ?, ?)",
                      {_variant_t(pszPartner), _variant_t(strDoc.GetString()), _variant_t(dBalance),
@@ -82,7 +84,8 @@ protected:
     {
         for (const char* pszTable : {t.pszTable, t.pszDtlTable, t.pszPartnerTable})
             Exec(CString("DELETE FROM ") + pszTable);
-        for (const char* pszTable : {"RevAccTrans", "PayAccTrans", "InOut", "InOutDtl"})
+        for (const char* pszTable : {"RevAccTrans", "PayAccTrans", "InOut", "InOutDtl",
+                                     "StockInOutTrans", "OnHand", "Mate"})
             Exec(CString("DELETE FROM ") + pszTable);
     }
 };

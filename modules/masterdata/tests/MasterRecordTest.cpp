@@ -71,14 +71,14 @@ protected:
         Exec("UPDATE Mate SET WorkroomCode='S1' WHERE Code='M1'");
         Build().StockPage("P1", {.inStock = "S1", .outStock = "S2"});
         Build().StockPage("P2", {.inStock = "S2", .outStock = "S1"});
-        Build().OnHand("S1", "M1", "L1", 3, "W1");
         Build()
+            .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')")
+            .OnHand("S1", "M1", "L1", 3, "W1")
             .Row("INSERT INTO StockAllowment(UserCode, StockCode) VALUES('admin', 'S1')")
             .Row("INSERT INTO StockInOutTrans(MateCode, StockCode, InStockCode, OutStockCode, WP) "
                  "VALUES('M1', 'S1', 'S1', 'S1', 'W1')")
             .Row("INSERT INTO TransTotal(StockCode, MateCode, Lot) VALUES('S1', 'M1', 'L1')")
             .Row("INSERT INTO Department(Code, Name) VALUES('D1', 'Assembly')")
-            .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')")
             .Row("INSERT INTO WPListDtl(MateCode, WP) VALUES('M1', 'W1')")
             .Row("INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, WP) VALUES('PO1', "
                  "'M1', 'W1')")
@@ -428,8 +428,8 @@ TEST_P(MasterRecordTest, AnUncheckAfterRenamesTakesBackFromTheRenamedCell)
         .Stock("K1", "Workroom")
         .Mate("M", {.price = 2, .total = 20})
         .Lot("M", "L1", 20, 2)
-        .OnHand("K1", "M", "L1", 10, "W1")
         .Row("INSERT INTO WorkProcedure(Code, Name) VALUES('W1', 'Cutting')")
+        .OnHand("K1", "M", "L1", 10, "W1")
         .StockPage("G1", {.typeCode = "16384", .inStock = "K1"})
         .StockLine("G1", "M", "L1", 3);
     Exec("UPDATE InOutDtl SET WP='W1'");

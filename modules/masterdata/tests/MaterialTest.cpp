@@ -511,9 +511,11 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
         const char* pszField;
         const char* pszValue;
         const char* pszCaption;
-    } refused[] = {{"LeastQty", "abc", "LeastQty"},   {"LeastQty", "0 WHERE 1=1 --", "LeastQty"},
-                   {"LeastQty", "12 --", "LeastQty"}, {"Total", "", "StockTotal"},
-                   {"CreateDate", "0", "CreateDate"}, {"CreateDate", "2024-02-30", "CreateDate"}};
+    } refused[] = {{"LeastQty", "abc", "LeastQty"},
+                   {"LeastQty", "0 WHERE 1=1 --", "LeastQty"},
+                   {"LeastQty", "12 --", "LeastQty"},
+                   {"CreateDate", "0", "CreateDate"},
+                   {"CreateDate", "2024-02-30", "CreateDate"}};
     Exec("UPDATE Mate SET LeastQty=7, Total=1, CreateDate='2001-01-01'");
     for (const auto& r : refused)
     {
@@ -546,6 +548,45 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
     run("LeastQty", -1, "99", IDCANCEL);
     EXPECT_TRUE(TakeBoxes().empty());
     EXPECT_EQ(Number("SELECT SUM(LeastQty) FROM Mate"), 2476);
+
+    // The stock total is the ledgers' to keep, whatever the value; the
+    // main stock and main supplier take only codes the account holds.
+    Build().Stock("S9").Supp("SU9");
+    Exec("UPDATE Mate SET StockCode='S9', LastSuppCode='SU9'");
+    const struct
+    {
+        const char* pszField;
+        const char* pszValue;
+        const char* pszBox;
+    } refusedCodes[] = {
+        {"Total", "999",
+         "Stock Total is kept by the stock ledgers from the material's lots; it can't be changed "
+         "here."},
+        {"Total", "", nullptr},
+        {"StockCode", "NOPE",
+         "Main Stock: \"NOPE\" is not in the list. Pick an item from the list, or clear the "
+         "field."},
+        {"LastSuppCode", "S9",
+         "Main Supplier Code: \"S9\" is not in the list. Pick an item from the list, or clear the "
+         "field."}};
+    for (const auto& r : refusedCodes)
+    {
+        SCOPED_TRACE(std::string(r.pszField) + "=" + r.pszValue);
+        run(r.pszField, -1, r.pszValue);
+        const std::vector<std::string> boxes = TakeBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        if (r.pszBox)
+        {
+            EXPECT_EQ(boxes[0], r.pszBox);
+        }
+        EXPECT_EQ(Number("SELECT SUM(Total) FROM Mate"), 3);
+        EXPECT_EQ(values("StockCode || '/' || LastSuppCode"), "S9/SU9,S9/SU9,S9/SU9");
+    }
+    run("LastSuppCode", -1, "SU9");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"2 items changed."});
+    run("StockCode", -1, "");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"2 items changed."});
+    EXPECT_EQ(values("COALESCE(StockCode, '-') || '/' || LastSuppCode"), "/SU9,S9/SU9,/SU9");
 
     // The statement builder takes only the listed fields.
     CString strSql;

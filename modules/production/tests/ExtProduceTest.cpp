@@ -204,6 +204,7 @@ TEST_P(ExtProduceTest, TheEditorWithItsStoredFormAndWithTheDefaultHeader)
 TEST_P(ExtProduceTest, TheMaterialListIsRebuiltFromTheBillsOfMaterialsOnYes)
 {
     Build().Mate("P1").Mate("P2").Mate("P3").Mate("C1").Mate("C2").Mate("V", {.isVirtual = true});
+    Build().WorkProcedure("PAINT");
     Bom("P1", "C1", 2, 0.00005);
     Bom("P1", "C2", 1, -5);
     Bom("P1", "V", 1);

@@ -54,6 +54,8 @@ protected:
             .OnHand("ST-RAW", "SCREW", "P01", 1000)
             .ProduceOrder("PT0001", {.checked = 1, .suppCode = "W1"})
             .ProduceOrderLine("PT0001", "TABLE", 10)
+            .WorkProcedure("WP-CUT")
+            .WorkProcedure("WP-ASM")
             .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("
                  "'TABLE', 'WP-CUT', 0, 'W1', '')")
             .Row("INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) VALUES("

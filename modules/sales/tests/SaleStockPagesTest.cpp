@@ -809,9 +809,200 @@ TEST_P(SaleStockPagesTest, PictureOfTheDeliveryWithItsOrderLinesDroppedDown)
     GetLangTable().SetLanguage(437, FALSE);
 }
 
+// A new quick sale Q1 from stock A to customer C1, typed by keys and clicks
+// as the program's loop delivers them.
+class SaleQuickKeysTest : public SaleStockPagesTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleStockPagesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // 20 of each on hand at 1.
+        Exec("UPDATE Mate SET Total=20 WHERE Code IN ('M1', 'M2')");
+        Build()
+            .Lot("M1", "P01", 20, 1)
+            .Lot("M2", "P01", 20, 1)
+            .OnHand("A", "M1", "P01", 20)
+            .OnHand("A", "M2", "P01", 20)
+            .WorkProcedure("W1");
+        v = Open<CSaleQuickDlg>(RUNTIME_CLASS(CSaleQuickDlg), "Sale Quick");
+        ASSERT_NE(v, nullptr);
+        Type(*v, 248, "Q1");
+        Type(*v, kSaleOutStockCtrlId, "A");
+        Choose(*v, kSaleQuickCustCtrlId, "C1");
+        g = Lines(*v);
+        ASSERT_NE(g, nullptr);
+        if (g->GetRowCount() == 0) g->AddRow();
+    }
+    static void Deliver()
+    {
+        for (int n = 0; n < 3; ++n)
+        {
+            PumpWaitingMessages();
+            RunUntilIdle();
+        }
+    }
+    // A click on the cell of line nRow under the column.
+    void Click(int nRow, const char* pszField)
+    {
+        m_host.Clock().Advance(1000);
+        ClickClient(g->m_hWnd, g->GetCellRect(nRow, g->GetFieldIndex(pszField)).CenterPoint());
+        Deliver();
+    }
+    // Keys: text typed, then Tab.
+    static void TypeTab(const char* pszText)
+    {
+        TypeText(pszText);
+        Deliver();
+        PressKey(VK_TAB);
+        Deliver();
+    }
+    // The editor's Check, answered Yes.
+    void Check()
+    {
+        m_boxes.PushAnswer(IDYES);
+        v->SendMessage(WM_COMMAND, kCmdCheck);
+        RunUntilIdle();
+    }
+    Strings StoredLines()
+    {
+        return Column("SELECT MateCode || '/' || Lot || '/' || WP || '/' || CAST(Qty AS INT) FROM "
+                      "InOutDtl ORDER BY ID");
+    }
+
+    CSaleQuickDlg* v = nullptr;
+    CDLDBGrid* g = nullptr;
+};
+
+// Three everyday ways to a line without a material: the quantity typed
+// first, the code typed one Tab too far (into the lot), a stored line's
+// code emptied to retype it. A new line waits, unwritten, for its
+// material; one still without it stops the save (and so the check) naming
+// the line; an emptied code is refused in its cell. No line without a
+// material reaches the account.
+TEST_P(SaleQuickKeysTest, ALineIsWrittenOnlyWithItsMaterial)
+{
+    const Strings noMaterial2{"Line 2 has no material code. Type the code in the material code "
+                              "column."};
+    // The quantity first: it waits in the line, and the material's cell
+    // takes the click.
+    Click(0, "Qty");
+    TypeTab("5");
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(StoredLines(), Strings());
+    EXPECT_EQ(g->GetCellTextByName(0, "Qty"), "5");
+    Click(0, "MateCode");
+    EXPECT_EQ(g->GetCurCol(), g->GetFieldIndex("MateCode"));
+    TypeTab("M1");
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(StoredLines(), Strings{"M1/P01/AllWP/5"});
+
+    // One Tab too many: the code lands in the lot, the quantity follows.
+    if (g->GetRowCount() < 2) g->AddRow();
+    Click(1, "MateCode");
+    PressKey(VK_TAB);
+    Deliver();
+    ASSERT_EQ(g->GetCurCol(), g->GetFieldIndex("Lot"));
+    TypeTab("M2");
+    Click(1, "Qty");
+    TypeTab("3");
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(StoredLines(), Strings{"M1/P01/AllWP/5"});
+    EXPECT_EQ(v->Save(), 0);
+    EXPECT_EQ(TakeBoxes(), noMaterial2);
+    EXPECT_EQ(StoredLines(), Strings{"M1/P01/AllWP/5"});
+    EXPECT_EQ(Count("StockInOutTrans"), 0);
+
+    // A stored line's code emptied is refused in its cell, which keeps the
+    // focus for the code typed next.
+    Click(0, "MateCode");
+    PressKey(VK_BACK);
+    Deliver();
+    PressKey(VK_TAB);
+    Deliver();
+    EXPECT_EQ(TakeBoxes(), Strings{"Line 1 has no material code. Type the code in the material "
+                                   "code column."});
+    EXPECT_EQ(g->GetCurCol(), g->GetFieldIndex("MateCode"));
+    EXPECT_EQ(StoredLines(), Strings{"M1/P01/AllWP/5"});
+    TypeTab("M1");
+    EXPECT_EQ(TakeBoxes(), Strings());
+
+    // The second line mended: its lot emptied, its material typed.
+    Click(1, "Lot");
+    PressKey(VK_BACK);
+    Deliver();
+    PressKey(VK_TAB);
+    Deliver();
+    Click(1, "MateCode");
+    TypeTab("M2");
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(StoredLines(), (Strings{"M1/P01/AllWP/5", "M2/P01/AllWP/3"}));
+    ASSERT_EQ(v->Save(), 1);
+    Check();
+    EXPECT_EQ(TakeBoxes().size(), 1u) << "the question alone";
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='Q1'"), 1);
+    EXPECT_EQ(Number("SELECT SUM(Qty) FROM OnHand WHERE StockCode='A'"), 32);
+    CloseAll();
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A line's Finished Procedure takes the code of a work procedure (or
+// all procedures) and nothing else: a quantity typed one Tab early is
+// refused in the cell, naming the line, and the line keeps what it had. A
+// Line Notes too long for its column is named with its limit.
+TEST_P(SaleQuickKeysTest, ALinesCellsTakeOnlyWhatTheirColumnHolds)
+{
+    Click(0, "MateCode");
+    TypeTab("M1");
+    ASSERT_EQ(StoredLines(), Strings{"M1/P01/AllWP/0"});
+    const struct
+    {
+        const char* pszTyped;
+        const char* pszBox; // null: taken
+        const char* pszStored;
+    } cases[] = {{"100", "Line 1: work procedure '100' is not found!", "M1/P01/AllWP/0"},
+                 {"2.5", "Line 1: work procedure '2.5' is not found!", "M1/P01/AllWP/0"},
+                 {"W1", nullptr, "M1/P01/W1/0"},
+                 {"AllWP", nullptr, "M1/P01/AllWP/0"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszTyped);
+        Click(0, "WP");
+        ASSERT_EQ(g->GetCurCol(), g->GetFieldIndex("WP"));
+        PressKey(VK_BACK);
+        TypeTab(c.pszTyped);
+        EXPECT_EQ(TakeBoxes(), c.pszBox ? Strings{c.pszBox} : Strings());
+        EXPECT_EQ(StoredLines(), Strings{c.pszStored});
+        if (!c.pszBox) continue;
+        EXPECT_EQ(g->GetCurCol(), g->GetFieldIndex("WP")) << "the cell keeps the focus";
+        PressKey(VK_ESCAPE);
+        Deliver();
+    }
+
+    // 300 characters of line notes: the column holds 255.
+    // The notes lie past the grid's right edge: Tab takes the user there.
+    Click(0, "Qty");
+    for (int n = 0; n < g->GetFieldCount() && g->GetCurCol() != g->GetFieldIndex("DtlNotes"); ++n)
+    {
+        PressKey(VK_TAB);
+        Deliver();
+    }
+    ASSERT_EQ(g->GetCurCol(), g->GetFieldIndex("DtlNotes"));
+    TypeTab(std::string(300, 'n').c_str());
+    EXPECT_EQ(TakeBoxes(), Strings{"Line 1, Line Notes: the text is 300 bytes long, but the column "
+                                   "holds at most 255 bytes!"});
+    EXPECT_EQ(Text("SELECT COALESCE(DtlNotes, '') FROM InOutDtl"), "");
+    m_boxes.PushAnswer(IDNO);
+    CloseAll();
+    TakeBoxes();
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 } // namespace
 
 FAB_BUSINESS_PROVIDERS(SaleLookupTest);
 FAB_BUSINESS_PROVIDERS(SaleStockPagesTest);
 FAB_BUSINESS_PROVIDERS(SaleOutLineTest);
 FAB_BUSINESS_PROVIDERS(SaleRetInTest);
+FAB_BUSINESS_PROVIDERS(SaleQuickKeysTest);

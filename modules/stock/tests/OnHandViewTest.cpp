@@ -573,6 +573,21 @@ TEST_P(OnHandViewTest, TheMaterialsOnHandGridEntersCellsBeforeTheStart)
     TypeLine(*g, {{"StockCode", "A"}, {"Lot", "ABCDEFGHIJKLM"}, {"Qty", "1"}});
     EXPECT_FALSE(g->SaveChanges(TRUE, FALSE));
     EXPECT_EQ(TakeBoxes(), Strings{"The lot ABCDEFGHIJKLM is longer than 12 bytes!"});
+    // A cell of a stock or work procedure the account does not hold.
+    const struct
+    {
+        const char* pszStock;
+        const char* pszWP;
+        const char* pszBox;
+    } unknown[] = {{"Z9", "", "Line 4: stock 'Z9' is not found!"},
+                   {"A", "W9", "Line 4: work procedure 'W9' is not found!"}};
+    for (const auto& u : unknown)
+    {
+        g->Requery();
+        TypeLine(*g, {{"StockCode", u.pszStock}, {"Lot", "L5"}, {"WP", u.pszWP}});
+        EXPECT_FALSE(g->SaveChanges(TRUE, FALSE));
+        EXPECT_EQ(TakeBoxes(), Strings{u.pszBox});
+    }
     EXPECT_EQ(Count("OnHand"), 4);
     drop(g);
 

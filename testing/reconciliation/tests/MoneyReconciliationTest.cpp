@@ -20,15 +20,20 @@ protected:
         // S1: receipt PI1 of 40, advance payment P1 of 30, payment P2 of 15:
         // balance 25.
         Build()
+            .Stock("W")
+            .Mate("M")
+            .Mate("N")
             .Cust("C1", 200)
             .CustOpening("C1", 100)
-            .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1"})
+            .StockPage("DO1", {.checked = 1, .typeCode = "2", .custCode = "C1", .outStock = "W"})
             .StockLine("DO1", "M", "L1", 2, 125)
+            .StockMove("DO1", "W", "M", "L1", -2)
             .Row("UPDATE InOutDtl SET Payed=150 WHERE InOutCode='DO1'")
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, InportQty, Balance) "
                  "VALUES('C1', 'DO1', 'M', 'L1', 250, 350)")
-            .StockPage("RT1", {.checked = 1, .typeCode = "32", .custCode = "C1"})
+            .StockPage("RT1", {.checked = 1, .typeCode = "32", .custCode = "C1", .inStock = "W"})
             .StockLine("RT1", "M", "L1", 1, 50)
+            .StockMove("RT1", "W", "M", "L1", 1)
             .Row("UPDATE InOutDtl SET Payed=50 WHERE InOutCode='RT1'")
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, MateCode, Lot, OutportQty, Balance) "
                  "VALUES('C1', 'RT1', 'M', 'L1', 50, 300)")
@@ -41,8 +46,9 @@ protected:
             .Row("INSERT INTO RevAccTrans(CustCode, PageCode, OutportQty, Balance) VALUES('C1', "
                  "'G1', 100, 200)")
             .Supp("S1", 25)
-            .StockPage("PI1", {.checked = 1, .typeCode = "1", .suppCode = "S1"})
+            .StockPage("PI1", {.checked = 1, .typeCode = "1", .suppCode = "S1", .inStock = "W"})
             .StockLine("PI1", "N", "L1", 4, 10)
+            .StockMove("PI1", "W", "N", "L1", 4)
             .Row("UPDATE InOutDtl SET Payed=15 WHERE InOutCode='PI1'")
             .Row("INSERT INTO PayAccTrans(SuppCode, PageCode, MateCode, Lot, InportQty, Balance) "
                  "VALUES('S1', 'PI1', 'N', 'L1', 40, 40)")

@@ -396,7 +396,7 @@ protected:
     }
     void Bom(const char* pszProd, const char* pszMate, double dQty, const char* pszWP)
     {
-        Build().Row(
+        Build().WorkProcedure(pszWP).Row(
             "INSERT INTO BOM(ProdCode, MateCode, Qty, WasteRate, WP) VALUES(?, ?, ?, 0, ?)",
             {_variant_t(pszProd), _variant_t(pszMate), _variant_t(dQty), _variant_t(pszWP)});
     }
@@ -410,7 +410,7 @@ protected:
             .Row("UPDATE ProduceOrderDtl SET Lot='L1' WHERE ProduceOrderCode=?",
                  {_variant_t(pszCode)});
         for (const char* pszStep : steps)
-            Build().Row(
+            Build().WorkProcedure(pszStep).Row(
                 "INSERT INTO ProduceFinishDtl(ProduceOrderCode, MateCode, Lot, WP, "
                 "ToProduceQty, FinishedGood) VALUES(?, ?, 'L1', ?, ?, ?)",
                 {_variant_t(pszCode), _variant_t(pszProd), _variant_t(pszStep), _variant_t(dQty),
@@ -434,10 +434,12 @@ protected:
             .Row("UPDATE InOut SET PageCode=? WHERE Code=?",
                  {_variant_t(pszOrder), _variant_t(pszCode)});
         for (const CLine& line : lines)
-            Build().Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES(?, ?, "
-                        "'L1', ?, ?)",
-                        {_variant_t(pszCode), _variant_t(line.pszMate), _variant_t(line.pszWP),
-                         _variant_t(line.dQty)});
+            Build()
+                .WorkProcedure(line.pszWP)
+                .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES(?, ?, "
+                     "'L1', ?, ?)",
+                     {_variant_t(pszCode), _variant_t(line.pszMate), _variant_t(line.pszWP),
+                      _variant_t(line.dQty)});
     }
 };
 

@@ -164,6 +164,61 @@ TEST_P(StockReconciliationTest, LinesWhosePageDoesNotExistAreNamed)
     EXPECT_FALSE(AccountReconciles(Conn()));
 }
 
+// A code the books hold that names nothing: every other check agrees with
+// the cells and journal rows it moved, only the codes tell.
+TEST_P(StockReconciliationTest, CodesThatNameNoRecordAreNamed)
+{
+    Build().Mate("P").WorkProcedure("W1").ProduceOrder("O1", {.checked = 1});
+    Build().ProduceOrderLine("O1", "P", 5);
+    Exec("UPDATE ProduceOrderDtl SET WP='W1'");
+    EXPECT_EQ(UnknownLineCodes(Conn()), std::vector<std::string>());
+    const std::string strLine =
+        std::to_string(static_cast<int>(Number("SELECT ID FROM InOutDtl WHERE InOutCode='T1'")));
+    const std::string strRow = std::to_string(static_cast<int>(
+        Number("SELECT ID FROM StockInOutTrans WHERE InOutCode='T1' AND StockCode='B'")));
+    const std::string strOrderLine =
+        std::to_string(static_cast<int>(Number("SELECT ID FROM ProduceOrderDtl")));
+    const struct
+    {
+        const char* pszBreak;
+        std::string problem;
+    } cases[] = {
+        {"UPDATE InOutDtl SET MateCode='' WHERE InOutCode='T1'",
+         "stock page T1, line " + strLine + " names no material"},
+        {"UPDATE InOutDtl SET MateCode='GHOST', WP='W9' WHERE InOutCode='T1'",
+         "stock page T1, line " + strLine + ": material 'GHOST' is not a material of the account"},
+        {"UPDATE InOutDtl SET WP='2.5' WHERE InOutCode='T1'",
+         "stock page T1, line " + strLine +
+             " of material M: work procedure '2.5' is not a work procedure"},
+        {"UPDATE ProduceOrderDtl SET MateCode=''",
+         "produce order O1, line " + strOrderLine + " names no material"},
+        {"UPDATE OnHand SET WP='W9' WHERE StockCode='B'",
+         "on-hand cell of stock B, lot L1 of material M: work procedure 'W9' is not a work "
+         "procedure"},
+        {"INSERT INTO MateLot(MateCode, Lot) VALUES('GHOST', 'L9')",
+         "lot L9: material 'GHOST' is not a material of the account"},
+        {"UPDATE StockInOutTrans SET WP='' WHERE InOutCode='T1' AND StockCode='B'",
+         "stock journal row " + strRow +
+             " of page T1 of material M: work procedure '' is not a work procedure"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszBreak);
+        Conn()->BeginTrans();
+        Exec(c.pszBreak);
+        const std::vector<std::string> problems = UnknownLineCodes(Conn());
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front(), c.problem);
+        EXPECT_FALSE(AccountReconciles(Conn()));
+        Conn()->RollbackTrans();
+    }
+    // The work procedure's own code in another case, and all procedures.
+    Exec("UPDATE ProduceOrderDtl SET WP='w1'");
+    Exec("UPDATE OnHand SET WP='allwp'");
+    Exec("UPDATE StockInOutTrans SET WP='allwp'");
+    EXPECT_EQ(UnknownLineCodes(Conn()), std::vector<std::string>());
+}
+
 TEST_P(StockReconciliationTest, PurchaseReceiptReconcilesAndAddsItsValue)
 {
     Build()
