@@ -291,6 +291,8 @@ TEST_P(ExtProducePagesTest, AReceiptLineTypedByHandTakesTheStepOfItsOrderLine)
         .Stock("S1")
         .Mate("STOOL")
         .Mate("TBL")
+        .WorkProcedure("WP1")
+        .WorkProcedure("WP2")
         .Lot("STOOL", "L1", 0, 0)
         .ProduceOrder("EP", {.checked = 1, .typeCode = "1", .suppCode = "X"});
     for (const auto& [pszMate, pszWP, dQty, dPrice] :

@@ -993,9 +993,13 @@ TEST_P(SaleQuickKeysTest, ALinesCellsTakeOnlyWhatTheirColumnHolds)
     EXPECT_EQ(TakeBoxes(), Strings{"Line 1, Line Notes: the text is 300 bytes long, but the column "
                                    "holds at most 255 bytes!"});
     EXPECT_EQ(Text("SELECT COALESCE(DtlNotes, '') FROM InOutDtl"), "");
+    // Closed as the menu closes it: the unsaved page is declined, and its
+    // line goes with it.
     m_boxes.PushAnswer(IDNO);
+    EXPECT_TRUE(m_pFrame->SaveModifiedViews());
     CloseAll();
-    TakeBoxes();
+    EXPECT_EQ(TakeBoxes(), Strings{"The data is not saved. Save it before going on?"});
+    EXPECT_EQ(StoredLines(), Strings());
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
