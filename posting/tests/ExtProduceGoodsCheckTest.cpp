@@ -399,6 +399,8 @@ TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
          "Page(G1): the outsourcing order E orders 100 of M in lot L at W1, and 0 have come in; "
          "101 more cannot come in on it."},
     };
+    // W2 is a work procedure of the account that the order has no line at.
+    Build().WorkProcedure("W2");
     for (const auto& refusal : refusals)
     {
         SCOPED_TRACE(refusal.pszSet);
