@@ -139,18 +139,17 @@ BOOL MayClearWithoutSplittingPayments(const CDataClearOptions& options)
     for (const CMoneyPageNames& money : kMoneyPages)
     {
         CString strSql;
-        strSql.Format("SELECT %s.Code AS Money, InOut.Code AS Goods, %s AS MoneyIn, %s AS "
-                      "GoodsIn FROM (%s INNER JOIN %s ON %s.%s=%s.Code) INNER JOIN InOut ON "
-                      "%s.%s=InOut.Code WHERE %s.Checked=1 AND (%s.%s IS NULL OR %s.%s=0) AND "
-                      "InOut.%s ORDER BY %s.Code, InOut.Code",
-                      money.pszTable,
-                      InRangeColumn(options, CString(money.pszTable) + "." + money.pszDateField)
-                          .GetString(),
-                      InRangeColumn(options, "InOut.InOutDate").GetString(), money.pszLines,
-                      money.pszTable, money.pszLines, money.pszLinkField, money.pszTable,
-                      money.pszLines, money.pszGoodsField, money.pszTable, money.pszTable,
-                      money.pszAdvanceField, money.pszTable, money.pszAdvanceField,
-                      TypeCodeCondition("<>").GetString(), money.pszTable);
+        strSql.Format(
+            "SELECT %s.Code AS Money, InOut.Code AS Goods, %s AS MoneyIn, %s AS "
+            "GoodsIn FROM (%s INNER JOIN %s ON %s.%s=%s.Code) INNER JOIN InOut ON "
+            "%s.%s=InOut.Code WHERE %s.Checked=1 AND (%s.%s IS NULL OR %s.%s=0) AND "
+            "InOut.%s ORDER BY %s.Code, InOut.Code",
+            money.pszTable,
+            InRangeColumn(options, CString(money.pszTable) + "." + money.pszDateField).GetString(),
+            InRangeColumn(options, "InOut.InOutDate").GetString(), money.pszLines, money.pszTable,
+            money.pszLines, money.pszLinkField, money.pszTable, money.pszLines, money.pszGoodsField,
+            money.pszTable, money.pszTable, money.pszAdvanceField, money.pszTable,
+            money.pszAdvanceField, TypeCodeCondition("<>").GetString(), money.pszTable);
         CADORecordset rs;
         if (!rs.Open(strSql, TRUE)) return FALSE;
         for (; !rs.IsEOF(); rs.MoveNext())
@@ -184,13 +183,13 @@ struct CLedgerWrite
 };
 
 // With a date range the ledgers keep the rows outside it: each partner's
-// balance becomes what those rows move, and every kept row's running
-// balance follows from the kept rows before it (each row moves what it
-// moved when it was written: its balance less the one before it). A
-// partner without journal rows keeps its balance. The advance gives back
-// what the checked money pages of the range did to it (an advance page its
-// amount, any other what it spent of the advance), as their unchecks would.
-// Read before the journal rows of the range are deleted.
+// balance becomes what those rows move (nothing without rows), and every
+// kept row's running balance follows from the kept rows before it (each row
+// moves what it moved when it was written: its balance less the one before
+// it). The advance gives back what the checked money pages of the range
+// did to it (an advance page its amount, any other what it spent of the
+// advance), as their unchecks would. Read before the journal rows of the
+// range are deleted.
 std::vector<CLedgerWrite> ReadLedgerWritesForRange(const CDataClearOptions& options)
 {
     std::vector<CLedgerWrite> writes;
@@ -198,8 +197,8 @@ std::vector<CLedgerWrite> ReadLedgerWritesForRange(const CDataClearOptions& opti
     {
         CString strSql;
         strSql.Format("SELECT ID, %s AS Partner, Balance, %s AS InRange FROM %s ORDER BY ID",
-                      money.pszPartnerField, InRangeColumn(options, money.pszJournalDate).GetString(),
-                      money.pszJournal);
+                      money.pszPartnerField,
+                      InRangeColumn(options, money.pszJournalDate).GetString(), money.pszJournal);
         struct CWalk
         {
             double dWritten = 0; // the balance the last row carries
@@ -209,8 +208,8 @@ std::vector<CLedgerWrite> ReadLedgerWritesForRange(const CDataClearOptions& opti
         {
             CADORecordset rs;
             if (!rs.Open(strSql, TRUE)) continue;
-            const char* pszRowForm = FormWithName("UPDATE %s SET Balance=%%f WHERE ID=%%f",
-                                                  money.pszJournal);
+            const char* pszRowForm =
+                FormWithName("UPDATE %s SET Balance=%%f WHERE ID=%%f", money.pszJournal);
             for (; !rs.IsEOF(); rs.MoveNext())
             {
                 CString strPartner = RsFieldString(rs, "Partner");
@@ -233,9 +232,9 @@ std::vector<CLedgerWrite> ReadLedgerWritesForRange(const CDataClearOptions& opti
         strSql.Format("SELECT %s.%s AS Partner, %s.%s AS Advance, %s.Amount, (SELECT SUM(Amount) "
                       "FROM %s WHERE %s.%s=%s.Code) AS LineTotal FROM %s WHERE %s.Checked=1 AND "
                       "%s",
-                      money.pszTable, money.pszPartnerField, money.pszTable,
-                      money.pszAdvanceField, money.pszTable, money.pszLines, money.pszLines,
-                      money.pszLinkField, money.pszTable, money.pszTable, money.pszTable,
+                      money.pszTable, money.pszPartnerField, money.pszTable, money.pszAdvanceField,
+                      money.pszTable, money.pszLines, money.pszLines, money.pszLinkField,
+                      money.pszTable, money.pszTable, money.pszTable,
                       BuildDateRange(options, CString(money.pszTable) + "." + money.pszDateField)
                           .GetString());
         CADORecordset rs;
@@ -312,7 +311,11 @@ void ClearAllAccounts(const CDataClearOptions& options)
     // goes: the balances start again from nothing.
     std::vector<CLedgerWrite> ledgerWrites;
     if (options.bDateRange)
+    {
         ledgerWrites = ReadLedgerWritesForRange(options);
+        ExecuteSQL("Update Cust Set Balance=0");
+        ExecuteSQL("Update Supp Set Balance=0");
+    }
     else
     {
         ExecuteSQL("Update Cust Set PreBalance=0,Balance=0");

@@ -8,8 +8,6 @@
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
-#include <tuple>
-
 namespace
 {
 class QuickCheckTest : public PostingTest
@@ -204,20 +202,17 @@ protected:
         QuickCheckTest::SetUp();
         if (IsSkipped()) return;
         Build()
-            .StockPage("QP1", {.date = "2004-01-15",
-                               .typeCode = "8192",
-                               .suppCode = "S1",
-                               .inStock = "W1"})
+            .StockPage(
+                "QP1",
+                {.date = "2004-01-15", .typeCode = "8192", .suppCode = "S1", .inStock = "W1"})
             .StockLine("QP1", "M", "L1", 10, 3)
-            .StockPage("QS1", {.date = "2004-01-15",
-                               .typeCode = "4096",
-                               .custCode = "C1",
-                               .outStock = "W1"})
+            .StockPage(
+                "QS1",
+                {.date = "2004-01-15", .typeCode = "4096", .custCode = "C1", .outStock = "W1"})
             .StockLine("QS1", "M", "L1", 5, 7)
-            .StockPage("QS2", {.date = "2004-02-10",
-                               .typeCode = "4096",
-                               .custCode = "C1",
-                               .outStock = "W1"})
+            .StockPage(
+                "QS2",
+                {.date = "2004-02-10", .typeCode = "4096", .custCode = "C1", .outStock = "W1"})
             .StockLine("QS2", "M", "L1", 2, 7);
         const struct
         {
@@ -249,20 +244,32 @@ protected:
                  "VALUES('P1', 'QP1', 'M', 'L1', 30)");
         const struct
         {
+            int nMonth; // the account's period, as the user closes each month
             CheckRoutine pfn;
             const char* pszTable;
             const char* pszCode;
-        } pages[] = {{CheckPurcQuick, "InOut", "QP1"},   {CheckSaleQuick, "InOut", "QS1"},
-                     {CheckGathering, "Gathering", "G0"}, {CheckGathering, "Gathering", "G1"},
-                     {CheckGathering, "Gathering", "G2"}, {CheckPayment, "Payment", "P1"},
-                     {CheckSaleQuick, "InOut", "QS2"},    {CheckGathering, "Gathering", "G3"}};
+        } pages[] = {{1, CheckPurcQuick, "InOut", "QP1"},    {1, CheckSaleQuick, "InOut", "QS1"},
+                     {1, CheckGathering, "Gathering", "G0"}, {2, CheckGathering, "Gathering", "G1"},
+                     {2, CheckGathering, "Gathering", "G2"}, {2, CheckPayment, "Payment", "P1"},
+                     {2, CheckSaleQuick, "InOut", "QS2"},    {3, CheckGathering, "Gathering", "G3"}};
         for (const auto& page : pages)
+        {
+            SetMonth(page.nMonth);
             ASSERT_EQ(RunInTransaction(page.pfn, page.pszTable, page.pszCode, 1), 1)
-                << page.pszCode;
+                << page.pszCode << ": " << ::testing::PrintToString(TakeBoxes());
+        }
         ASSERT_EQ(TakeBoxes(), std::vector<std::string>());
         ASSERT_EQ(Number("SELECT Balance FROM Cust"), 19);
         ASSERT_EQ(Number("SELECT PreBalance FROM Cust"), 75);
         ASSERT_TRUE(AccountReconciles(Conn()));
+    }
+
+    void SetMonth(int nMonth)
+    {
+        CString strSql;
+        strSql.Format("UPDATE UserInfo SET CurAccMonth=%d, CurAccYear=2004, LastAccDayOfMonth=0",
+                      nMonth);
+        Exec(strSql);
     }
 
     static CDataClearOptions Options(BOOL bGeneralPages, BOOL bAllAccounts, int nFirstMonth,
@@ -348,10 +355,17 @@ TEST_P(QuickMoneyMonths, ADatedLedgerClearKeepsTheBalancesOfThePagesOutsideIt)
               (std::vector<std::string>{"0", "10", "0"}));
     EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
 
-    for (const auto& [pfn, pszTable, pszCode] :
-         {std::tuple{CheckGathering, "Gathering", "G1"}, std::tuple{CheckGathering, "Gathering", "G2"},
-          std::tuple{CheckPayment, "Payment", "P1"}})
-        EXPECT_EQ(RunInTransaction(pfn, pszTable, pszCode, 1), 1) << pszCode;
+    SetMonth(2);
+    const struct
+    {
+        CheckRoutine pfn;
+        const char* pszTable;
+        const char* pszCode;
+    } again[] = {{CheckGathering, "Gathering", "G1"},
+                 {CheckGathering, "Gathering", "G2"},
+                 {CheckPayment, "Payment", "P1"}};
+    for (const auto& page : again)
+        EXPECT_EQ(RunInTransaction(page.pfn, page.pszTable, page.pszCode, 1), 1) << page.pszCode;
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Number("SELECT Balance FROM Cust"), 5);
     EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 75);
@@ -370,8 +384,7 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
 {
     BuildSale();
     const QuickStockCase cases[] = {
-        {"more good goods", "UPDATE InOutDtl SET Qty=6",
-         "Not enough M on hand. Please check it."},
+        {"more good goods", "UPDATE InOutDtl SET Qty=6", "Not enough M on hand. Please check it."},
         {"more bad goods", "UPDATE InOutDtl SET BadQty=2",
          "Not enough M on hand. Please check it."},
         {"no cell", "DELETE FROM OnHand", "There is no M in stock. Please check it."},
