@@ -307,28 +307,30 @@ void ClearAllAccounts(const CDataClearOptions& options)
         {"PayAccList", "BeginDate"}, {"OnHand", nullptr},        {"ProdRequest", nullptr},
         {"MateRequest", nullptr},
     };
+    const std::vector<CLedgerWrite> ledgerWrites =
+        options.bDateRange ? ReadLedgerWritesForRange(options) : std::vector<CLedgerWrite>();
+    for (const auto& journal : kJournals)
+        DeleteRows(journal.pszTable, CString(), options, journal.pszDateField);
+
     // Without a range every money page is unchecked and every journal row
-    // goes: the balances start again from nothing.
-    std::vector<CLedgerWrite> ledgerWrites;
+    // goes: the balances start again from nothing. With one they are what
+    // the rows left make.
     if (options.bDateRange)
     {
-        ledgerWrites = ReadLedgerWritesForRange(options);
         ExecuteSQL("Update Cust Set Balance=0");
         ExecuteSQL("Update Supp Set Balance=0");
+        for (const CLedgerWrite& write : ledgerWrites)
+        {
+            if (write.strCode.IsEmpty())
+                ExecuteForm(write.pszForm, {write.dValue, write.dRowId});
+            else
+                ExecuteForm(write.pszForm, {write.dValue, write.strCode});
+        }
     }
     else
     {
         ExecuteSQL("Update Cust Set PreBalance=0,Balance=0");
         ExecuteSQL("Update Supp Set PreBalance=0,Balance=0");
-    }
-    for (const auto& journal : kJournals)
-        DeleteRows(journal.pszTable, CString(), options, journal.pszDateField);
-    for (const CLedgerWrite& write : ledgerWrites)
-    {
-        if (write.strCode.IsEmpty())
-            ExecuteForm(write.pszForm, {write.dValue, write.dRowId});
-        else
-            ExecuteForm(write.pszForm, {write.dValue, write.strCode});
     }
 
     // Costs and the follow-up quantities of the pages that stay.
