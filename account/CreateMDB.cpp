@@ -393,8 +393,9 @@ BOOL CCreateMDB::DeleteAccessDB(const CString& strPath)
     CWaitCursor wait;
     if (::unlink(strPath) != 0) return FALSE;
     // A journal left beside the file by an interrupted write would be taken
-    // for the journal of a new account made at the same path later.
-    for (const char* pszSuffix : {"-journal", "-wal", "-shm"})
+    // for the journal of a new account made at the same path later; the
+    // hold file of the code holds belongs to the account as well.
+    for (const char* pszSuffix : {"-journal", "-wal", "-shm", "-holds"})
         ::unlink(strPath + pszSuffix);
     return TRUE;
 }

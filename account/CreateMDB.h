@@ -108,7 +108,8 @@ public:
     // the server cannot be reached or the drop fails.
     BOOL DeleteSQLServerDB(const CString& strServerName, const CString& strServerAcc,
                            const CString& strServerPass, const CString& strDBName);
-    // Deletes the account file (and any journal the engine left beside it).
+    // Deletes the account file (and any journal the engine left beside it,
+    // and the hold file of its code holds).
     // Non-zero when the file was deleted; nothing is shown when it was not.
     BOOL DeleteAccessDB(const CString& strPath);
 

@@ -165,18 +165,33 @@ int CopyDetailRows(const CString& strSourceCode, const CString& strNewCode,
                    const CString& strDetailTable, const CString& strLinkField)
 {
     if (!SqlIsPlainName(strDetailTable) || !SqlIsPlainName(strLinkField)) return 0;
+    const CString strSelect = SelectByKey(strDetailTable, strLinkField, strSourceCode);
     try
     {
-        CopyRowsAsNew(strDetailTable, SelectByKey(strDetailTable, strLinkField, strSourceCode),
-                      [&](const CString& strName, long nIndex, Fields&, _variant_t& value)
+        // A table whose ID column is not its first one is laid out by hand:
+        // its copied rows would stand without their ID, so nothing is
+        // copied and the caller rolls its copy back.
+        RecordsetPtr pSource = OpenSet(strSelect);
+        if (!pSource) return 0;
+        Fields& fields = pSource->GetFields();
+        bool bIdMisplaced = false;
+        for (long i = 1; i < fields.GetCount(); ++i)
+            bIdMisplaced = bIdMisplaced || fields[i].GetName().CompareNoCase("ID") == 0;
+        const bool bHasRows = !pSource->IsEOF();
+        CloseSet(pSource);
+        if (bIdMisplaced && bHasRows)
+        {
+            CString strText;
+            strText.Format(
+                TranslateText("The ID column of table %s must come first; nothing was copied."),
+                strDetailTable.GetString());
+            AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        CopyRowsAsNew(strDetailTable, strSelect,
+                      [&](const CString& strName, long, Fields&, _variant_t& value)
                       {
-                          if (strName.CompareNoCase("ID") == 0)
-                          {
-                              if (nIndex != 0)
-                                  AfxMessageBox(TranslateText("ID字段必须放在第一位!"), MB_OK);
-                          }
-                          else if (strName == strLinkField)
-                              value = _variant_t(strNewCode);
+                          if (strName == strLinkField) value = _variant_t(strNewCode);
                           return CopiedColumn::Write;
                       });
         return 1;

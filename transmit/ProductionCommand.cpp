@@ -83,8 +83,12 @@ CTransmitCommand ExtProduceTakeMateCommand()
             int nPages = 0;
             // The page made last of both generators is offered.
             std::vector<CString> made;
-            if (transmit.ExtProduceToExtTakeWPProd(strPOCode, strOrder, nPages, 1, &made) &&
-                nPages > 0)
+            // A refusal (or a failed statement) has been shown and nothing
+            // of the step goods' run was kept: the order's materials are not
+            // sent without them, and there was no "nothing to do".
+            if (!transmit.ExtProduceToExtTakeWPProd(strPOCode, strOrder, nPages, 1, &made))
+                return FALSE;
+            if (nPages > 0)
                 ShowCount(TranslateText("Caculate result:Generate %d 'ExtTakeWPProd'!"), nPages);
             else
                 AfxMessageBox(

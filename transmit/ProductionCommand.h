@@ -22,7 +22,8 @@ CTransmitCommand ProduceOrderTakeMateCommand();
 // plan is read, the work-procedure products are issued to the outsourcer in
 // a transaction of their own and reported ("Caculate result:Generate %d
 // 'ExtTakeWPProd'!" or "Caculate result:No need to generate any
-// 'ExtTakeWPProd'!"), then the order's material is issued and reported.
+// 'ExtTakeWPProd'!"), then the order's material is issued and reported. A
+// refusal of the first run (shown) ends the order's turn there.
 CTransmitCommand ExtProduceTakeMateCommand();
 
 // The receipt commands of the produce-order list (finished work into

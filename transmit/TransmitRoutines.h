@@ -62,9 +62,10 @@ int CopyPurcDtlLines(const CString& strSourceCode, const CString& strTargetCode)
 // Copies every row of the detail table whose link field holds the source
 // page's code as a new row under the new code, runs inside the caller's
 // transaction and returns 1 when all were copied (also none). A column
-// named ID is never written; where it is not the first column "ID字段必须
-// 放在第一位!" (translated) shows for each row. A provider error is shown in
-// one box as above and gives 0, the rows written so far left to the
+// named ID is never written; where it is not the table's first column and
+// there are rows to copy, the copy is refused with a message naming the
+// table and gives 0 before any row is written. A provider error is shown
+// in one box as above and gives 0, the rows written so far left to the
 // caller's rollback.
 int CopyDetailRows(const CString& strSourceCode, const CString& strNewCode,
                    const CString& strDetailTable, const CString& strLinkField);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -293,6 +295,16 @@ TEST_P(LoginTest, AServerAccountTakesItsTlsModeFromTheSettings)
 TEST_P(LoginTest, DeletedAccountIsGone)
 {
     ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    const CString strHolds = m_strDBName + "-holds";
+    if (!IsServer())
+    {
+        // A code held on a file account makes its hold file, for its owner
+        // only, as the account file is.
+        ASSERT_TRUE(m_app.GetConnection()->HoldName(CodeHoldName("Sale", "SQ0001")));
+        struct stat st{};
+        ASSERT_EQ(::stat(strHolds.str().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
     CAccountCreator creator;
     ASSERT_TRUE(creator.Logout());
     ASSERT_TRUE(AccountExists());
@@ -311,6 +323,7 @@ TEST_P(LoginTest, DeletedAccountIsGone)
     {
         EXPECT_TRUE(creator.DeleteAccessDB(m_strDBName));
         EXPECT_FALSE(AccountExists());
+        EXPECT_FALSE(FileExists(strHolds)) << "the hold file goes with the account";
         EXPECT_FALSE(creator.DeleteAccessDB(m_strDBName));
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     }

@@ -1,6 +1,7 @@
 // The account clear behind Data Clear and UnInitial.
 #include "common/business/AccountDataClear.h"
 
+#include "common/LanguageTable.h"
 #include "common/SqlText.h"
 #include "common/business/OpenAmount.h"
 #include "common/business/WorkTable.h"
@@ -8,7 +9,12 @@
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 
+#include "platform/base/MessageBox.h"
+
+#include <cmath>
 #include <iterator>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -87,7 +93,8 @@ void ClearInitialPages(const CDataClearOptions& options)
     }
 }
 
-// A receipt or payment page as its check pays goods lines.
+// A receipt or payment page as its check pays goods lines, and the partner
+// side it books to.
 struct CMoneyPageNames
 {
     MoneySide side;
@@ -97,14 +104,155 @@ struct CMoneyPageNames
     const char* pszLines;
     const char* pszLinkField;
     const char* pszGoodsField;
+    const char* pszPartnerField; // on the page, the partner table's Code
+    const char* pszPartnerTable;
+    const char* pszJournal;
+    const char* pszJournalDate;
 };
 
 const CMoneyPageNames kMoneyPages[] = {
     {MoneySide::Receivable, "Gathering", "GatheringDate", "IsPreRev", "GatheringDtl",
-     "GatheringCode", "SaleOutCode"},
+     "GatheringCode", "SaleOutCode", "CustCode", "Cust", "RevAccTrans", "RevDate"},
     {MoneySide::Payable, "Payment", "PaymentDate", "IsPrePay", "PaymentDtl", "PaymentCode",
-     "PurcInCode"},
+     "PurcInCode", "SuppCode", "Supp", "PayAccTrans", "PayDate"},
 };
+
+// 1 when the field lies in the options' range, else 0, as a column.
+CString InRangeColumn(const CDataClearOptions& options, const CString& strDateField)
+{
+    return "CASE WHEN " + BuildDateRange(options, strDateField) + " THEN 1 ELSE 0 END";
+}
+
+// A dated clear of the general pages or of the ledgers takes the stock
+// pages of its range away (deleted, or unchecked with their journal) and
+// the receipts and payments of its range with them. A checked money page
+// and a goods page it pays must go together: one kept while the other goes
+// would leave the kept money page paying a line that is gone or no longer
+// checked, or a kept goods line paid by money no checked page holds (its
+// uncheck then refused for good). With the ledgers cleared, a money page
+// of the range takes back what it paid, so only a money page kept outside
+// the range splits the pair. Refused before anything is written, with a
+// message naming both pages; TRUE when the clear may run.
+BOOL MayClearWithoutSplittingPayments(const CDataClearOptions& options)
+{
+    if (!options.bDateRange || !(options.bGeneralPages || options.bAllAccounts)) return TRUE;
+    for (const CMoneyPageNames& money : kMoneyPages)
+    {
+        CString strSql;
+        strSql.Format(
+            "SELECT %s.Code AS Money, InOut.Code AS Goods, %s AS MoneyIn, %s AS "
+            "GoodsIn FROM (%s INNER JOIN %s ON %s.%s=%s.Code) INNER JOIN InOut ON "
+            "%s.%s=InOut.Code WHERE %s.Checked=1 AND (%s.%s IS NULL OR %s.%s=0) AND "
+            "InOut.%s ORDER BY %s.Code, InOut.Code",
+            money.pszTable,
+            InRangeColumn(options, CString(money.pszTable) + "." + money.pszDateField).GetString(),
+            InRangeColumn(options, "InOut.InOutDate").GetString(), money.pszLines, money.pszTable,
+            money.pszLines, money.pszLinkField, money.pszTable, money.pszLines, money.pszGoodsField,
+            money.pszTable, money.pszTable, money.pszAdvanceField, money.pszTable,
+            money.pszAdvanceField, TypeCodeCondition("<>").GetString(), money.pszTable);
+        CADORecordset rs;
+        if (!rs.Open(strSql, TRUE)) return FALSE;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const bool bMoneyGoes = RsFieldInt(rs, "MoneyIn") != 0;
+            const bool bGoodsGo = RsFieldInt(rs, "GoodsIn") != 0;
+            if (bMoneyGoes == bGoodsGo || (bMoneyGoes && options.bAllAccounts)) continue;
+            const CString strMoney = RsFieldString(rs, "Money");
+            CString strText;
+            strText.Format(TranslateText("Page %s pays page %s, and the date range clears one of "
+                                         "them but not the other; nothing was cleared. Take "
+                                         "both into the range, or uncheck %s first."),
+                           strMoney.GetString(), RsFieldString(rs, "Goods").GetString(),
+                           strMoney.GetString());
+            AfxMessageBox(strText, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// One write a dated ledger clear makes to keep the partners' balances with
+// what stays: a journal row's running balance, or a partner's balance or
+// advance.
+struct CLedgerWrite
+{
+    const char* pszForm; // "... %f ... %s" by a partner's code, "... %f ... %f" by a row's ID
+    double dValue = 0;
+    CString strCode;
+    double dRowId = 0;
+};
+
+// With a date range the ledgers keep the rows outside it: each partner's
+// balance becomes what those rows move (nothing without rows), and every
+// kept row's running balance follows from the kept rows before it (each row
+// moves what it moved when it was written: its balance less the one before
+// it). The advance gives back what the checked money pages of the range
+// did to it (an advance page its amount, any other what it spent of the
+// advance), as their unchecks would. Read before the journal rows of the
+// range are deleted.
+std::vector<CLedgerWrite> ReadLedgerWritesForRange(const CDataClearOptions& options)
+{
+    std::vector<CLedgerWrite> writes;
+    for (const CMoneyPageNames& money : kMoneyPages)
+    {
+        CString strSql;
+        strSql.Format("SELECT ID, %s AS Partner, Balance, %s AS InRange FROM %s ORDER BY ID",
+                      money.pszPartnerField,
+                      InRangeColumn(options, money.pszJournalDate).GetString(), money.pszJournal);
+        struct CWalk
+        {
+            double dWritten = 0; // the balance the last row carries
+            double dKept = 0;    // what the kept rows move
+        };
+        std::map<CString, CWalk> partners;
+        {
+            CADORecordset rs;
+            if (!rs.Open(strSql, TRUE)) continue;
+            const char* pszRowForm =
+                FormWithName("UPDATE %s SET Balance=%%f WHERE ID=%%f", money.pszJournal);
+            for (; !rs.IsEOF(); rs.MoveNext())
+            {
+                CString strPartner = RsFieldString(rs, "Partner");
+                strPartner.MakeUpper();
+                CWalk& walk = partners[strPartner];
+                const double dBalance = RsFieldDouble(rs, "Balance");
+                const double dMove = dBalance - walk.dWritten;
+                walk.dWritten = dBalance;
+                if (RsFieldInt(rs, "InRange") != 0) continue;
+                walk.dKept += dMove;
+                if (std::fabs(walk.dKept - dBalance) >= kHalfCent / 10)
+                    writes.push_back({pszRowForm, walk.dKept, CString(), RsFieldDouble(rs, "ID")});
+            }
+        }
+        const char* pszBalanceForm =
+            FormWithName("UPDATE %s SET Balance=%%f WHERE UPPER(Code)=%%s", money.pszPartnerTable);
+        for (const auto& [strPartner, walk] : partners)
+            if (!strPartner.IsEmpty()) writes.push_back({pszBalanceForm, walk.dKept, strPartner});
+
+        strSql.Format("SELECT %s.%s AS Partner, %s.%s AS Advance, %s.Amount, (SELECT SUM(Amount) "
+                      "FROM %s WHERE %s.%s=%s.Code) AS LineTotal FROM %s WHERE %s.Checked=1 AND "
+                      "%s",
+                      money.pszTable, money.pszPartnerField, money.pszTable, money.pszAdvanceField,
+                      money.pszTable, money.pszLines, money.pszLines, money.pszLinkField,
+                      money.pszTable, money.pszTable, money.pszTable,
+                      BuildDateRange(options, CString(money.pszTable) + "." + money.pszDateField)
+                          .GetString());
+        CADORecordset rs;
+        if (!rs.Open(strSql, TRUE)) continue;
+        const char* pszAdvanceForm = FormWithName(
+            "UPDATE %s SET PreBalance=PreBalance+(%%f) WHERE Code=%%s", money.pszPartnerTable);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const double dAmount = RsFieldDouble(rs, "Amount");
+            const double dGiven = RsFieldInt(rs, "Advance") != 0
+                                      ? -dAmount
+                                      : CentAmount(RsFieldDouble(rs, "LineTotal")) - dAmount;
+            if (std::fabs(dGiven) >= kHalfCent && !RsFieldString(rs, "Partner").IsEmpty())
+                writes.push_back({pszAdvanceForm, dGiven, RsFieldString(rs, "Partner")});
+        }
+    }
+    return writes;
+}
 
 // The money pages that clearing the ledgers unchecks take back what their
 // checks put on the goods lines, as their unchecks would: without a date
@@ -159,13 +307,34 @@ void ClearAllAccounts(const CDataClearOptions& options)
         {"PayAccList", "BeginDate"}, {"OnHand", nullptr},        {"ProdRequest", nullptr},
         {"MateRequest", nullptr},
     };
+    const std::vector<CLedgerWrite> ledgerWrites =
+        options.bDateRange ? ReadLedgerWritesForRange(options) : std::vector<CLedgerWrite>();
     for (const auto& journal : kJournals)
         DeleteRows(journal.pszTable, CString(), options, journal.pszDateField);
 
-    // Balances, costs and the follow-up quantities of the pages that stay.
+    // Without a range every money page is unchecked and every journal row
+    // goes: the balances start again from nothing. With one they are what
+    // the rows left make.
+    if (options.bDateRange)
+    {
+        ExecuteSQL("Update Cust Set Balance=0");
+        ExecuteSQL("Update Supp Set Balance=0");
+        for (const CLedgerWrite& write : ledgerWrites)
+        {
+            if (write.strCode.IsEmpty())
+                ExecuteForm(write.pszForm, {write.dValue, write.dRowId});
+            else
+                ExecuteForm(write.pszForm, {write.dValue, write.strCode});
+        }
+    }
+    else
+    {
+        ExecuteSQL("Update Cust Set PreBalance=0,Balance=0");
+        ExecuteSQL("Update Supp Set PreBalance=0,Balance=0");
+    }
+
+    // Costs and the follow-up quantities of the pages that stay.
     static const char* const kResets[] = {
-        "Update Cust Set PreBalance=0,Balance=0",
-        "Update Supp Set PreBalance=0,Balance=0",
         "Update Mate Set Price=0, Total=0 WHERE IsVirtualMate=0 ",
         "Update MateLot Set Price=0, Total=0 ",
         "Update PurcDtl Set PostedQty=0,ReceiveRecord='' ",
@@ -320,6 +489,7 @@ BOOL UncheckPages(LPCTSTR lpszTable, const CString& strExtraCondition,
 
 BOOL ClearAccountData(const CDataClearOptions& options)
 {
+    if (!MayClearWithoutSplittingPayments(options)) return FALSE;
     if (options.bBasicData) ClearBasicData(options);
     if (options.bInitialPages) ClearInitialPages(options);
     if (options.bAllAccounts) ClearAllAccounts(options);

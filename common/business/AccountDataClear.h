@@ -50,8 +50,14 @@ BOOL UncheckPages(LPCTSTR lpszTable, const CString& strExtraCondition,
 // Runs the clear for the options: basic data, initial pages, all accounts,
 // general pages (dated page by page with the Date range option), then the
 // unchecking (also with all accounts alone: a page whose journal is gone is
-// not left checked), in this order. A failed statement is shown and the clear goes
-// on with the next. FALSE only when a page query of the dated general-page
-// clear cannot be opened: the clear ends there and the later steps do not
-// run. Nothing ticked runs no statement.
+// not left checked), in this order. With a date range the ledgers keep the
+// balances of the journal rows outside it, and the money pages of the range
+// take back what they paid and what they did to the advance. A failed
+// statement is shown and the clear goes on with the next. FALSE, with
+// nothing written, when a dated clear of the general pages or the ledgers
+// would take away a checked receipt or payment but keep a goods page it
+// pays, or the other way round (shown, naming both pages); FALSE when a
+// page query of the dated general-page clear cannot be opened: the clear
+// ends there and the later steps do not run. Nothing ticked runs no
+// statement.
 BOOL ClearAccountData(const CDataClearOptions& options);

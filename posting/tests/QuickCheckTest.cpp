@@ -181,6 +181,198 @@ TEST_P(QuickCheckTest, ClearingTheLedgersTakesBackWhatTheMoneyPagesPaid)
     checkAll();
 }
 
+// A customer and a supplier over three months, every page checked in date
+// order: January's quick purchase QP1 (10 of M at 3 from S1) and quick sale
+// QS1 (5 at 7 to C1) and advance receipt G0 (30); February's receipt G1
+// paying QS1 20, advance receipt G2 (50), payment P1 paying QP1 30 and
+// quick sale QS2 (2 at 7); March's receipt G3 paying QS1 10, 5 of it from
+// the advance. C1 owes 19 with 75 in advance, S1 is owed 0.
+class QuickMoneyMonths : public QuickCheckTest
+{
+protected:
+    static _variant_t Day(const char* pszDate)
+    {
+        COleDateTime date;
+        date.ParseDateTime(pszDate);
+        return _variant_t::FromDate(date.m_dt);
+    }
+
+    void SetUp() override
+    {
+        QuickCheckTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .StockPage(
+                "QP1",
+                {.date = "2004-01-15", .typeCode = "8192", .suppCode = "S1", .inStock = "W1"})
+            .StockLine("QP1", "M", "L1", 10, 3)
+            .StockPage(
+                "QS1",
+                {.date = "2004-01-15", .typeCode = "4096", .custCode = "C1", .outStock = "W1"})
+            .StockLine("QS1", "M", "L1", 5, 7)
+            .StockPage(
+                "QS2",
+                {.date = "2004-02-10", .typeCode = "4096", .custCode = "C1", .outStock = "W1"})
+            .StockLine("QS2", "M", "L1", 2, 7);
+        const struct
+        {
+            const char* pszCode;
+            const char* pszDate;
+            double dAmount;
+            int nAdvance;
+            double dCurBal;
+        } receipts[] = {{"G0", "2004-01-20", 30, 1, 0},
+                        {"G1", "2004-02-05", 20, 0, 0},
+                        {"G2", "2004-02-06", 50, 1, 0},
+                        {"G3", "2004-03-01", 5, 0, 5}};
+        for (const auto& g : receipts)
+            Build().Row("INSERT INTO Gathering(Code, GatheringDate, CustCode, Amount, IsPreRev, "
+                        "IsUseCurBal, CurBal) VALUES(?, ?, 'C1', ?, ?, ?, ?)",
+                        {_variant_t(g.pszCode), Day(g.pszDate), _variant_t(g.dAmount),
+                         _variant_t(static_cast<long>(g.nAdvance)),
+                         _variant_t(static_cast<long>(g.dCurBal > 0 ? 1 : 0)),
+                         _variant_t(g.dCurBal)});
+        Build()
+            .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                 "VALUES('G1', 'QS1', 'M', 'L1', 20)")
+            .Row("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, MateCode, Lot, Amount) "
+                 "VALUES('G3', 'QS1', 'M', 'L1', 10)")
+            .Row("INSERT INTO Payment(Code, PaymentDate, SuppCode, Amount) VALUES('P1', ?, "
+                 "'S1', 30)",
+                 {Day("2004-02-07")})
+            .Row("INSERT INTO PaymentDtl(PaymentCode, PurcInCode, MateCode, Lot, Amount) "
+                 "VALUES('P1', 'QP1', 'M', 'L1', 30)");
+        const struct
+        {
+            int nMonth; // the account's period, as the user closes each month
+            CheckRoutine pfn;
+            const char* pszTable;
+            const char* pszCode;
+        } pages[] = {{1, CheckPurcQuick, "InOut", "QP1"},    {1, CheckSaleQuick, "InOut", "QS1"},
+                     {1, CheckGathering, "Gathering", "G0"}, {2, CheckGathering, "Gathering", "G1"},
+                     {2, CheckGathering, "Gathering", "G2"}, {2, CheckPayment, "Payment", "P1"},
+                     {2, CheckSaleQuick, "InOut", "QS2"},    {3, CheckGathering, "Gathering", "G3"}};
+        for (const auto& page : pages)
+        {
+            SetMonth(page.nMonth);
+            ASSERT_EQ(RunInTransaction(page.pfn, page.pszTable, page.pszCode, 1), 1)
+                << page.pszCode << ": " << ::testing::PrintToString(TakeBoxes());
+        }
+        ASSERT_EQ(TakeBoxes(), std::vector<std::string>());
+        ASSERT_EQ(Number("SELECT Balance FROM Cust"), 19);
+        ASSERT_EQ(Number("SELECT PreBalance FROM Cust"), 75);
+        ASSERT_TRUE(AccountReconciles(Conn()));
+    }
+
+    void SetMonth(int nMonth)
+    {
+        CString strSql;
+        strSql.Format("UPDATE UserInfo SET CurAccMonth=%d, CurAccYear=2004, LastAccDayOfMonth=0",
+                      nMonth);
+        Exec(strSql);
+    }
+
+    static CDataClearOptions Options(BOOL bGeneralPages, BOOL bAllAccounts, int nFirstMonth,
+                                     int nLastMonth)
+    {
+        CDataClearOptions options;
+        options.bGeneralPages = bGeneralPages;
+        options.bAllAccounts = bAllAccounts;
+        options.bDateRange = TRUE;
+        options.dtBegin = COleDateTime(2004, nFirstMonth, 1, 0, 0, 0);
+        options.dtEnd = COleDateTime(2004, nLastMonth, 28, 0, 0, 0);
+        return options;
+    }
+};
+
+// A dated clear that would take a money page away and keep a goods page it
+// pays, or keep a money page and take away a goods page it pays, is
+// refused before it writes anything; clearing the ledgers with the pages
+// lets the range's money pages take back what they paid.
+TEST_P(QuickMoneyMonths, ADatedClearThatWouldSplitAPaymentIsRefused)
+{
+    const struct
+    {
+        const char* pszName;
+        CDataClearOptions options;
+        const char* pszMessage;
+    } cases[] = {
+        {"February's pages without the ledgers: G1 goes, QS1 stays", Options(TRUE, FALSE, 2, 2),
+         "Page G1 pays page QS1, and the date range clears one of them but not the other; "
+         "nothing was cleared. Take both into the range, or uncheck G1 first."},
+        {"January's ledgers: QS1 is unchecked, G1 stays checked", Options(FALSE, TRUE, 1, 1),
+         "Page G1 pays page QS1, and the date range clears one of them but not the other; "
+         "nothing was cleared. Take both into the range, or uncheck G1 first."},
+        {"March's pages and ledgers: G3 goes with what it paid", Options(TRUE, TRUE, 3, 3),
+         nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_EQ(BeginTrans(), 1);
+        const CTableSnapshot before = SnapshotTables(Conn());
+        EXPECT_EQ(ClearAccountData(c.options), c.pszMessage ? FALSE : TRUE);
+        if (c.pszMessage)
+        {
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>{c.pszMessage});
+            EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+            EXPECT_TRUE(AccountReconciles(Conn()));
+        }
+        else
+        {
+            EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+            EXPECT_EQ(Number("SELECT COUNT(*) FROM Gathering WHERE Code='G3'"), 0);
+            EXPECT_EQ(Number("SELECT Payed FROM InOutDtl WHERE InOutCode='QS1'"), 20);
+            EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
+        }
+        RollbackTrans();
+    }
+}
+
+// A dated ledger clear keeps what the journal rows outside its range say:
+// the balances the pages that stay checked make, the running balances of
+// the rows after the range's, and the advance less what the range's money
+// pages added to it. Checking the range's money pages again brings their
+// figures back. The clear empties the cells and sets the costs and the
+// orders' follow-ups to zero whatever the range, so the stock of pages that
+// stay checked outside the range no longer agrees with their journal: the
+// money half of the reconciliation is the one a dated clear can keep.
+TEST_P(QuickMoneyMonths, ADatedLedgerClearKeepsTheBalancesOfThePagesOutsideIt)
+{
+    EXPECT_TRUE(ClearAccountData(Options(FALSE, TRUE, 2, 2)));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Column("SELECT Code FROM InOut WHERE Checked=0 ORDER BY Code"),
+              std::vector<std::string>{"QS2"});
+    EXPECT_EQ(Column("SELECT Code FROM Gathering WHERE Checked=1 ORDER BY Code"),
+              (std::vector<std::string>{"G0", "G3"}));
+    // QS1 35 less G3's 10; G0's 30 less the 5 G3 spent; QP1's 30.
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 25);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 25);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 30);
+    EXPECT_EQ(Column("SELECT Balance FROM RevAccTrans ORDER BY ID"),
+              (std::vector<std::string>{"35", "25"}));
+    EXPECT_EQ(Column("SELECT Payed FROM InOutDtl ORDER BY InOutCode"),
+              (std::vector<std::string>{"0", "10", "0"}));
+    EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
+
+    SetMonth(2);
+    const struct
+    {
+        CheckRoutine pfn;
+        const char* pszTable;
+        const char* pszCode;
+    } again[] = {{CheckGathering, "Gathering", "G1"},
+                 {CheckGathering, "Gathering", "G2"},
+                 {CheckPayment, "Payment", "P1"}};
+    for (const auto& page : again)
+        EXPECT_EQ(RunInTransaction(page.pfn, page.pszTable, page.pszCode, 1), 1) << page.pszCode;
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Number("SELECT Balance FROM Cust"), 5);
+    EXPECT_EQ(Number("SELECT PreBalance FROM Cust"), 75);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp"), 0);
+    EXPECT_EQ(MoneyReconciliationProblems(Conn()), std::vector<std::string>());
+}
+
 struct QuickStockCase
 {
     const char* pszName;
@@ -192,8 +384,7 @@ TEST_P(QuickCheckTest, QuickSaleStockTests)
 {
     BuildSale();
     const QuickStockCase cases[] = {
-        {"more good goods", "UPDATE InOutDtl SET Qty=6",
-         "Not enough M on hand. Please check it."},
+        {"more good goods", "UPDATE InOutDtl SET Qty=6", "Not enough M on hand. Please check it."},
         {"more bad goods", "UPDATE InOutDtl SET BadQty=2",
          "Not enough M on hand. Please check it."},
         {"no cell", "DELETE FROM OnHand", "There is no M in stock. Please check it."},
@@ -263,4 +454,5 @@ TEST_P(QuickCheckTest, RoundTripAndRollback)
 }
 
 FAB_BUSINESS_PROVIDERS(QuickCheckTest);
+FAB_BUSINESS_PROVIDERS(QuickMoneyMonths);
 } // namespace

@@ -312,10 +312,11 @@ TEST_P(IssueTransmitTest, OutsourcingListIssuesTheWorkProcedureProductsFirst)
     EXPECT_TRUE(RunTransmitCommand(ExtProduceTakeMateCommand(), {"EP0", "EP1"}, &m_opener));
     const std::string refused =
         "Page EP0 is not checked yet: no material issue can be generated from it.";
+    // The unchecked order's refusal is said once: neither "nothing to do"
+    // nor its materials follow it.
     EXPECT_EQ(TakeBoxes(),
-              (std::vector<std::string>{
-                  refused, "No outsourcing procedure transfer is needed.", refused, kNoTakeMate,
-                  "1 outsourcing procedure transfers generated.", Generated(2)}));
+              (std::vector<std::string>{refused, "1 outsourcing procedure transfers generated.",
+                                        Generated(2)}));
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"ETM0001|P1|P01|CUT|4", "ETM0002|MA|L1|AllWP|10",
                                         "ETM0002|MA2|P01|AllWP|3", "ETM0003|MB|P01|AllWP|5"}));

@@ -271,16 +271,22 @@ TEST_P(PageCopyTest, ARefusedRowRollsTheWholeCopyBack)
     EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
 }
 
-TEST_P(PageCopyTest, AnIdColumnOutOfPlaceIsNeverWrittenAndReported)
+// A detail table laid out with its ID column after others: its rows would
+// be copied without their ID, so the copy is refused before any is written.
+TEST_P(PageCopyTest, AnIdColumnOutOfPlaceRefusesTheLineCopy)
 {
     Exec("CREATE TABLE NoteDtl (PageCode VARCHAR(25), ID int, Note VARCHAR(20))");
     Exec("INSERT INTO NoteDtl(PageCode, ID, Note) VALUES('Q1', 7, 'a')");
     Exec("INSERT INTO NoteDtl(PageCode, ID, Note) VALUES('Q1', 8, 'b')");
-    EXPECT_EQ(CopyDetailRows("Q1", "Q2", "NoteDtl", "PageCode"), 1);
-    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"The ID field must come first.",
-                                                     "The ID field must come first."}));
-    EXPECT_EQ(Rows("SELECT PageCode, ID, Note FROM NoteDtl WHERE PageCode='Q2' ORDER BY Note"),
-              (std::vector<std::string>{"Q2|<null>|a", "Q2|<null>|b"}));
+    const CTableSnapshot before = SnapshotTables(Conn());
+    EXPECT_EQ(CopyDetailRows("Q1", "Q2", "NoteDtl", "PageCode"), 0);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{
+                  "The ID column of table NoteDtl must come first; nothing was copied."});
+    EXPECT_EQ(DiffSnapshots(before, SnapshotTables(Conn())), "");
+    // A page without lines there has nothing to copy wrongly.
+    EXPECT_EQ(CopyDetailRows("Q9", "Q2", "NoteDtl", "PageCode"), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
 
     // The quotes' own name copies the sale lines (under the page a copy
     // writes first).

@@ -138,10 +138,11 @@ public:
 
     void BackupToFile(const CString& strPath) override;
 
-    // A key is one byte of the hold file beside the database ("<file>-holds"),
-    // locked for this session's open of that file: another session, in this
-    // process or another, cannot lock it meanwhile, and the lock ends when
-    // the session closes the file or its process ends. Where that file
+    // A key is one byte of the hold file beside the database ("<file>-holds",
+    // made for its owner only, as the account file is), locked for this
+    // session's open of that file: another session, in this process or
+    // another, cannot lock it meanwhile, and the lock ends when the session
+    // closes the file or its process ends. Where that file
     // cannot be made (a folder this program cannot write, so the account
     // takes no writes from it either) every key is held at once.
     bool TryHoldKey(int64_t key) override;
@@ -844,7 +845,7 @@ bool SqliteSession::TryHoldKey(int64_t key)
         const std::string path = m_path.str() + "-holds";
         m_holdFile = m_path.IsEmpty() || m_path == ":memory:"
                          ? -2
-                         : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                         : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (m_holdFile < 0) m_holdFile = -2;
     }
     if (m_holdFile == -2) return true;
