@@ -433,9 +433,9 @@ TEST_P(LoginTest, AnAccountWithoutTheOrdersBillsGetsThemWhenOpened)
     ASSERT_TRUE(OpenDB("boss", kFirstPassword));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     EXPECT_EQ(Value("SELECT COUNT(*) FROM ProduceOrderBOM"), "2");
-    EXPECT_EQ(Value("SELECT ProdCode || ' ' || MateCode || ' ' || Qty || ' ' || WasteRate FROM "
-                    "ProduceOrderBOM WHERE ProduceOrderCode='PT2'"),
-              Value("SELECT 'T A ' || 2.0 || ' ' || 5.0"));
+    EXPECT_EQ(Value("SELECT ProdCode || ' ' || MateCode FROM ProduceOrderBOM WHERE "
+                    "ProduceOrderCode='PT2' AND Qty=2 AND WasteRate=5"),
+              "T A");
 }
 
 // An account that takes no writes is said to be so once, at the login, and
