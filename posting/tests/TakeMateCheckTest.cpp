@@ -492,8 +492,8 @@ TEST_P(TwoLotReturnTest, AnIssueInAReturnsAverageWaitsForTheReturn)
     ASSERT_EQ(Run(CheckReturnMate, "RM"), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_NEAR(LotTotal("L2"), 65, 0.005);
     EXPECT_EQ(Run(CheckTakeMate, "I1", -1), 0);
-    EXPECT_EQ(TakeBoxes(), (Texts{"Page(I1): the material return RM brought its material back at "
-                                  "a value this page's issue was part of. Uncheck it first."}));
+    EXPECT_EQ(TakeBoxes(), (Texts{"Page(I1): the material return RM brought material back "
+                                  "against this page's issue. Uncheck it first."}));
     EXPECT_TRUE(AccountReconciles(Conn()));
     ASSERT_EQ(Run(CheckReturnMate, "RM", -1), 1);
     ASSERT_EQ(Run(CheckTakeMate, "I1", -1), 1) << ::testing::PrintToString(TakeBoxes());

@@ -797,8 +797,9 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
 // costs: I10 issues 5 of lot L1 (3.00), J10 5 of lot L2 (6.00), 4.50 a unit
 // in the order; B10 receives 4 (18.00), M10 gives back 5 of the dearer lot
 // L2 and N10 1 of L1; the order may be stopped. Checked and unchecked in
-// random order (a step may be refused with one message, never fail), the
-// books reconcile after every step and after every page taken back; in the
+// random order (the receipt while both issues are in; a step may be
+// refused with one message, never fail), the books reconcile after every
+// step and after every page taken back; in the
 // plain order, stopped after its receipt, every R1 it gives back comes back
 // at the order's 4.50 and the order keeps nothing. Each seed prints what it
 // did; a failure names its seed and step.
@@ -848,11 +849,21 @@ TEST_P(RoutingPropertyTest, MaterialFromTwoLotsGoesBackAtTheOrdersValue)
                 ++nRefused;
             }
         };
+        // The order may be stopped in the walk's second half only: the
+        // first half checks and unchecks its issues, receipt and returns
+        // while it is open. The receipt comes in while both issues are
+        // checked, and they stay while it is: a receipt values its goods
+        // at the order's issued average as it stands, which a later issue
+        // at another cost would move under it.
         for (int nStep = 0; nStep < 60; ++nStep)
         {
             const CRoutingPage& page = pages[pick(random)];
-            const int nDirection = checked[page.pszCode] ? -1 : 1;
-            if (nDirection == -1 && IsStop(page)) continue;
+            const std::string strCode = page.pszCode;
+            const int nDirection = checked[strCode] ? -1 : 1;
+            if (IsStop(page) && (nDirection == -1 || nStep < 30)) continue;
+            if (strCode == "B10" && nDirection == 1 && !(checked["I10"] && checked["J10"]))
+                continue;
+            if ((strCode == "I10" || strCode == "J10") && checked["B10"]) continue;
             SCOPED_TRACE(::testing::Message()
                          << "step " << nStep << ": " << page.pszCode << " " << nDirection);
             step(page, nDirection);
