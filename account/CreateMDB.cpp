@@ -296,6 +296,7 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
         db.Close();
         return FALSE;
     }
+    AddMissingTables(db);
     AddMissingIndexes(db);
     AddMissingColumns(db);
     // Lines of pages a program never saved before it ended belong to no
@@ -447,6 +448,55 @@ BOOL OpenStatementTables(CADODatabase& db, BOOL bShowErrors)
         if (strSql.IsEmpty()) continue;
         strSql.Replace("CREATE TABLE ", "CREATE TEMP TABLE ");
         if (!db.Execute(strSql, bShowErrors)) return FALSE;
+    }
+    return TRUE;
+}
+
+const char* const kFillOrderBills =
+    "INSERT INTO ProduceOrderBOM(ProduceOrderCode, ProdCode, WP, MateCode, Qty, WasteRate) "
+    "SELECT DISTINCT ProduceOrderDtl.ProduceOrderCode, BOM.ProdCode, BOM.WP, BOM.MateCode, "
+    "BOM.Qty, BOM.WasteRate FROM (ProduceOrderDtl INNER JOIN ProduceOrder ON "
+    "ProduceOrderDtl.ProduceOrderCode=ProduceOrder.Code) INNER JOIN BOM ON "
+    "BOM.ProdCode=ProduceOrderDtl.MateCode WHERE ProduceOrder.Checked<>0";
+
+BOOL AddMissingTables(CADODatabase& db)
+{
+    const ConnectionPtr& pConnection = db.GetConnection();
+    if (!pConnection) return FALSE;
+    constexpr const char* kOperation = "AddMissingTables";
+    try
+    {
+        if (!IsTableExist(db, "ProduceOrder") || IsTableExist(db, "ProduceOrderBOM")) return TRUE;
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, kOperation, "the catalogue");
+        return FALSE;
+    }
+    // The table and the bills of the orders already checked go in together:
+    // an order left without its rows would be judged by the bill as it is
+    // on the day it is read.
+    CString strSql = CAccountSchema::TableSql("ProduceOrderBOM");
+    try
+    {
+        pConnection->BeginTrans();
+        try
+        {
+            pConnection->Execute(strSql);
+            strSql = kFillOrderBills;
+            pConnection->Execute(strSql);
+            pConnection->CommitTrans();
+        }
+        catch (...)
+        {
+            pConnection->RollbackTrans();
+            throw;
+        }
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, kOperation, strSql);
+        return FALSE;
     }
     return TRUE;
 }

@@ -157,6 +157,16 @@ BOOL OpenStatementTables(CADODatabase& db, BOOL bShowErrors = TRUE);
 // when the account has every index afterwards.
 BOOL AddMissingIndexes(CADODatabase& db);
 
+// Adds the tables later versions of the account script made that an
+// account of the same version made before them lacks: every produce and
+// outsourcing order keeps the bill of materials it was checked with
+// (ProduceOrderBOM), and the orders already checked, finished or stopped
+// get their products' bill as it stands at the upgrade, the best record
+// left of it. Table and rows go in one transaction; a failure is logged and
+// the open goes on (the next open tries again). OpenDB calls it after every
+// login. TRUE when the account has every such table afterwards.
+BOOL AddMissingTables(CADODatabase& db);
+
 // Adds the columns later versions of the account script gave a table that an
 // account of the same version made before them lacks: an outsourced
 // receipt's line keeps the material value it brought in (InOutDtl.MateValue),

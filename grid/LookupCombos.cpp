@@ -302,7 +302,8 @@ CString CExtProduceCombo::NotInListReason(const CString& strTyped) const
     return OrderNotOfferedReason(strTyped, "1", OfferedStates());
 }
 
-CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes, const char* pszOffered)
+CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes, const char* pszOffered,
+                              bool bReopenAdvice)
 {
     if (strTyped.IsEmpty()) return CString();
     // The kinds and states are the code's own lists of numbers: one form
@@ -322,8 +323,11 @@ CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes, con
     CFormRow order;
     if (!order.Open(strForm.GetString(), {strTyped}, FALSE) || order.IsEOF()) return CString();
     const int nState = static_cast<int>(order.GetDouble("Checked", FALSE));
-    const char* pszText = nState == 2    ? "%s: the order \"%s\" is finished, all its goods have "
-                                           "come in. Pick an order still in production."
+    const char* pszText = nState == 2 && bReopenAdvice
+                              ? "%s: the order \"%s\" is finished, all its goods have come in. "
+                                "Unchecking its last receipt reopens it."
+                          : nState == 2 ? "%s: the order \"%s\" is finished, all its goods have "
+                                          "come in. Pick an order still in production."
                           : nState == -1 ? "%s: the order \"%s\" is stopped. Only its returns "
                                            "and receipts may name it."
                           : nState == 0  ? "%s: the order \"%s\" is not checked yet. Check it "

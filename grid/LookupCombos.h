@@ -52,9 +52,12 @@ protected:
 // field's caption for the first %s and the code for the second. pszTypes
 // and pszOffered: the order kinds (ProduceOrder.TypeCode) and states the
 // list offers, as SQL lists of numbers. Empty when the code names no
-// order of those kinds, or one in an offered state.
+// order of those kinds, or one in an offered state. bReopenAdvice: a
+// finished order is named with the way to open it again (unchecking its
+// last receipt), for the pages that give back to an order or receive from
+// it.
 CString OrderNotOfferedReason(const CString& strTyped, const char* pszTypes,
-                              const char* pszOffered);
+                              const char* pszOffered, bool bReopenAdvice = false);
 
 // The outsourcing orders (type code 1) a page may name: the checked ones,
 // which the outsourcing issue's check accepts.

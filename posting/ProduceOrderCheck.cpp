@@ -5,6 +5,7 @@
 #include "common/business/AccountSettings.h"
 #include "common/business/PageState.h"
 #include "common/db/SqlExec.h"
+#include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
 #include "posting/ProduceFinishRows.h"
 #include "posting/StockPageCell.h"
@@ -108,6 +109,25 @@ int TestNotPosted(const CCheckFrame& frame, const CString& strPOCode, const CPro
     return frame.Refuse(strText);
 }
 
+// The order keeps the bill of materials of its products as it stands at
+// its check: its receipts are valued and held to their materials by that
+// bill, and the reconciliation judges the order by it, whatever the bill
+// says later. The uncheck removes it; a check again takes the bill anew.
+int KeepOrderBill(const CCheckFrame& frame)
+{
+    if (!ExecuteForm("DELETE FROM ProduceOrderBOM WHERE ProduceOrderCode=%s", {frame.Code()}))
+        return frame.FailAlone();
+    if (frame.Direction() != 1) return 1;
+    if (!ExecuteForm("INSERT INTO ProduceOrderBOM(ProduceOrderCode, ProdCode, WP, MateCode, Qty, "
+                     "WasteRate) SELECT DISTINCT ProduceOrderDtl.ProduceOrderCode, BOM.ProdCode, "
+                     "BOM.WP, BOM.MateCode, BOM.Qty, BOM.WasteRate FROM ProduceOrderDtl INNER JOIN "
+                     "BOM ON BOM.ProdCode=ProduceOrderDtl.MateCode WHERE "
+                     "ProduceOrderDtl.ProduceOrderCode=%s",
+                     {frame.Code()}))
+        return frame.FailAlone();
+    return 1;
+}
+
 int PostProduceLine(const CCheckFrame& frame, const RecordsetPtr& pLines, const CString& strPOCode,
                     const CString& strBeginDate, const CString& strEndDate)
 {
@@ -154,6 +174,7 @@ int CheckProduceOrder(LPCTSTR lpszTable, const CString& strPageCode, int nDirect
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostProduceLine(frame, pLines, strPOCode, strBeginDate, strEndDate)) return 0;
+    if (!KeepOrderBill(frame)) return 0;
     return frame.Mark() ? 1 : 0;
 }
 
@@ -182,5 +203,6 @@ int CheckExtProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         if (!ReadLot(frame, pLines, strLot)) return 0;
         if (!RegisterLot(strMateCode, strLot)) return frame.FailAlone();
     }
+    if (!KeepOrderBill(frame)) return 0;
     return frame.Mark() ? 1 : 0;
 }

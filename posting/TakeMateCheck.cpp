@@ -6,6 +6,7 @@
 #include "common/business/Costing.h"
 #include "common/business/MateFields.h"
 #include "common/business/OnHand.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 #include "posting/CheckFrame.h"
@@ -115,6 +116,40 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
                : 0;
 }
 
+// A material return naming the order, checked after this take, brought
+// the material back against it: in a lot this page issued (the lot must
+// have gone to the order), or at what a unit was worth in the order then,
+// an average this take was part of (at a unit value other than this
+// page's). Taking this page back would leave the return without the take
+// behind it: the uncheck is refused while such a return is checked.
+// Returns 0 after a refusal naming the latest such return, or a failed
+// read.
+int TestReturnsValuedWithTake(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    CString strReturn;
+    {
+        CScopedSet later(OpenForm(
+            "SELECT MAX(r.Code) AS LastReturn FROM (InOut r INNER JOIN InOutDtl rd ON "
+            "rd.InOutCode=r.Code) INNER JOIN InOutDtl td ON td.MateCode=rd.MateCode AND "
+            "td.WP=rd.WP WHERE td.InOutCode=%s AND r.Checked=%f AND r.TypeCode=%s AND "
+            "r.PageCode=%s AND rd.WP=%s AND (rd.Lot=td.Lot OR ABS(td.Price-rd.Price)>%f) AND "
+            "(SELECT MAX(j.ID) FROM "
+            "StockInOutTrans j WHERE j.InOutCode=r.Code)>(SELECT MAX(j.ID) FROM StockInOutTrans "
+            "j WHERE j.InOutCode=%s)",
+            {frame.Code(), 1.0, "256", strOrderCode, "AllWP", 0.00005, frame.Code()}));
+        if (!later) return frame.FailAlone();
+        if (!later.Get()->IsEOF()) strReturn = GetFieldString(later.Get(), "LastReturn");
+    }
+    if (strReturn.IsEmpty()) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the material return %s brought material back against "
+                                 "this page's issue. Uncheck it first.")
+                       .GetString(),
+                   frame.Code().GetString(), strReturn.GetString());
+    return frame.Refuse(strText);
+}
+
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
                   CPageMoves& pageMoves)
 {
@@ -158,12 +193,17 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
                              MateListOpenFailure::FailHeadAlone);
 }
 
-// What a return naming its order brings back: what the order's takes
-// carried of the line's lot at its work procedure, a unit of what is still
-// in production of it (less what the page's earlier lines brought back).
-// A lot the order's takes never carried, or more of it than they carried,
-// is refused: those goods never went to this order. Returns 0 after a
-// refusal or a failed read; dValue is what the line brings back.
+// What a return naming its order brings back. The lot must have gone to
+// the order: a lot the order's takes never carried at the line's work
+// procedure, or more of it than they carried (less what the page's earlier
+// lines brought back), is refused. The material (its "AllWP" goods) comes
+// back at what a unit of it is worth in the order: what its takes carried
+// of it in every lot over their quantity, less returns. The order's
+// receipts value the material the same way, so whatever lots the goods
+// came from, what the takes carried is what the receipts bring in, the
+// returns bring back and production still holds. A step's goods come back
+// at what the takes carried of their own lot. Returns 0 after a refusal or
+// a failed read; dValue is what the line brings back.
 int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
                     CPageMoves& pageMoves, double& dValue)
 {
@@ -186,6 +226,13 @@ int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CStri
                        line.lot.GetString(), QtyText(line.qty).GetString());
         return frame.Refuse(strText);
     }
+    if (line.wp != "AllWP") return 1;
+    // The page's earlier lines of the material came back at this unit
+    // value too, so they leave it as it is.
+    double dIssuedQty = 0, dIssuedValue = 0;
+    if (!SumIssuedMaterial(strOrderCode, line.mateCode, dIssuedQty, dIssuedValue))
+        return frame.FailAlone();
+    dValue = dIssuedQty > 0 ? line.qty * dIssuedValue / dIssuedQty : 0;
     return 1;
 }
 
@@ -239,7 +286,9 @@ int CheckTakeMate(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     if (!TestSourceOrder(frame, strOrderCode) || (nDirection == 1 && !TestOrderStillOpen(frame, strOrderCode)) ||
         !frame.LockLineMaterials(pLines))
         return 0;
-    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true) ||
+        !TestReturnsValuedWithTake(frame, strOrderCode))
+        return 0;
     CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {

@@ -490,6 +490,21 @@ struct CStepBill
     double dTransferredValue = 0;
 };
 
+// Whether the order keeps the bill it was checked with (ProduceOrderBOM).
+// An order checked before orders kept their bill, and a receipt without
+// an order, read the product's bill as it is.
+bool ReadOrderKeepsBill(const CString& strOrderCode, bool& bKept)
+{
+    bKept = false;
+    if (strOrderCode.IsEmpty()) return true;
+    CFormRow kept;
+    if (!kept.Open("SELECT COUNT(*) AS Kept FROM ProduceOrderBOM WHERE ProduceOrderCode=%s",
+                   {strOrderCode}))
+        return false;
+    bKept = !kept.IsEOF() && kept.GetDouble("Kept") > 0;
+    return true;
+}
+
 bool ReadStepBill(const CString& strOrderCode, const CGoodsLine& line, CStepBill& bill)
 {
     bill = CStepBill{};
@@ -507,11 +522,20 @@ bool ReadStepBill(const CString& strOrderCode, const CGoodsLine& line, CStepBill
             if (steps[i] == strBomWP) return static_cast<int>(i);
         return -1;
     };
-    CScopedSet bom(OpenForm("SELECT BOM.WP, BOM.MateCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)) AS "
-                            "Need, MAX(Mate.Price) AS MatePrice FROM BOM LEFT JOIN Mate ON "
-                            "BOM.MateCode = Mate.Code WHERE BOM.ProdCode=%s GROUP BY BOM.WP, "
-                            "BOM.MateCode ORDER BY BOM.WP, BOM.MateCode",
-                            {line.mateCode}));
+    bool bKept = false;
+    if (!ReadOrderKeepsBill(strOrderCode, bKept)) return false;
+    CScopedSet bom(
+        bKept ? OpenForm("SELECT BOM.WP, BOM.MateCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)) AS "
+                         "Need, MAX(Mate.Price) AS MatePrice FROM ProduceOrderBOM BOM LEFT JOIN "
+                         "Mate ON BOM.MateCode = Mate.Code WHERE BOM.ProduceOrderCode=%s AND "
+                         "BOM.ProdCode=%s GROUP BY BOM.WP, BOM.MateCode ORDER BY BOM.WP, "
+                         "BOM.MateCode",
+                         {strOrderCode, line.mateCode})
+              : OpenForm("SELECT BOM.WP, BOM.MateCode, Sum(BOM.Qty*(1+BOM.WasteRate/100)) AS "
+                         "Need, MAX(Mate.Price) AS MatePrice FROM BOM LEFT JOIN Mate ON "
+                         "BOM.MateCode = Mate.Code WHERE BOM.ProdCode=%s GROUP BY BOM.WP, "
+                         "BOM.MateCode ORDER BY BOM.WP, BOM.MateCode",
+                         {line.mateCode}));
     if (!bom) return false;
     for (; !bom.Get()->IsEOF(); bom.Get()->MoveNext())
     {

@@ -92,7 +92,8 @@ TEST(AccountCreationScript, TablesAndSeedRowsComeInTheirOrder)
         "PurcPrice Sex "
         "OnHand IX_OnHand_MateCode StockAllowment ProduceOrder IX_ProduceOrder_Unchecked "
         "ProduceOrderDtl "
-        "IX_ProduceOrderDtl_MateCode ProduceMate IX_ProduceMate_MateCode ProduceFinish "
+        "IX_ProduceOrderDtl_MateCode ProduceMate IX_ProduceMate_MateCode ProduceOrderBOM "
+        "ProduceFinish "
         "ProduceFinishDtl InOut IX_InOut_Unchecked InOutDtl IX_InOut_PageCode "
         "IX_InOutDtl_InOutCode TransTotal "
         "StockInOutTrans IX_StockInOutTrans_Cell StockWorkroom InOutType "
@@ -104,8 +105,8 @@ TEST(AccountCreationScript, TablesAndSeedRowsComeInTheirOrder)
         "+Region*15 +PayStyle*5 +CurrencyStyle*5 +WorkProcedure*1");
     EXPECT_EQ(Outline(CAccountSchema::BuildCreationScript(SampleSeed())), expected);
 
-    // 92 tables of fixed name and the routing templates.
-    EXPECT_EQ(CAccountSchema::GetFixedTableNames().size(), 93u);
+    // 93 tables of fixed name and the routing templates.
+    EXPECT_EQ(CAccountSchema::GetFixedTableNames().size(), 94u);
 }
 
 TEST(AccountCreationScript, SeedRowsKeepTheShapeOfTheirInsertTexts)

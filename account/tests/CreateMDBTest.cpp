@@ -426,6 +426,31 @@ TEST_P(LoginTest, AnAccountWithoutTheReceiptsMaterialValueGetsItWhenOpened)
     EXPECT_EQ(Value("SELECT MateValue FROM InOutDtl WHERE InOutCode='MI1'"), "0");
 }
 
+// An account made before the orders kept their bill gets the table at the
+// login, and each order already checked, finished or stopped the bill its
+// products have then; an order not checked yet gets none (its check takes
+// the bill).
+TEST_P(LoginTest, AnAccountWithoutTheOrdersBillsGetsThemWhenOpened)
+{
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    Exec("DROP TABLE ProduceOrderBOM");
+    Exec("INSERT INTO BOM(ProdCode, WP, MateCode, Qty, WasteRate) VALUES('T', '', 'A', 2, 5)");
+    for (const char* pszOrder : {"PT1", "PT2", "PT3"})
+        Exec(CString("INSERT INTO ProduceOrderDtl(ProduceOrderCode, MateCode, Qty) VALUES('") +
+             pszOrder + "', 'T', 10)");
+    Exec("INSERT INTO ProduceOrder(Code, TypeCode, Checked) VALUES('PT1', '0', 2)");
+    Exec("INSERT INTO ProduceOrder(Code, TypeCode, Checked) VALUES('PT2', '0', -1)");
+    Exec("INSERT INTO ProduceOrder(Code, TypeCode, Checked) VALUES('PT3', '0', 0)");
+    m_app.GetDatabase().Close();
+
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ProduceOrderBOM"), "2");
+    EXPECT_EQ(Value("SELECT ProdCode || ' ' || MateCode FROM ProduceOrderBOM WHERE "
+                    "ProduceOrderCode='PT2' AND Qty=2 AND WasteRate=5"),
+              "T A");
+}
+
 // An account that takes no writes is said to be so once, at the login, and
 // opens for reading; a writable one says nothing. Read-only here: a file
 // of a later format, which the engine opens for reading only, and a server

@@ -359,9 +359,9 @@ void ClearGeneralPagesUndated(const CDataClearOptions& options)
     DeleteTables(kOrders, std::size(kOrders), options);
     DeleteStockLines("InOut." + TypeCodeCondition("<>"), options);
     DeleteRows("InOut", TypeCodeCondition("<>"), options, nullptr);
-    static const char* const kRest[] = {"ProduceMate",      "ProduceOrderDtl", "ProduceOrder",
-                                        "ProduceFinishDtl", "GatheringDtl",    "Gathering",
-                                        "PaymentDtl",       "Payment"};
+    static const char* const kRest[] = {"ProduceMate",      "ProduceOrderBOM", "ProduceOrderDtl",
+                                        "ProduceOrder",     "ProduceFinishDtl", "GatheringDtl",
+                                        "Gathering",        "PaymentDtl",       "Payment"};
     DeleteTables(kRest, std::size(kRest), options);
 }
 
@@ -420,6 +420,9 @@ BOOL ClearGeneralPagesDated(const CDataClearOptions& options)
     // The opening-stock pages belong to the initial pages.
     if (!ClearDatedPages(kStock, TypeCodeCondition("<>"), options)) return FALSE;
     if (!ClearDatedPages(kProduce, CString(), options)) return FALSE;
+    // The bills the orders cleared were checked with go with them.
+    ExecuteSQL("DELETE FROM ProduceOrderBOM WHERE ProduceOrderCode NOT IN (SELECT Code FROM "
+               "ProduceOrder)");
     DeleteRows("ProduceFinishDtl", CString(), options, "FinishDate");
     for (const CDatedPageGroup& group : kAfter)
         if (!ClearDatedPages(group, CString(), options)) return FALSE;

@@ -14,8 +14,9 @@ const char* const kMateCodeTables[] = {
     "MateLot",         "BOM",         "InOutDtl",         "OnHand",    "PODtl",
     "POMate",          "ProduceMate", "ProduceOrderDtl",  "PurcDtl",   "SaleDtl",
     "StockInOutTrans", "TransTotal",  "ProduceFinishDtl", "SalePrice", "PurcPrice",
+    "ProduceOrderBOM",
 };
-const char* const kProdCodeTables[] = {"BOM", "POMate"};
+const char* const kProdCodeTables[] = {"BOM", "POMate", "ProduceOrderBOM"};
 
 struct CTotalsKind
 {

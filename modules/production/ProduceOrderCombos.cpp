@@ -77,6 +77,11 @@ CString CProduceOrderCombo::NotInListReason(const CString& strTyped) const
     return OrderNotOfferedReason(strTyped, OfferedTypes(), OfferedStates());
 }
 
+CString CProduceOrderOrStoppedCombo::NotInListReason(const CString& strTyped) const
+{
+    return OrderNotOfferedReason(strTyped, OfferedTypes(), OfferedStates(), true);
+}
+
 IMPLEMENT_SERIAL(CProduceOrderOrStoppedCombo, CProduceOrderCombo, 1)
 IMPLEMENT_SERIAL(CReturnMateOrderCombo, CProduceOrderOrStoppedCombo, 1)
 

@@ -37,6 +37,10 @@ protected:
 class CProduceOrderOrStoppedCombo : public CProduceOrderCombo
 {
     DECLARE_SERIAL(CProduceOrderOrStoppedCombo)
+public:
+    // A finished order is said with the way to open it again: unchecking
+    // its last receipt.
+    CString NotInListReason(const CString& strTyped) const override;
 
 protected:
     const char* OfferedStates() const override { return "1,-1"; }

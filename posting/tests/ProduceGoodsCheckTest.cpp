@@ -1062,6 +1062,94 @@ TEST_P(StepValueBesideStockTest, ReturnsNamingTheOrderGiveBackWhatItsPagesCarrie
 
 FAB_BUSINESS_PROVIDERS(StepValueBesideStockTest);
 
+// Order O makes 10 handles of one brass each (lot L, 5.00 a unit), checked
+// through its routine so that it keeps the bill it was checked with.
+class KeptBillTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Exec("UPDATE UserInfo SET Produce_To_PO=0");
+        Build()
+            .Stock("S1")
+            .Stock("W")
+            .Mate("BRASS", {.price = 5, .total = 50})
+            .Mate("SCREW", {.price = 1, .total = 100})
+            .Mate("HANDLE", {.price = 0})
+            .Lot("BRASS", "L", 50, 5)
+            .Lot("SCREW", "L", 100, 1)
+            .OnHand("S1", "BRASS", "L", 10)
+            .OnHand("S1", "SCREW", "L", 100);
+        CProductionBuilder(Build())
+            .Bom("HANDLE", "BRASS", 1)
+            .Order("O")
+            .OrderLine("O", "HANDLE", {.lot = "H", .qty = 10})
+            .MaterialList("O", "BRASS", 10)
+            .Page("I1", "128", "W", "S1", "O")
+            .PageLine("I1", "BRASS", {.lot = "L", .qty = 10})
+            .Page("R1", "16", "S1", "W", "O")
+            .PageLine("R1", "HANDLE", {.lot = "H", .qty = 4})
+            .Page("R2", "16", "S1", "W", "O")
+            .PageLine("R2", "HANDLE", {.lot = "H", .qty = 6});
+    }
+    int Run(CheckRoutine pfn, const char* pszTable, const char* pszCode, int nDirection)
+    {
+        return RunInTransaction(pfn, pszTable, pszCode, nDirection);
+    }
+};
+
+// The bill grows by two screws a handle after the first receipt and its
+// brass triples once the order is finished: the order is judged by the
+// bill it was checked with, in the receipt's check (no screws asked for,
+// the handles at the 5.00 the brass carried) and in the reconciliation.
+// The uncheck of the order lets its bill go; a check again takes the bill
+// as it is then.
+TEST_P(KeptBillTest, AnOrderIsJudgedByTheBillItWasCheckedWith)
+{
+    ASSERT_EQ(Run(CheckProduceOrder, "ProduceOrder", "O", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Text("SELECT ProdCode || ' ' || MateCode FROM ProduceOrderBOM WHERE "
+                   "ProduceOrderCode='O'"),
+              "HANDLE BRASS");
+    // All ten are made.
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=10");
+    ASSERT_EQ(Run(CheckTakeMate, "InOut", "I1", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run(CheckProduceIn, "InOut", "R1", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    CProductionBuilder(Build()).Bom("HANDLE", "SCREW", 2);
+    ASSERT_EQ(Run(CheckProduceIn, "InOut", "R2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='HANDLE'"), 50, 0.005);
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R2'"), 5, 1e-6);
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"), 2);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Exec("UPDATE BOM SET Qty=3 WHERE MateCode='BRASS'");
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    const struct
+    {
+        CheckRoutine pfn;
+        const char* pszTable;
+        const char* pszCode;
+    } backs[] = {{CheckProduceIn, "InOut", "R2"},
+                 {CheckProduceIn, "InOut", "R1"},
+                 {CheckTakeMate, "InOut", "I1"},
+                 {CheckProduceOrder, "ProduceOrder", "O"}};
+    for (const auto& back : backs)
+    {
+        if (back.pfn == CheckProduceOrder) Exec("UPDATE ProduceFinishDtl SET FinishedGood=0");
+        ASSERT_EQ(Run(back.pfn, back.pszTable, back.pszCode, -1), 1)
+            << back.pszCode << ::testing::PrintToString(TakeBoxes());
+    }
+    EXPECT_EQ(Count("ProduceOrderBOM"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run(CheckProduceOrder, "ProduceOrder", "O", 1), 1);
+    EXPECT_EQ(Number("SELECT SUM(Qty) FROM ProduceOrderBOM WHERE ProduceOrderCode='O'"), 5);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(KeptBillTest);
+
 TEST(ProduceGoodsDispatchTest, ModuleIds)
 {
     EXPECT_EQ(GetCheckRoutine(30), CheckProduceIn);

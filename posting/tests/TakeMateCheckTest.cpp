@@ -6,6 +6,8 @@
 #include "posting/CheckDispatch.h"
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceGoodsCheck.h"
+#include "posting/ValueThroughProduction.h"
+#include "common/business/StopExecute.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
@@ -380,6 +382,131 @@ TEST(TakeMateDispatchTest, ModuleIds)
     EXPECT_EQ(GetCheckRoutine(33), CheckTakeMate);
     EXPECT_EQ(GetCheckRoutine(35), CheckReturnMate);
 }
+// Brass from two lots at different costs issued to one order: lot L1 at
+// 5.00 and lot L2 at 8.00, 10 of each (130.00, 6.50 a unit). Order O makes
+// 20 handles in lot H, one brass each; receipt R1 brings in 8 of them at
+// the order's 6.50 a unit (52.00), so 12 brass (78.00) are still in
+// production.
+class TwoLotReturnTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        if (IsSkipped()) return;
+        Build()
+            .Stock("S1")
+            .Stock("W")
+            .Mate("BRASS", {.price = 6.5, .total = 130})
+            .Mate("HANDLE", {.price = 0})
+            .Lot("BRASS", "L1", 50, 5)
+            .Lot("BRASS", "L2", 80, 8)
+            .Lot("HANDLE", "H", 0, 0)
+            .OnHand("S1", "BRASS", "L1", 10)
+            .OnHand("S1", "BRASS", "L2", 10);
+        CProductionBuilder(Build())
+            .Bom("HANDLE", "BRASS", 1)
+            .Order("O", {.checked = 1})
+            .OrderLine("O", "HANDLE", {.lot = "H", .qty = 20})
+            .MaterialList("O", "BRASS", 20)
+            .Page("I1", "128", "W", "S1", "O")
+            .PageLine("I1", "BRASS", {.lot = "L1", .qty = 10})
+            .Page("I2", "128", "W", "S1", "O")
+            .PageLine("I2", "BRASS", {.lot = "L2", .qty = 10})
+            .Page("R1", "16", "S1", "W", "O")
+            .PageLine("R1", "HANDLE", {.lot = "H", .qty = 8})
+            .Page("RM", "256", "S1", "W", "O");
+        Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
+    }
+    int Run(CheckRoutine pfn, const char* pszCode, int nDirection = 1)
+    {
+        return RunInTransaction(pfn, "InOut", pszCode, nDirection);
+    }
+    double LotTotal(const char* pszLot)
+    {
+        return Number(CString("SELECT Total FROM MateLot WHERE Lot='") + pszLot + "'");
+    }
+    double OrderValueLeft()
+    {
+        double dLeft = 0;
+        EXPECT_TRUE(ReadOrderValueLeft("O", CString(), dLeft));
+        return dLeft;
+    }
+};
+
+// The brass still in production goes back at the order's 6.50 a unit,
+// whichever lots it is given back in: mostly the dearer lot, mostly the
+// cheaper one (the order stopped with 8 handles in), and the dearer lot's
+// spare brass of an open order whose receipts took 18: the order keeps
+// nothing, and each lot takes in what the return brought.
+TEST_P(TwoLotReturnTest, MaterialGoesBackAtTheOrdersValueWhicheverLotItCameFrom)
+{
+    const struct
+    {
+        const char* pszName;
+        const char* pszReceived;
+        bool bStop;
+        double dL1, dL2; // returned of each lot
+    } cases[] = {
+        {"stopped, mostly the dearer lot", "8", true, 2, 10},
+        {"stopped, mostly the cheaper lot", "8", true, 10, 2},
+        {"open, the dearer lot's spare brass", "18", false, 0, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        Exec(CString("UPDATE InOutDtl SET Qty=") + c.pszReceived + " WHERE InOutCode='R1'");
+        for (const auto& [pszLot, dQty] : {std::pair{"L1", c.dL1}, std::pair{"L2", c.dL2}})
+            if (dQty > 0)
+                CProductionBuilder(Build()).PageLine("RM", "BRASS", {.lot = pszLot, .qty = dQty});
+        ASSERT_EQ(Run(CheckTakeMate, "I1"), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(Run(CheckTakeMate, "I2"), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(Run(CheckProduceIn, "R1"), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='R1'"), 6.5, 1e-6);
+        if (c.bStop)
+        {
+            ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+        }
+        ASSERT_EQ(Run(CheckReturnMate, "RM"), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(Number("SELECT MAX(Price) FROM InOutDtl WHERE InOutCode='RM'"), 6.5, 1e-6);
+        EXPECT_NEAR(Number("SELECT MIN(Price) FROM InOutDtl WHERE InOutCode='RM'"), 6.5, 1e-6);
+        EXPECT_NEAR(OrderValueLeft(), 0, 0.005);
+        EXPECT_NEAR(LotTotal("L1"), c.dL1 * 6.5, 0.005);
+        EXPECT_NEAR(LotTotal("L2"), c.dL2 * 6.5, 0.005);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        Conn()->RollbackTrans();
+    }
+}
+
+// The return was valued with both issues in the order's average: the
+// cheaper lot's issue cannot be taken back under it (the order would keep
+// 15.00 with no brass behind it); once the return is unchecked it can, and
+// the return then brings the dearer lot back at its own 8.00, the order's
+// only issue.
+TEST_P(TwoLotReturnTest, AnIssueInAReturnsAverageWaitsForTheReturn)
+{
+    CProductionBuilder(Build()).PageLine("RM", "BRASS", {.lot = "L2", .qty = 10});
+    ASSERT_EQ(Run(CheckTakeMate, "I1"), 1);
+    ASSERT_EQ(Run(CheckTakeMate, "I2"), 1);
+    ASSERT_EQ(Run(CheckReturnMate, "RM"), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotTotal("L2"), 65, 0.005);
+    EXPECT_EQ(Run(CheckTakeMate, "I1", -1), 0);
+    EXPECT_EQ(TakeBoxes(), (Texts{"Page(I1): the material return RM brought material back "
+                                  "against this page's issue. Uncheck it first."}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(Run(CheckReturnMate, "RM", -1), 1);
+    ASSERT_EQ(Run(CheckTakeMate, "I1", -1), 1) << ::testing::PrintToString(TakeBoxes());
+    ASSERT_EQ(Run(CheckReturnMate, "RM"), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RM'"), 8, 1e-6);
+    EXPECT_NEAR(OrderValueLeft(), 0, 0.005);
+    EXPECT_NEAR(LotTotal("L1"), 50, 0.005);
+    EXPECT_NEAR(LotTotal("L2"), 80, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+FAB_BUSINESS_PROVIDERS(TwoLotReturnTest);
+
 } // namespace
 
 TEST_P(TakeMateCheckTest, AProductionLineWithoutQuantityIsRefused)

@@ -242,11 +242,14 @@ void CheckReturnsAtOrderValue(const ConnectionPtr& pConnection,
             goodsReturns.emplace_back(key, strLine, dPrice);
             continue;
         }
+        // The material itself comes back at the order's issued average
+        // (CheckMaterialReturnsAtIssuedAverage), whatever its lot.
+        const bool bMaterial = CodeKey(Text(rs, "WP")) == CodeKey("AllWP");
         const auto it = taken.find(HoldingOf(rs, false));
         if (it == taken.end())
             problems.push_back(strLine + " comes back to order " + Text(rs, "OrderCode") +
                                ", whose takes never carried that lot");
-        else if (it->second.OneValue() && !SameUnitValue(dPrice, it->second.dLeast))
+        else if (!bMaterial && it->second.OneValue() && !SameUnitValue(dPrice, it->second.dLeast))
             problems.push_back(strLine + " comes back to order " + Text(rs, "OrderCode") + " at " +
                                Figure(dPrice) + " a unit, its takes carried " +
                                Figure(it->second.dLeast));
@@ -261,6 +264,144 @@ void CheckReturnsAtOrderValue(const ConnectionPtr& pConnection,
             problems.push_back(strLine + " goes back to order " + std::get<0>(key) + " at " +
                                Figure(dPrice) + " a unit, its receipts brought it in at " +
                                Figure(it->second.dLeast));
+    }
+}
+
+namespace
+{
+// A page of an order's material moves: its kind, whether it is checked
+// now, and its "AllWP" lines per material (quantity, value, and the unit
+// values a return's lines carry).
+struct CMaterialPage
+{
+    std::string order;
+    bool bReturn = false;
+    bool bChecked = false;
+    struct CLines
+    {
+        std::string mate; // as the page spells it
+        double dQty = 0;
+        double dValue = 0;
+        CUnitValues units;
+    };
+    std::map<std::string, CLines> lines; // keyed by CodeKey
+    // The page's events in the journal: whether each is a check.
+    std::vector<bool> events;
+    size_t nLastCheck = 0;
+    size_t nChecks = 0;
+};
+} // namespace
+
+void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
+                                         std::vector<std::string>& problems)
+{
+    std::map<std::string, CMaterialPage> pages;
+    {
+        Recordset rs;
+        rs.Open("SELECT InOut.Code AS Code, InOut.PageCode AS OrderCode, InOut.TypeCode AS Kind, "
+                "InOut.Checked AS Checked, InOutDtl.MateCode AS MateCode, InOutDtl.Qty AS Qty, "
+                "InOutDtl.Price AS Price FROM InOutDtl INNER JOIN InOut ON "
+                "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN "
+                "('128','32768','1024','256') AND InOut.PageCode<>'' AND InOutDtl.WP='AllWP'",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CMaterialPage& page = pages[CodeKey(Text(rs, "Code"))];
+            page.order = CodeKey(Text(rs, "OrderCode"));
+            page.bReturn = Text(rs, "Kind") == "256";
+            page.bChecked = Number(rs, "Checked") == 1;
+            CMaterialPage::CLines& lines = page.lines[CodeKey(Text(rs, "MateCode"))];
+            lines.mate = Text(rs, "MateCode");
+            const double dQty = Number(rs, "Qty");
+            lines.dQty += dQty;
+            lines.dValue += dQty * Number(rs, "Price");
+            if (dQty > 0) lines.units.Add(Number(rs, "Price"), dQty);
+        }
+    }
+    if (pages.empty()) return;
+    // The journal's rows of these pages, one event per run of rows of one
+    // page moving one way: a take's check moves its goods out, a return's
+    // in; the uncheck the other way.
+    std::vector<std::string> events;
+    {
+        Recordset rs;
+        rs.Open("SELECT InOutCode, InportQty, OutportQty FROM StockInOutTrans ORDER BY ID",
+                pConnection);
+        std::string strLast;
+        int nLastSign = 0;
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string strPage = CodeKey(Text(rs, "InOutCode"));
+            const auto it = pages.find(strPage);
+            if (it == pages.end()) continue;
+            const double dMove = Number(rs, "InportQty") - Number(rs, "OutportQty");
+            const int nSign = dMove > kQtyTolerance ? 1 : dMove < -kQtyTolerance ? -1 : 0;
+            if (nSign == 0) continue;
+            if (strPage == strLast && nSign == nLastSign) continue;
+            CMaterialPage& page = it->second;
+            const bool bCheck = (nSign > 0) == page.bReturn;
+            if (bCheck)
+            {
+                page.nLastCheck = page.events.size();
+                ++page.nChecks;
+            }
+            page.events.push_back(bCheck);
+            events.push_back(strPage);
+            strLast = strPage;
+            nLastSign = nSign;
+        }
+    }
+    // The running issued quantity and value of each order and material, and
+    // the pages whose lines may not tell what they moved at this point: a
+    // page unchecked now until its last event (which took all back), one
+    // checked again until its last check. A page checked now whose journal
+    // holds no check leaves its order and material unjudged.
+    struct CRunning
+    {
+        double dQty = 0;
+        double dValue = 0;
+        std::set<std::string> unsure;
+        bool bUnjudged = false;
+    };
+    std::map<std::pair<std::string, std::string>, CRunning> running;
+    for (const auto& [strPage, page] : pages)
+        if (page.bChecked && page.nChecks == 0)
+            for (const auto& [strMate, lines] : page.lines)
+                running[{page.order, strMate}].bUnjudged = true;
+    std::map<std::string, size_t> seen;
+    for (const std::string& strPage : events)
+    {
+        CMaterialPage& page = pages[strPage];
+        const size_t nEvent = seen[strPage]++;
+        const bool bCheck = page.events[nEvent];
+        const bool bUnsure =
+            page.bChecked ? nEvent < page.nLastCheck : nEvent + 1 < page.events.size();
+        for (const auto& [strMate, lines] : page.lines)
+        {
+            CRunning& run = running[{page.order, strMate}];
+            if (bUnsure)
+                run.unsure.insert(strPage);
+            else
+                run.unsure.erase(strPage);
+            if (page.bReturn && bCheck && page.bChecked && nEvent == page.nLastCheck &&
+                !run.bUnjudged && run.unsure.empty() && run.dQty > kQtyTolerance &&
+                lines.units.dQty > 0)
+            {
+                const double dAverage = run.dValue / run.dQty;
+                for (double dUnit : {lines.units.dLeast, lines.units.dMost})
+                    if (!SameUnitValue(dUnit, dAverage))
+                    {
+                        problems.push_back("stock page " + strPage + ", " + lines.mate +
+                                           " comes back to order " + page.order + " at " +
+                                           Figure(dUnit) + " a unit, its issued average was " +
+                                           Figure(dAverage));
+                        break;
+                    }
+            }
+            const double dSign = bCheck != page.bReturn ? 1 : -1;
+            run.dQty += dSign * lines.dQty;
+            run.dValue += dSign * lines.dValue;
+        }
     }
 }
 } // namespace stock_reconciliation

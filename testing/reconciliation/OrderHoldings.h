@@ -21,11 +21,25 @@ namespace stock_reconciliation
 void CheckStepGoodsTakenOn(const ConnectionPtr& pConnection, std::vector<std::string>& problems);
 
 // A return naming its order gives back what the order's pages carried: a
-// material return's line of a lot the order's takes carried at one unit
-// cost comes back at that cost, and a lot they never carried does not come
-// back to the order; a produce return's line of goods its receipts brought
-// in at one unit value, no more of them than they brought, leaves at that
-// value.
+// material return's line of a step's goods in a lot the order's takes
+// carried at one unit cost comes back at that cost, and a lot they never
+// carried does not come back to the order; a produce return's line of
+// goods its receipts brought in at one unit value, no more of them than
+// they brought, leaves at that value.
 void CheckReturnsAtOrderValue(const ConnectionPtr& pConnection,
                               std::vector<std::string>& problems);
+
+// Each material return is valued at the order's issued average for that
+// material: a line of a material (its "AllWP" goods) that a return naming
+// an order brings back comes back at what the order's takes of it in every
+// lot carried, less its earlier returns, over their quantity, as that
+// stood when the return was checked. The receipts value the material the
+// same way, so what an order was issued is what its receipts brought in,
+// its returns brought back and production still holds, whatever lots the
+// material came from. The pages are replayed in the order the stock
+// journal recorded their checks and unchecks; a return is not judged while
+// a page of its order and material that was checked more than once, or is
+// unchecked now, had moves whose values its lines may no longer tell.
+void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
+                                         std::vector<std::string>& problems);
 } // namespace stock_reconciliation

@@ -218,7 +218,8 @@ void CheckMaterialNeeds(
 } // namespace
 
 // For every produce and outsourcing order, the goods of each item at each
-// work procedure carried what their own bill needs of the order's takes:
+// work procedure carried what their own bill (the one the order was
+// checked with, where it kept it) needs of the order's takes:
 // the bill's lines up to that step (all of it for the finished product),
 // each at what the order's takes carried a unit of that material, times
 // the quantity held, between the bill without its waste and the bill with
@@ -250,6 +251,14 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         rs.Open("SELECT Code, Checked FROM ProduceOrder", pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
             orderStates[CodeKey(Text(rs, "Code"))] = static_cast<int>(Number(rs, "Checked"));
+    }
+    // The orders that keep the bill they were checked with.
+    std::set<std::string> keptBills;
+    {
+        Recordset rs;
+        rs.Open("SELECT DISTINCT ProduceOrderCode FROM ProduceOrderBOM", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            keptBills.insert(CodeKey(Text(rs, "ProduceOrderCode")));
     }
     std::vector<CReceivedGoods> received;
     {
@@ -330,11 +339,18 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
     for (const CReceivedGoods& goods : received)
     {
         if (std::fabs(goods.dQty) <= kQtyTolerance && std::fabs(goods.dValue) <= 0.005) continue;
+        // The order is judged by the bill it was checked with; an order
+        // that kept none (checked before orders kept their bill) by the
+        // product's bill as it is.
         std::vector<CBomLine> bom;
         {
             Recordset rs;
-            rs.Open(CString(("SELECT WP, MateCode, Qty, WasteRate FROM BOM WHERE ProdCode=" +
-                             Quoted(goods.mate))
+            rs.Open(CString((keptBills.count(CodeKey(goods.order))
+                                 ? "SELECT WP, MateCode, Qty, WasteRate FROM ProduceOrderBOM "
+                                   "WHERE ProduceOrderCode=" +
+                                       Quoted(goods.order) + " AND ProdCode=" + Quoted(goods.mate)
+                                 : "SELECT WP, MateCode, Qty, WasteRate FROM BOM WHERE ProdCode=" +
+                                       Quoted(goods.mate))
                                 .c_str()),
                     pConnection);
             for (; !rs.IsEOF(); rs.MoveNext())

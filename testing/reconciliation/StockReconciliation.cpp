@@ -367,6 +367,7 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckOrderReceipts(pConnection, problems);
     CheckStepGoodsTakenOn(pConnection, problems);
     CheckReturnsAtOrderValue(pConnection, problems);
+    CheckMaterialReturnsAtIssuedAverage(pConnection, problems);
     std::set<std::pair<std::string, std::string>> replayedLots;
     CheckLotValues(pConnection, problems, &replayedLots);
     CheckPeriodFigures(pConnection, replayedLots, problems);

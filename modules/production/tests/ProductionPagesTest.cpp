@@ -261,6 +261,9 @@ TEST_P(ProductionPagesTest, TheSaveNamesTheStateOfAnOrderTheLookupLeavesOut)
         .ProduceOrder("PT0003", {.checked = 0});
     const char* const kFinished = "Produce Order: the order \"PT0001\" is finished, all its goods "
                                   "have come in. Pick an order still in production.";
+    // The pages that give back or receive are told how the order opens again.
+    const char* const kReopens = "Produce Order: the order \"PT0001\" is finished, all its goods "
+                                 "have come in. Unchecking its last receipt reopens it.";
     const char* const kStopped = "Produce Order: the order \"PT0002\" is stopped. Only its "
                                  "returns and receipts may name it.";
     const char* const kNew = "Produce Order: the order \"PT0003\" is not checked yet. Check it "
@@ -271,8 +274,8 @@ TEST_P(ProductionPagesTest, TheSaveNamesTheStateOfAnOrderTheLookupLeavesOut)
         const char* pszOrder;
         const char* pszRefusal; // null: the save goes through
     } cases[] = {
-        {&kReturn, "PT0001", kFinished},     {&kProduceRet, "PT0001", kFinished},
-        {&kProduceIn, "PT0001", kFinished},  {&kTake, "PT0001", kFinished},
+        {&kReturn, "PT0001", kReopens},      {&kProduceRet, "PT0001", kReopens},
+        {&kProduceIn, "PT0001", kReopens},   {&kTake, "PT0001", kFinished},
         {&kTake, "PT0002", kStopped},        {&kAddMate, "PT0002", kStopped},
         {&kReturn, "PT0002", nullptr},       {&kReturn, "PT0003", kNew},
     };

@@ -14,6 +14,7 @@
 #include "posting/StockCountCheck.h"
 #include "posting/StockTransferCheck.h"
 #include "posting/TakeMateCheck.h"
+#include "posting/ValueThroughProduction.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
@@ -789,6 +790,119 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
     }
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='M9'"), 4.5, 1e-9);
     EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
+}
+
+// Order O10 makes 8 WB of 1 R1 each from two lots of R1 at different
+// costs: I10 issues 5 of lot L1 (3.00), J10 5 of lot L2 (6.00), 4.50 a unit
+// in the order; B10 receives 4 (18.00), M10 gives back 5 of the dearer lot
+// L2 and N10 1 of L1; the order may be stopped. Checked and unchecked in
+// random order (the receipt while both issues are in; a step may be
+// refused with one message, never fail), the books reconcile after every
+// step and after every page taken back; in the
+// plain order, stopped after its receipt, every R1 it gives back comes back
+// at the order's 4.50 and the order keeps nothing. Each seed prints what it
+// did; a failure names its seed and step.
+TEST_P(RoutingPropertyTest, MaterialFromTwoLotsGoesBackAtTheOrdersValue)
+{
+    Build()
+        .Mate("WB", {.price = 0})
+        .Lot("WB", "L1", 0, 0)
+        .Lot("R1", "L2", 60, 6)
+        .OnHand("A", "R1", "L2", 10)
+        .Row("UPDATE Mate SET Total=360 WHERE Code='R1'");
+    Bom("WB", "R1", 1, "");
+    Order("O10", "WB", 8, {}, {{"R1", 10}});
+    Page("I10", "128", "W", "A", "O10", {{"R1", "AllWP", 5}});
+    Page("J10", "128", "W", "A", "O10", {{"R1", "AllWP", 5}});
+    Page("B10", "16", "A", "W", "O10", {{"WB", "AllWP", 4}});
+    Page("M10", "256", "A", "W", "O10", {{"R1", "AllWP", 5}});
+    Page("N10", "256", "A", "W", "O10", {{"R1", "AllWP", 1}});
+    Exec("UPDATE InOutDtl SET Lot='L2' WHERE InOutCode IN ('J10', 'M10')");
+    const std::vector<CRoutingPage> pages = {
+        {"I10", CheckTakeMate},   {"J10", CheckTakeMate},   {"B10", CheckProduceIn},
+        {"M10", CheckReturnMate}, {"N10", CheckReturnMate}, {"O10", StopOrderStep}};
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    std::map<std::string, int> posted;
+    for (const unsigned nSeed : kSeeds)
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
+        std::map<std::string, bool> checked;
+        int nPosted = 0, nRefused = 0;
+        auto step = [&](const CRoutingPage& page, int nDirection)
+        {
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
+            const std::vector<std::string> boxes = TakeBoxes();
+            if (nResult == 1)
+            {
+                checked[page.pszCode] = nDirection == 1;
+                ++nPosted;
+                ++posted[page.pszCode];
+            }
+            else if (!IsStop(page))
+            {
+                EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+                ++nRefused;
+            }
+        };
+        // The order may be stopped in the walk's second half only: the
+        // first half checks and unchecks its issues, receipt and returns
+        // while it is open. The receipt comes in while both issues are
+        // checked, and they stay while it is: a receipt values its goods
+        // at the order's issued average as it stands, which a later issue
+        // at another cost would move under it.
+        for (int nStep = 0; nStep < 60; ++nStep)
+        {
+            const CRoutingPage& page = pages[pick(random)];
+            const std::string strCode = page.pszCode;
+            const int nDirection = checked[strCode] ? -1 : 1;
+            if (IsStop(page) && (nDirection == -1 || nStep < 30)) continue;
+            if (strCode == "B10" && nDirection == 1 && !(checked["I10"] && checked["J10"]))
+                continue;
+            if ((strCode == "I10" || strCode == "J10") && checked["B10"]) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            step(page, nDirection);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        for (int nRound = 0; nRound < 10; ++nRound)
+            for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+                if (checked[it->pszCode] && !IsStop(*it))
+                {
+                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
+                    step(*it, -1);
+                    ASSERT_TRUE(AccountReconciles(Conn()));
+                }
+        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused
+                  << " refused" << std::endl;
+        Conn()->RollbackTrans();
+    }
+    for (const CRoutingPage& page : pages)
+        if (!IsStop(page))
+        {
+            EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
+        }
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    for (const char* pszCode : {"I10", "J10", "B10", "O10", "M10", "N10"})
+    {
+        const auto page = std::find_if(pages.begin(), pages.end(), [&](const CRoutingPage& p)
+                                       { return std::string(p.pszCode) == pszCode; });
+        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+        ASSERT_TRUE(AccountReconciles(Conn())) << pszCode;
+    }
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='B10'"), 4.5, 1e-9);
+    EXPECT_NEAR(Number("SELECT MIN(Price) FROM InOutDtl WHERE InOutCode IN ('M10', 'N10')"), 4.5,
+                1e-9);
+    EXPECT_NEAR(Number("SELECT MAX(Price) FROM InOutDtl WHERE InOutCode IN ('M10', 'N10')"), 4.5,
+                1e-9);
+    double dLeft = 0;
+    ASSERT_TRUE(ReadOrderValueLeft("O10", CString(), dLeft));
+    EXPECT_NEAR(dLeft, 0, 0.005);
     Conn()->RollbackTrans();
 }
 

@@ -305,5 +305,59 @@ TEST_P(StockReconciliationTest, ProductionValueIsKeptByEveryOrder)
     }
 }
 
+// Each material return is valued at the order's issued average for that
+// material, whatever lot it comes back in: 10 of M issued from lot L1 at 5
+// and 10 from lot L2 at 8 (6.50 a unit in the order), then 4 given back in
+// lot L2. The pages are marked checked by hand with their journal rows in
+// the order they were checked; only the return's problem is read here.
+TEST_P(StockReconciliationTest, AMaterialReturnComesBackAtTheOrdersIssuedAverage)
+{
+    const struct
+    {
+        const char* pszName;
+        double dReturnPrice;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"at the order's average", 6.5, {}},
+        {"at its lot's cost",
+         8,
+         {"stock page P3, M comes back to order O at 8 a unit, its issued average was 6.5"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        Conn()->BeginTrans();
+        Build().ProduceOrder("O", {.checked = 1});
+        const struct
+        {
+            const char* pszCode;
+            const char* pszKind;
+            const char* pszLot;
+            double dQty, dPrice;
+        } pages[] = {{"P1", "128", "L1", 10, 5},
+                     {"P2", "128", "L2", 10, 8},
+                     {"P3", "256", "L2", 4, c.dReturnPrice}};
+        for (const auto& page : pages)
+        {
+            const bool bReturn = std::string(page.pszKind) == "256";
+            Build()
+                .StockPage(page.pszCode, {.typeCode = page.pszKind, .inStock = "B", .outStock = "A"})
+                .StockLine(page.pszCode, "M", page.pszLot, page.dQty, page.dPrice)
+                .Row("UPDATE InOut SET PageCode='O', Checked=1 WHERE Code=?",
+                     {_variant_t(page.pszCode)})
+                .Row("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutCode, "
+                     "InportQty, OutportQty) VALUES('M', ?, 'AllWP', 'A', ?, ?, ?)",
+                     {_variant_t(page.pszLot), _variant_t(page.pszCode),
+                      _variant_t(bReturn ? page.dQty : 0.0), _variant_t(bReturn ? 0.0 : page.dQty)});
+        }
+        std::vector<std::string> problems;
+        for (const std::string& strProblem : StockReconciliationProblems(Conn()))
+            if (strProblem.rfind("stock page P3, M comes back", 0) == 0)
+                problems.push_back(strProblem);
+        EXPECT_EQ(problems, c.problems);
+        Conn()->RollbackTrans();
+    }
+}
+
 FAB_BUSINESS_PROVIDERS(StockReconciliationTest);
 } // namespace
