@@ -472,6 +472,7 @@ TEST_P(ProduceGoodsCheckTest, AReceiptOfManyLinesFinishesItsOrderAtTheLineThatFi
     }
     EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 420, 1e-6);
     EXPECT_EQ(states(), std::pair(2.0, 2.0));
+    EXPECT_TRUE(AccountReconciles(Conn()));
 
     ASSERT_EQ(In(-1), 1) << ::testing::PrintToString(TakeBoxes());
     EXPECT_EQ(states(), std::pair(1.0, 1.0));
