@@ -402,8 +402,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     // all of it when the receipt finishes the order), plus the charge. The
     // line keeps that material value; the uncheck takes back exactly it.
     double dMateValue = line.mateValue;
-    if (d == 1 && !ReadReceivedValue(strOrderCode, frame.Code(), line, need.dUnitCost,
-                                     dPageMateValue, dMateValue))
+    if (d == 1 && !ReadReceivedValue(orderNeed, line, need.dUnitCost, dPageMateValue, dMateValue))
         return frame.FailAlone();
     dPageMateValue += dMateValue;
     if (!AddLotTotal(line.mateCode, line.lot, d * (dMateValue + line.qty * dPrice),

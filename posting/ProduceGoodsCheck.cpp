@@ -14,6 +14,7 @@
 #include "posting/StockIssue.h"
 #include "posting/StockPageCell.h"
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -160,39 +161,63 @@ int TestReceiptWithinFinished(const CCheckFrame& frame, const CString& strOrderC
     return frame.Refuse(strText);
 }
 
-// Finished goods advance the produce order, its plan and the sale's product
-// request by nSign x the line's quantities (a receipt's check 1, a produce
-// return's check -1, their unchecks the opposite). Two lines of one order
-// or plan may share the material and lot for different parents, so each
-// statement matches the line's whole sale-tree key. Returns 0 after a
-// failure.
-int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, const CGoodsLine& line,
-                      int nSign)
+// The order a page's lines advance and its plan, read once for the page:
+// the plan's code, and both finish states carried through the lines.
+class COrderProgress
+{
+public:
+    explicit COrderProgress(const CString& strOrderCode)
+        : m_strOrderCode(strOrderCode),
+          m_order(COrderFinishState::Kind::ProduceOrder, strOrderCode)
+    {
+    }
+
+    // Finished goods advance the produce order, its plan and the sale's
+    // product request by nSign x the line's quantities (a receipt's check
+    // 1, a produce return's check -1, their unchecks the opposite). Two
+    // lines of one order or plan may share the material and lot for
+    // different parents, so each statement matches the line's whole
+    // sale-tree key. Returns 0 after a failure.
+    int Advance(const CCheckFrame& frame, const CGoodsLine& line, int nSign);
+
+private:
+    CString m_strOrderCode;
+    COrderFinishState m_order;
+    std::unique_ptr<COrderFinishState> m_pPlan; // made when the plan's code is read
+    CString m_strPOCode;
+};
+
+int COrderProgress::Advance(const CCheckFrame& frame, const CGoodsLine& line, int nSign)
 {
     const int d = nSign;
     if (!ExecuteForm(
             "Update ProduceOrderDtl Set InFactQty=InFactQty+%f,InfactBad=InfactBad+%f Where "
             "ProduceOrderCode=%s AND Lot=%s AND WP=%s AND SaleCode=%s AND TopProdCode=%s "
             "AND ParentMateCode=%s AND MateCode=%s ",
-            {d * line.qty, d * line.bad, strOrderCode, line.lot, line.wp, line.saleCode,
+            {d * line.qty, d * line.bad, m_strOrderCode, line.lot, line.wp, line.saleCode,
              line.topProdCode, line.parentMateCode, line.mateCode}))
         return frame.Refuse(TranslateText("Fail"));
-    if (UpdateProduceOrderFinishState(strOrderCode) < 0) return frame.FailAlone();
+    const COrderLineKey key{line.saleCode,       line.topProdCode, line.parentMateCode,
+                            line.mateCode,       line.lot,         line.wp};
+    if (m_order.Update(key) < 0) return frame.FailAlone();
 
-    CString strPOCode;
+    if (!m_pPlan)
     {
-        CScopedSet order(OpenForm("SELECT POCode FROM ProduceOrder WHERE Code=%s", {strOrderCode}));
+        CScopedSet order(
+            OpenForm("SELECT POCode FROM ProduceOrder WHERE Code=%s", {m_strOrderCode}));
         if (!order) return 0;
-        if (!order.Get()->IsEOF()) strPOCode = GetFieldString(order.Get(), "POCode");
+        if (!order.Get()->IsEOF()) m_strPOCode = GetFieldString(order.Get(), "POCode");
+        m_pPlan = std::make_unique<COrderFinishState>(COrderFinishState::Kind::ProducePlan,
+                                                      m_strPOCode);
     }
     // The bad quantity is not finished.
     if (!ExecuteForm(
             "Update PODtl Set FinishedGood=FinishedGood+%f Where POCode=%s AND SaleCode=%s "
             "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s ",
-            {d * line.qty, strPOCode, line.saleCode, line.topProdCode, line.parentMateCode,
+            {d * line.qty, m_strPOCode, line.saleCode, line.topProdCode, line.parentMateCode,
              line.mateCode}))
         return frame.Refuse(TranslateText("Fail"));
-    if (UpdatePOFinishState(strPOCode) < 0) return frame.FailAlone();
+    if (m_pPlan->Update(key) < 0) return frame.FailAlone();
     // A request left behind would misstate the sale's located quantity.
     return AddProdRequestLocateSrc(line.saleCode, line.topProdCode, line.parentMateCode,
                                    line.mateCode, d * line.qty)
@@ -206,14 +231,14 @@ int AdvanceProduction(const CCheckFrame& frame, const CString& strOrderCode, con
 // opens again until they come in. Goods that came in for no line of the
 // order move no progress. Returns 0 after a failure.
 int GiveBackToOrderLine(const CCheckFrame& frame, const CString& strOrderCode,
-                        const CGoodsLine& line)
+                        const CGoodsLine& line, COrderProgress& progress)
 {
     if (strOrderCode.IsEmpty() || line.wp != "AllWP") return 1;
     bool bFound = false;
     double dReceived = 0;
     if (!ReadOrderLine(strOrderCode, line, bFound, dReceived)) return frame.FailAlone();
     if (!bFound) return 1;
-    return AdvanceProduction(frame, strOrderCode, line, -frame.Direction());
+    return progress.Advance(frame, line, -frame.Direction());
 }
 
 // The uncheck of a produce return puts its goods back on their order line
@@ -239,9 +264,10 @@ int TestUncheckLeavesNothingBehind(const CCheckFrame& frame, const CString& strO
 }
 
 // dPageValue: what the page's lines posted before this one brought in;
-// orderNeed: what the order's receipts need, read once for the page.
+// orderNeed: what the order's receipts need and its value in production,
+// read once for the page; progress: the order's finish state.
 int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, COrderNeed& orderNeed,
-                     double& dPageValue)
+                     COrderProgress& progress, double& dPageValue)
 {
     const int d = frame.Direction();
     const CString strInStock = frame.HeaderString("InStock");
@@ -290,22 +316,25 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, COrderNee
         return frame.FailAlone();
     // The order's progress first: a receipt that finishes the order brings
     // out all that is left in its production.
-    if (line.wp == "AllWP" && !AdvanceProduction(frame, strOrderCode, line, d)) return 0;
+    if (line.wp == "AllWP" && !progress.Advance(frame, line, d)) return 0;
 
     // The check values the goods at what their materials carried into
     // production, never more than is left there, and keeps that unit cost
     // on the line; the uncheck takes back exactly that value.
     double dValue = line.qty * line.price;
-    if (d == 1 && !ReadReceivedValue(strOrderCode, frame.Code(), line, need.dUnitCost, dPageValue,
-                                     dValue))
+    if (d == 1 && !ReadReceivedValue(orderNeed, line, need.dUnitCost, dPageValue, dValue))
         return frame.FailAlone();
     const double dCost = d == 1 ? (line.qty != 0 ? dValue / line.qty : need.dUnitCost) : line.price;
     dPageValue += dValue;
     if (!AddLotTotal(line.mateCode, line.lot, d * dValue, &frame.Decimals())) return 0;
-    if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s "
-                               "AND Lot=%s AND WP=%s AND SaleCode=%s",
-                               {dCost, frame.Code(), line.mateCode, line.lot, line.wp,
-                                line.saleCode}))
+    // The line's whole key: two lines may share the material and lot for
+    // different parents, and a part of the key would have the statement
+    // walk every line of the page.
+    if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND SaleCode=%s "
+                               "AND TopProdCode=%s AND ParentMateCode=%s AND MateCode=%s AND "
+                               "Lot=%s AND WP=%s",
+                               {dCost, frame.Code(), line.saleCode, line.topProdCode,
+                                line.parentMateCode, line.mateCode, line.lot, line.wp}))
         return frame.Refuse(TranslateText("Fail"));
     return 1;
 }
@@ -318,11 +347,12 @@ int CheckProduceIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
     if (!pLines) return 0;
     double dPageValue = 0;
     COrderNeed orderNeed(frame.HeaderString("PageCode"), strPageCode);
+    COrderProgress progress(frame.HeaderString("PageCode"));
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
         if (!ReadGoodsLine(frame, pLines, EmptyLotNames::Material, line) ||
-            !PostProducedLine(frame, line, orderNeed, dPageValue))
+            !PostProducedLine(frame, line, orderNeed, progress, dPageValue))
             return 0;
     }
     return frame.Mark() ? 1 : 0;
@@ -337,6 +367,7 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     const int d = nDirection;
     const CString strStock = frame.HeaderString("OutStock");
     CPageMoves pageMoves;
+    COrderProgress progress(frame.HeaderString("PageCode"));
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         CGoodsLine line;
@@ -353,7 +384,7 @@ int CheckProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
         // The goods leave at what the order's receipts hold a unit, and
         // their quantity goes back to the order line for their rework.
         if (!MoveOrderGoodsBack(frame, frame.HeaderString("PageCode"), line, pageMoves) ||
-            !GiveBackToOrderLine(frame, frame.HeaderString("PageCode"), line))
+            !GiveBackToOrderLine(frame, frame.HeaderString("PageCode"), line, progress))
             return 0;
     }
     if (!TestReturnStillNeeded(frame, frame.HeaderString("PageCode")) ||

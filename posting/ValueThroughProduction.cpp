@@ -746,15 +746,25 @@ bool ReadReceiptNeed(const CString& strOrderCode, const CString& strPageCode,
     return orderNeed.ReadReceiptNeed(line, dReceivedQty, need);
 }
 
-bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
-                       const CGoodsLine& line, double dUnitCost, double dPageValue,
-                       double& dValue)
+bool COrderNeed::ReadValueLeft(double& dLeft)
+{
+    if (!m_bValueLeftRead &&
+        !ReadOrderValueLeft(m_strOrderCode, m_strPageCode, m_dValueLeft))
+        return false;
+    m_bValueLeftRead = true;
+    dLeft = m_dValueLeft;
+    return true;
+}
+
+bool ReadReceivedValue(COrderNeed& orderNeed, const CGoodsLine& line, double dUnitCost,
+                       double dPageValue, double& dValue)
 {
     dValue = dUnitCost * line.qty;
+    const CString& strOrderCode = orderNeed.OrderCode();
     if (strOrderCode.IsEmpty() || line.qty <= 0) return true;
     double dLeft = 0;
     bool bFinished = false;
-    if (!ReadOrderValueLeft(strOrderCode, strPageCode, dLeft) ||
+    if (!orderNeed.ReadValueLeft(dLeft) ||
         !ReadOrderFinished(strOrderCode, bFinished))
         return false;
     dLeft = std::max(0.0, dLeft - dPageValue);

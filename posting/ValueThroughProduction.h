@@ -239,6 +239,10 @@ public:
     // What the order's checked receipts, with the page's lines, need of
     // each material.
     bool ReadMaterialNeeds(std::vector<std::pair<CString, double>>& needs);
+    // ReadOrderValueLeft of the order, less the page: no other page's lines
+    // move while the page is checked.
+    bool ReadValueLeft(double& dLeft);
+    const CString& OrderCode() const { return m_strOrderCode; }
 
 private:
     struct CReadRows;
@@ -250,18 +254,20 @@ private:
     CString m_strOrderCode;
     CString m_strPageCode;
     bool m_bNeedsRead = false;
+    bool m_bValueLeftRead = false;
+    double m_dValueLeft = 0;
     std::unique_ptr<CReadRows> m_pRows;
 };
 
-// The value of what a receipt's line brings out of the order's production:
-// dUnitCost x its quantity, never more than is still in production for the
-// order (less dPageValue, what the page's lines before it brought out);
-// the finished goods of a receipt that finishes the order bring out all of
-// it, so that an order whose goods have all come in holds no value. False
-// when the order cannot be read.
-bool ReadReceivedValue(const CString& strOrderCode, const CString& strPageCode,
-                       const CGoodsLine& line, double dUnitCost, double dPageValue,
-                       double& dValue);
+// The value of what a receipt's line brings out of the order's production
+// (orderNeed's order, for its page): dUnitCost x its quantity, never more
+// than is still in production for the order (read once for the page, less
+// dPageValue, what the page's lines before it brought out); the finished
+// goods of a receipt that finishes the order bring out all of it, so that
+// an order whose goods have all come in holds no value. False when the
+// order cannot be read.
+bool ReadReceivedValue(COrderNeed& orderNeed, const CGoodsLine& line, double dUnitCost,
+                       double dPageValue, double& dValue);
 
 // Refuses a receipt whose goods need more than the order's takes carried
 // in (need.strShortGoods given), naming the goods and both quantities.

@@ -10,6 +10,7 @@
 #include "common/db/SqlForm.h"
 #include "platform/base/MessageBox.h"
 
+#include <cmath>
 #include <map>
 
 namespace
@@ -68,6 +69,32 @@ const CString& FinishStateForm(const COrderKind& kind)
     return forms.at(&kind);
 }
 
+// The same query narrowed to the lines of one key: a produce order's line
+// by its sale-tree key, material, lot and work procedure (its values after
+// the two above), a produce plan's without lot and work procedure.
+const CString& KeyedFinishStateForm(const COrderKind& kind)
+{
+    static const CString strPlanForm =
+        FinishStateForm(kProducePlan) + "AND PODtl.SaleCode=%s AND PODtl.TopProdCode=%s AND "
+                                        "PODtl.ParentMateCode=%s AND PODtl.MateCode=%s ";
+    static const CString strOrderForm =
+        FinishStateForm(kProduceOrder) +
+        "AND ProduceOrderDtl.SaleCode=%s AND ProduceOrderDtl.TopProdCode=%s AND "
+        "ProduceOrderDtl.ParentMateCode=%s AND ProduceOrderDtl.MateCode=%s AND "
+        "ProduceOrderDtl.Lot=%s AND ProduceOrderDtl.WP=%s ";
+    return &kind == &kProducePlan ? strPlanForm : strOrderForm;
+}
+
+// Whether the line the set stands on is still open: its rest, rounded to
+// its material's decimals (an unrounded rest could hold a finished order
+// open), above 0.
+bool LineOpen(const COrderKind& kind, const RecordsetPtr& rs)
+{
+    double dOpen = GetFieldDouble(rs, kind.pszOpenName);
+    RoundToDecimals(&dOpen, GetFieldInt(rs, "MateQtyDot", FALSE), 1);
+    return dOpen > 0;
+}
+
 int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
 {
     // Two stations posting follow-on pages of one order would each judge
@@ -86,12 +113,7 @@ int UpdateFinishState(const COrderKind& kind, const CString& strOrderCode)
         if (nChecked != 1 && nChecked != 2) nState = 0;
     }
     for (; nState == 2 && !rs->IsEOF(); rs->MoveNext())
-    {
-        double dOpen = GetFieldDouble(rs, kind.pszOpenName);
-        // An unrounded rest could hold a finished order open.
-        RoundToDecimals(&dOpen, GetFieldInt(rs, "MateQtyDot", FALSE), 1);
-        if (dOpen > 0) nState = 1;
-    }
+        if (LineOpen(kind, rs)) nState = 1;
     CloseSet(rs);
     if (nState == 0) return 0;
     if (nState == 1) return SetOrderState(kind, strOrderCode, 1) ? 0 : -1;
@@ -149,4 +171,90 @@ int UpdatePOFinishState(const CString& strOrderCode)
 int UpdateProduceOrderFinishState(const CString& strOrderCode)
 {
     return UpdateFinishState(kProduceOrder, strOrderCode);
+}
+
+COrderFinishState::COrderFinishState(Kind kind, const CString& strOrderCode)
+    : m_kind(kind), m_strOrderCode(strOrderCode)
+{
+}
+
+namespace
+{
+const COrderKind& KindOf(COrderFinishState::Kind kind)
+{
+    return kind == COrderFinishState::Kind::ProducePlan ? kProducePlan : kProduceOrder;
+}
+
+long long LineID(const RecordsetPtr& rs)
+{
+    return static_cast<long long>(std::llround(GetFieldDouble(rs, "ID")));
+}
+} // namespace
+
+bool COrderFinishState::ReadAll()
+{
+    const COrderKind& kind = KindOf(m_kind);
+    // As UpdateFinishState: another station's page of the order waits
+    // until this one's transaction ends.
+    if (!LockRowForUpdate(kind.pszHeader, "Code", m_strOrderCode)) return false;
+    RecordsetPtr rs = OpenForm(FinishStateForm(kind).GetString(), {m_strOrderCode, 0.0});
+    if (!rs) return false;
+    for (; !rs->IsEOF(); rs->MoveNext())
+    {
+        if (!m_bAnyLine) m_nChecked = GetFieldInt(rs, "Checked");
+        m_bAnyLine = true;
+        const bool bOpen = LineOpen(kind, rs);
+        m_open[LineID(rs)] = bOpen;
+        if (bOpen) ++m_nOpen;
+    }
+    CloseSet(rs);
+    m_bRead = true;
+    return true;
+}
+
+// UpdateFinishState's judgement of the lines held, written when the
+// header does not hold it yet.
+int COrderFinishState::Judge()
+{
+    // An order that is not checked or finished is left alone; an order
+    // without lines that count is finished.
+    if (m_bAnyLine && m_nChecked != 1 && m_nChecked != 2) return 0;
+    const int nState = m_nOpen > 0 ? 1 : 2;
+    const bool bWritten = m_bAnyLine ? m_nChecked == nState : m_nWritten == nState;
+    if (!bWritten)
+    {
+        if (!SetOrderState(KindOf(m_kind), m_strOrderCode, nState)) return -1;
+        m_nWritten = nState;
+        m_nChecked = nState;
+    }
+    return nState == 2 ? 1 : 0;
+}
+
+int COrderFinishState::Update(const COrderLineKey& key)
+{
+    if (!m_bRead) return ReadAll() ? Judge() : -1;
+    const COrderKind& kind = KindOf(m_kind);
+    RecordsetPtr rs =
+        m_kind == Kind::ProducePlan
+            ? OpenForm(KeyedFinishStateForm(kind).GetString(),
+                       {m_strOrderCode, 0.0, key.saleCode, key.topProdCode, key.parentMateCode,
+                        key.mateCode})
+            : OpenForm(KeyedFinishStateForm(kind).GetString(),
+                       {m_strOrderCode, 0.0, key.saleCode, key.topProdCode, key.parentMateCode,
+                        key.mateCode, key.lot, key.wp});
+    if (!rs) return -1;
+    for (; !rs->IsEOF(); rs->MoveNext())
+    {
+        const bool bOpen = LineOpen(kind, rs);
+        const auto [it, bNew] = m_open.emplace(LineID(rs), bOpen);
+        if (bNew)
+            m_bAnyLine = true;
+        else if (it->second != bOpen)
+            it->second = bOpen;
+        else
+            continue;
+        m_nOpen += bOpen ? 1 : bNew ? 0 : -1;
+    }
+    CloseSet(rs);
+    return Judge();
 }

@@ -11,6 +11,8 @@
 
 #include "platform/base/String.h"
 
+#include <unordered_map>
+
 // Stamps the page's CreateDate with today's date, as its editor's save
 // writes it on a new page: the pages that follow-on runs make show when
 // they were made. FALSE when the update fails (shown).
@@ -37,3 +39,50 @@ int UpdatePurcFinishState(const CString& strOrderCode);
 int UpdateSaleFinishState(const CString& strOrderCode);
 int UpdatePOFinishState(const CString& strOrderCode);
 int UpdateProduceOrderFinishState(const CString& strOrderCode);
+
+// The key of a produce order's line (or, without Lot and WP, of a produce
+// plan's line) that a page's line advances.
+struct COrderLineKey
+{
+    CString saleCode, topProdCode, parentMateCode, mateCode, lot, wp;
+};
+
+// One produce order's (or produce plan's) finish state carried through the
+// lines of one page that advances it line by line. The order's lines are
+// read once, under the order's row lock, when the first line asks; after
+// each line's update only the order lines of its key are read again. The
+// state is judged as Update...FinishState judges it, and the header is
+// written when that judgement differs from what it holds, so that each
+// later line of the page (and what it reads) sees the order as it stands
+// after the lines before it: a page's reads of the order grow with its
+// lines, never with their product with the order's. Lives for one check
+// in its transaction and keeps nothing after it.
+class COrderFinishState
+{
+public:
+    enum class Kind
+    {
+        ProducePlan,
+        ProduceOrder,
+    };
+
+    COrderFinishState(Kind kind, const CString& strOrderCode);
+
+    // After the order lines of the key were updated: 1 when the order is
+    // finished, 0 when it is open or left alone, -1 after a failed read or
+    // update, as UpdateProduceOrderFinishState returns.
+    int Update(const COrderLineKey& key);
+
+private:
+    bool ReadAll();
+    int Judge();
+
+    Kind m_kind;
+    CString m_strOrderCode;
+    bool m_bRead = false;
+    bool m_bAnyLine = false;
+    int m_nChecked = 0; // what the header holds, as read or written
+    int m_nWritten = -2; // the state last written; none yet
+    int m_nOpen = 0;
+    std::unordered_map<long long, bool> m_open; // each line's ID: still open
+};

@@ -419,6 +419,78 @@ TEST_P(ProduceGoodsCheckTest, AReceiptsStatementsGrowWithItsLinesNotTheirSquare)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// The order and its plan make 10 M for T, 20 for Q and 10 for R; the
+// issues carried 420.00 in (2 B more than the bill needs). One receipt of
+// the three lines posts what three receipts of one line each would: the
+// first two at the bill's 10.25 a unit, and the last, which finishes the
+// order, all that is left (112.50). The order and the plan finish with the
+// page's last line and open again with its uncheck; a line after the one
+// that finishes the order finds it finished.
+TEST_P(ProduceGoodsCheckTest, AReceiptOfManyLinesFinishesItsOrderAtTheLineThatFinishesIt)
+{
+    IssueMaterials();
+    Exec("UPDATE UserInfo SET AllowNegativeOnHand=1");
+    Production().Page("IB", "128", "W", "S1", "O").PageLine("IB", "B", {.lot = "L", .qty = 2});
+    Exec("UPDATE ProduceMate SET Total=42 WHERE MateCode='B'");
+    ASSERT_EQ(RunInTransaction(CheckTakeMate, "InOut", "IB", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    Production()
+        .PlanLine("P", "M", {.saleCode = "S", .topProdCode = "T", .parentMateCode = "R", .qty = 10})
+        .OrderLine("O", "M",
+                   {.saleCode = "S", .topProdCode = "T", .parentMateCode = "R", .lot = "L",
+                    .qty = 10});
+    Exec("UPDATE ProduceOrderDtl SET Qty=20 WHERE ParentMateCode='Q'");
+    Exec("UPDATE ProduceOrderDtl SET Qty=10 WHERE ParentMateCode='T'");
+    Exec("UPDATE PODtl SET Qty=20 WHERE ParentMateCode='Q'");
+    Exec("UPDATE PODtl SET Qty=10 WHERE ParentMateCode='T'");
+    Production().Page("I1", "16", "S1", "W", "O");
+    for (const auto& [pszParent, dQty] : {std::pair{"T", 10.0}, {"Q", 20.0}, {"R", 10.0}})
+        Production().PageLine(
+            "I1", "M",
+            {.saleCode = "S", .topProdCode = "T", .parentMateCode = pszParent, .lot = "L",
+             .qty = dQty});
+    auto states = [this]
+    {
+        return std::pair{Number("SELECT Checked FROM ProduceOrder WHERE Code='O'"),
+                         Number("SELECT Checked FROM PO WHERE Code='P'")};
+    };
+    ASSERT_EQ(states(), std::pair(1.0, 1.0));
+
+    ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
+    for (const auto& [pszParent, dPrice] :
+         {std::pair{"T", 10.25}, std::pair{"Q", 10.25}, std::pair{"R", 11.25}})
+    {
+        SCOPED_TRACE(pszParent);
+        EXPECT_NEAR(Number(CString("SELECT Price FROM InOutDtl WHERE InOutCode='I1' AND "
+                                   "ParentMateCode='") +
+                           pszParent + "'"),
+                    dPrice, 1e-9);
+        EXPECT_EQ(OrderIn(pszParent), Number(CString("SELECT Qty FROM ProduceOrderDtl WHERE "
+                                                     "ParentMateCode='") +
+                                             pszParent + "'"));
+        EXPECT_EQ(Finished(pszParent), OrderIn(pszParent));
+    }
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 420, 1e-6);
+    EXPECT_EQ(states(), std::pair(2.0, 2.0));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+
+    ASSERT_EQ(In(-1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(states(), std::pair(1.0, 1.0));
+    EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);
+    EXPECT_EQ(Number("SELECT SUM(FinishedGood) FROM PODtl"), 0);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
+
+    // A step's goods after the line that finishes the order: refused, and
+    // the page posts nothing.
+    Production().PageLine("I1", "M", {.saleCode = "S", .lot = "L", .wp = "W1", .qty = 1});
+    EXPECT_EQ(In(1), 0);
+    EXPECT_EQ(TakeBoxes(), Texts{"Page(I1): the order O is finished, all its goods have come in. "
+                                 "Uncheck its last receipt first."});
+    EXPECT_EQ(states(), std::pair(1.0, 1.0));
+    EXPECT_EQ(Number("SELECT SUM(InfactQty) FROM ProduceOrderDtl"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 FAB_BUSINESS_PROVIDERS(ProduceGoodsCheckTest);
 
 // A table made in two work procedures: ST1 uses 1 board (10.00), ST2 4 legs
