@@ -409,11 +409,14 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
                      &frame.Decimals()))
         return 0;
 
-    // The line is priced at the processing charge alone.
+    // The line is priced at the processing charge alone. It is written by
+    // the line's whole key: two lines may share the material and lot for
+    // different parents.
     if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f, MateValue=%f WHERE InOutCode=%s AND "
-                               "MateCode=%s AND Lot=%s AND WP=%s AND SaleCode=%s",
-                               {dPrice, dMateValue, frame.Code(), line.mateCode, line.lot, line.wp,
-                                line.saleCode}))
+                               "SaleCode=%s AND TopProdCode=%s AND ParentMateCode=%s AND "
+                               "MateCode=%s AND Lot=%s AND WP=%s",
+                               {dPrice, dMateValue, frame.Code(), line.saleCode, line.topProdCode,
+                                line.parentMateCode, line.mateCode, line.lot, line.wp}))
         return frame.Refuse(TranslateText("Fail"));
     return 1;
 }

@@ -93,6 +93,28 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptChargesTheSupplierAndValuesTheLot)
 // of N from 2 A and 1 B each for a charge of 2 a unit. Issuing the
 // materials takes their 100 out of the stock, and the goods come back worth
 // what was issued plus the charge: 720, not 820.
+// Two lines that differ only in their parent keep each its own charge: the
+// check writes a line's price by the line's whole key.
+TEST_P(ExtProduceGoodsCheckTest, LinesDifferingOnlyInParentKeepTheirOwnCharge)
+{
+    Production().OrderLine("E", "M",
+                           {.saleCode = "S", .parentMateCode = "Q", .lot = "L", .qty = 10, .price = 3});
+    Production()
+        .Page("G1", "65536", "S1", "X", "E")
+        .PageLine("G1", "M", {.saleCode = "S", .lot = "L", .qty = 10})
+        .PageLine("G1", "M", {.saleCode = "S", .parentMateCode = "Q", .lot = "L", .qty = 10});
+    ASSERT_EQ(In(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE ParentMateCode=''"), 2);
+    EXPECT_EQ(Number("SELECT Price FROM InOutDtl WHERE ParentMateCode='Q'"), 3);
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 50, 1e-6);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 50);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    ASSERT_EQ(In(-1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='M'"), 0, 1e-6);
+    EXPECT_EQ(Number("SELECT Balance FROM Supp WHERE Code='X'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 TEST_P(ExtProduceGoodsCheckTest, OutsourcingRoundTripAddsOnlyTheCharge)
 {
     Build()
