@@ -97,8 +97,8 @@ TEST_P(ExtProduceGoodsCheckTest, ReceiptChargesTheSupplierAndValuesTheLot)
 // check writes a line's price by the line's whole key.
 TEST_P(ExtProduceGoodsCheckTest, LinesDifferingOnlyInParentKeepTheirOwnCharge)
 {
-    Production().OrderLine("E", "M",
-                           {.saleCode = "S", .parentMateCode = "Q", .lot = "L", .qty = 10, .price = 3});
+    Production().OrderLine(
+        "E", "M", {.saleCode = "S", .parentMateCode = "Q", .lot = "L", .qty = 10, .price = 3});
     Production()
         .Page("G1", "65536", "S1", "X", "E")
         .PageLine("G1", "M", {.saleCode = "S", .lot = "L", .qty = 10})
