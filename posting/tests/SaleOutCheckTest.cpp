@@ -114,7 +114,8 @@ TEST_P(SaleOutCheckTest, SecondLineOfAMaterialPostsOnTopOfTheFirst)
 // the order still has open (30): each alone fits, together they may not.
 TEST_P(SaleOutCheckTest, TheLinesOfOneMaterialAreJudgedTogetherAgainstTheOrder)
 {
-    Build().Lot("M", "L2", 0, 2).OnHand("W1", "M", "L2", 20).StockLine("DO1", "M", "L2", 10);
+    Build().Lot("M", "L2", 40, 2).OnHand("W1", "M", "L2", 20).StockLine("DO1", "M", "L2", 10);
+    Exec("UPDATE Mate SET Total=150");
     Exec("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
     const struct
     {
@@ -146,9 +147,9 @@ TEST_P(SaleOutCheckTest, TheLinesOfOneMaterialAreJudgedTogetherAgainstTheOrder)
     }
     // Without the option the order may be exceeded.
     Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
-    Exec("UPDATE InOutDtl SET Qty=30");
-    ASSERT_EQ(Check(1), 1);
-    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 130);
+    Exec("UPDATE InOutDtl SET Qty=20");
+    ASSERT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 110);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
