@@ -62,6 +62,7 @@ const CCodeRows kCodeRows[] = {
      "COALESCE(InOutCode, '') AS Name, MateCode, WP FROM StockInOutTrans ORDER BY ID",
      "WP"},
 };
+
 // The lots of every material that keeps lots, keyed as the account compares
 // codes.
 std::map<std::string, std::set<std::string>> MaterialLots(const ConnectionPtr& pConnection)
@@ -97,8 +98,8 @@ void AddUnknownLots(const ConnectionPtr& pConnection, std::vector<std::string>& 
             const auto it = lots.find(CodeKey(strMate));
             const std::string strLot = Text(rs, "Lot");
             if (it == lots.end() || it->second.contains(CodeKey(strLot))) continue;
-            problems.push_back(Text(rs, "Name") + ": lot '" + strLot + "' is not a lot of material " +
-                               strMate);
+            problems.push_back(Text(rs, "Name") + ": lot '" + strLot +
+                               "' is not a lot of material " + strMate);
         }
     }
 }
