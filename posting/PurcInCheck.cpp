@@ -124,7 +124,9 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
     COrderLines orderLines(pOrderLines);
-    if (!ReceiveOutsideOrder(frame, orderLines, strOrder, pLines)) return 0;
+    if (!TestOrderQuantities(frame, orderLines, OrderKind::Purchase, strOrder, bNotGreater,
+                             pLines) ||
+        !ReceiveOutsideOrder(frame, orderLines, strOrder, pLines)) return 0;
 
     CPartnerGoodsJournal journal(frame, PartnerKind::Supplier, BalanceEffect::Raise, strSupp,
                                  strDate, "PurcIn");

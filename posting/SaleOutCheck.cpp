@@ -100,6 +100,8 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
     RecordsetPtr pOrderLines = frame.Open(strSql);
     if (!pOrderLines) return 0;
     COrderLines orderLines(pOrderLines);
+    if (!TestOrderQuantities(frame, orderLines, OrderKind::Sale, strOrder, bNotGreater, pLines))
+        return 0;
 
     CPartnerGoodsJournal journal(frame, PartnerKind::Customer, BalanceEffect::Raise, strCust,
                                  strDate, "Sale Out");

@@ -78,8 +78,20 @@ bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CStri
                            "MateCode=%s And Lot=%s AND WP=%s ",
                            {dNewQty, dNewBad, strStock, strMateCode, strLot, strWP}) != FALSE;
     }
-    // A new cell; the moved column, when there is one, is a name of the
-    // code's, part of the form.
+    // A new cell stands in a lot the material has: a lot without a row gets
+    // one, in the one statement (ReadStockCell holds the material's row, so
+    // no other station registers it in between; the line's lot cost reads
+    // the row once after this). The row holds no value at price 0, as a lot
+    // without a row reads, so goods taken from it move no value; goods
+    // brought in give it their value.
+    if (!strLot.IsEmpty() &&
+        !ExecuteForm("INSERT INTO MateLot(MateCode, Lot, Price, Total) SELECT CAST(%s AS "
+                     "VARCHAR(25)), CAST(%s AS VARCHAR(12)), 0, 0 WHERE NOT EXISTS (SELECT Lot "
+                     "FROM MateLot WHERE MateCode=%s AND Lot=%s)",
+                     {strMateCode, strLot, strMateCode, strLot}))
+        return false;
+    // The moved column, when there is one, is a name of the code's, part of
+    // the form.
     if (lpszPeriodColumn)
     {
         return ExecuteForm(FormWithName("Insert Into OnHand(StockCode,MateCode,Lot,WP,Qty,%s,"

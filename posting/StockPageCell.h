@@ -25,8 +25,12 @@ bool ReadStockCell(const CCheckFrame& frame, const CString& strStock, const CStr
 
 // Writes the new good and bad quantities of the cell and adds dPeriodAdd to
 // its period column (none when lpszPeriodColumn is null). A missing cell is
-// inserted with the new quantities and the period amount. Returns false when
-// the statement failed (the provider's error has been shown).
+// inserted with the new quantities and the period amount, and its lot gets
+// its MateLot row (no value, price 0) when it has none: goods stand only in
+// lots the material has, so they are costed and offered where lots are
+// chosen.
+// Returns false when a statement failed (the provider's error has been
+// shown).
 bool WriteStockCell(const CStockCell& cell, const CString& strStock, const CString& strMateCode,
                     const CString& strLot, const CString& strWP, LPCTSTR lpszPeriodColumn,
                     double dNewQty, double dPeriodAdd, double dNewBad);

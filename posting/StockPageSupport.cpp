@@ -82,6 +82,11 @@ void COrderLines::ForgetPostings()
     m_bPostingsKnown = false;
 }
 
+double& COrderLines::TakenOnPage(const CString& strMate)
+{
+    return m_takenOnPage.try_emplace(strMate.str(), 0.0).first->second;
+}
+
 bool AdvanceKnownOrderLine(int nDirection, COrderLines::CPosting& posting, OrderKind kind,
                            const CString& strOrder, const CStockPageLine& line)
 {
@@ -102,12 +107,15 @@ const std::vector<COrderLines::CLine>& COrderLines::Find(const CString& strMate)
     return it == m_byMate.end() ? kNone : it->second;
 }
 
-bool TestOrderQuantity(const CCheckFrame& frame, const COrderLines& orderLines, OrderKind kind,
+bool TestOrderQuantity(const CCheckFrame& frame, COrderLines& orderLines, OrderKind kind,
                        const CString& strOrder, bool bNotGreater, CStockPageLine& line)
 {
-    for (const COrderLines::CLine& orderLine : orderLines.Find(line.strMate))
+    const std::vector<COrderLines::CLine>& lines = orderLines.Find(line.strMate);
+    if (lines.empty()) return true;
+    double& dTaken = orderLines.TakenOnPage(line.strMate);
+    for (const COrderLines::CLine& orderLine : lines)
     {
-        double dOpen = orderLine.dQty - orderLine.dPostedQty;
+        double dOpen = orderLine.dQty - orderLine.dPostedQty - dTaken;
         if (!RoundByQtyDot(line.strMate, &line.dQty, 1, &frame.Decimals()) ||
             !RoundByQtyDot(line.strMate, &dOpen, 1, &frame.Decimals()))
         {
@@ -129,7 +137,24 @@ bool TestOrderQuantity(const CCheckFrame& frame, const COrderLines& orderLines, 
             frame.RefusePrefixed(strText);
         return false;
     }
+    dTaken += line.dQty;
     return true;
+}
+
+bool TestOrderQuantities(const CCheckFrame& frame, const COrderLines& orderLines, OrderKind kind,
+                         const CString& strOrder, bool bNotGreater, const RecordsetPtr& pLines)
+{
+    if (frame.Direction() != 1 || !bNotGreater) return true;
+    // A copy, so the line pass counts the page's lines from the start again.
+    COrderLines judged = orderLines;
+    bool bPass = true;
+    for (; bPass && !pLines->IsEOF(); pLines->MoveNext())
+    {
+        CStockPageLine line = ReadStockPageLine(pLines);
+        bPass = TestOrderQuantity(frame, judged, kind, strOrder, bNotGreater, line);
+    }
+    MoveFirstSet(pLines);
+    return bPass;
 }
 
 bool ReadSourceOrder(CCheckFrame& frame, const CString& strPageCode, PartnerKind partner,

@@ -83,6 +83,10 @@ public:
     // known any more.
     void ForgetPostings();
 
+    // The good quantity the page's lines before the current one have
+    // taken against the order's lines of the material in this run.
+    double& TakenOnPage(const CString& strMate);
+
 private:
     // Keyed by the code as first read, hashed and compared case-blind over
     // ASCII (as the account compares codes), so a lookup copies nothing.
@@ -90,6 +94,7 @@ private:
     using ByCode = std::unordered_map<std::string, T, ColumnNameHash, ColumnNameEqual>;
     ByCode<std::vector<CLine>> m_byMate;
     ByCode<CPosting> m_postings;
+    ByCode<double> m_takenOnPage;
     bool m_bPostingsKnown = true;
 };
 
@@ -102,10 +107,20 @@ bool AdvanceKnownOrderLine(int nDirection, COrderLines::CPosting& posting, Order
 // Rounds the line's good quantity to the material's decimals when the lines
 // of the order strOrder hold the material, in both directions so that the
 // uncheck moves back exactly what the check moved. On check, when
-// bNotGreater, refuses more than the order still has to deliver. Returns
+// bNotGreater, refuses more than the order still has to deliver once the
+// page's earlier lines of the material (other lots, other steps) have
+// taken theirs: the lines of one material are judged together. Returns
 // false after refusing or failing (shown).
-bool TestOrderQuantity(const CCheckFrame& frame, const COrderLines& orderLines, OrderKind kind,
+bool TestOrderQuantity(const CCheckFrame& frame, COrderLines& orderLines, OrderKind kind,
                        const CString& strOrder, bool bNotGreater, CStockPageLine& line);
+
+// The order test of TestOrderQuantity over all the page's lines, before
+// the line pass writes anything: on check, when bNotGreater, refuses at the
+// first line that takes its material past what the order still has to
+// deliver. Leaves the lines at the first row. Returns false after refusing
+// or failing (shown).
+bool TestOrderQuantities(const CCheckFrame& frame, const COrderLines& orderLines, OrderKind kind,
+                         const CString& strOrder, bool bNotGreater, const RecordsetPtr& pLines);
 
 // The order a stock page comes from, as the page's routine reads it: the
 // order's partner, its credit days (when asked for) and the page date.

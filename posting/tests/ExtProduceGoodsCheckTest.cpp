@@ -403,6 +403,7 @@ TEST_P(ExtProduceGoodsCheckTest, HalfFinishedAndUnknownGoods)
     // A line that matches no line of the order, or brings in more than its
     // order line orders, is refused with nothing posted: it would come in
     // with no charge, or beyond what the outsourcer was given to make.
+    Build().WorkProcedure("W2");
     const struct
     {
         const char* pszSet;

@@ -176,8 +176,11 @@ TEST_P(FixCheckTest, FixInLandsOnOrdinaryStockWithoutLimit)
     EXPECT_EQ(Cell("A", "OnHandBad"), 1);
     EXPECT_EQ(Count("OnHand"), 3); // the new lot's cell, no WP1 cell
     EXPECT_EQ(Number("SELECT InQty FROM OnHand WHERE Lot='L9' AND WP='AllWP'"), 3);
-    EXPECT_EQ(Count("MateLot"), 2); // no lot row is created
-    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE MateCode='A'"), 28);
+    // The new lot gets its row, holding no value: the goods came in at the
+    // lot's price, 0.
+    EXPECT_EQ(Count("MateLot"), 3);
+    EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 0);
+    EXPECT_EQ(Number("SELECT SUM(Total) FROM MateLot WHERE MateCode='A'"), 28);
     EXPECT_EQ(Column("SELECT WP || ' ' || Notes FROM StockInOutTrans ORDER BY ID"),
               (std::vector<std::string>{"AllWP Check Adjustment In", "AllWP Check Adjustment In"}));
     EXPECT_EQ(ReceivableCount() + Count("SalePrice"), 0);

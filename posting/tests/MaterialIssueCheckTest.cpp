@@ -72,6 +72,7 @@ protected:
              {"InOut", "InOutDtl", "ProduceOrder", "ProduceMate", "StockInOutTrans"})
             Exec(CString("DELETE FROM ") + pszTable);
         Exec("UPDATE OnHand SET Qty=8, OnHandBad=1, OutQty=0");
+        Exec("DELETE FROM MateLot WHERE Lot<>'L1'");
         Exec("UPDATE MateLot SET Total=12");
         Exec("UPDATE Mate SET Total=12");
         TakeBoxes();
@@ -162,7 +163,9 @@ TEST_P(MaterialIssueCheckTest, StockRuleAndHeaderRefusals)
         ASSERT_EQ(Issue(kind, 1), 1);
         EXPECT_EQ(Number("SELECT Qty FROM OnHand WHERE Lot='L9'"), -8);
         EXPECT_EQ(Number("SELECT OutQty FROM OnHand WHERE Lot='L9'"), 8);
-        EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0); // no lot row
+        // The cell's new lot gets its row, at no value.
+        EXPECT_EQ(Number("SELECT Price FROM InOutDtl"), 0);
+        EXPECT_EQ(Number("SELECT Total FROM MateLot WHERE Lot='L9'"), 0);
         ASSERT_EQ(Issue(kind, -1), 1);
         Exec("UPDATE UserInfo SET AllowNegativeOnHand=0");
         Exec("DELETE FROM OnHand WHERE Lot='L9'");

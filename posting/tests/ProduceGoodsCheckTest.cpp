@@ -411,6 +411,9 @@ TEST_P(ProduceGoodsCheckTest, AReceiptsStatementsGrowWithItsLinesNotTheirSquare)
         EXPECT_EQ(RunInTransaction(CheckProduceIn, "InOut", pszPage, -1), 1) << pszPage;
         return nStatements;
     };
+    // The longest page first, so every line finds its cell and lot: a new
+    // cell costs a statement more.
+    statementsOfCheck("P8");
     const long long n2 = statementsOfCheck("P2");
     const long long n4 = statementsOfCheck("P4");
     const long long n8 = statementsOfCheck("P8");

@@ -115,6 +115,29 @@ TEST_P(PurcInCheckTest, OptionRefusesMoreThanTheOrderStillHasToDeliver)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// Two lines of M in two lots are judged together against the 30 still
+// open, before anything is written.
+TEST_P(PurcInCheckTest, TheLinesOfOneMaterialAreJudgedTogetherAgainstTheOrder)
+{
+    Build().StockLine("PI1", "M", "L2", 10);
+    Exec("UPDATE InOutDtl SET TotalQty=Qty, ViceQty=0, BadQty=0");
+    Exec("UPDATE UserInfo SET PurcInQtyNotGreat=1");
+    EXPECT_EQ(ChangesOfRefusal(CheckPurcIn, "InOut", "PI1", 1), "");
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Check failed!\nPage PI1: item M is not on purchase "
+                                       "order PO1, or its quantity is greater than the "
+                                       "quantity still open."});
+
+    Exec("UPDATE InOutDtl SET Qty=20, TotalQty=20 WHERE Lot='L1'");
+    ASSERT_EQ(Check(1), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 100);
+    EXPECT_EQ(Number("SELECT SUM(Qty) FROM OnHand WHERE MateCode='M'"), 30);
+    ASSERT_EQ(Check(-1), 1);
+    EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='PO1'"), 70);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 struct PurcInRefusal
 {
     const char* pszName;

@@ -93,6 +93,8 @@ TEST_P(SaleOutCheckTest, CheckPostsTheLineAndUncheckGivesItBack)
 TEST_P(SaleOutCheckTest, SecondLineOfAMaterialPostsOnTopOfTheFirst)
 {
     Build().Lot("M", "L2", 0, 2).OnHand("W1", "M", "L2", 20).StockLine("DO1", "M", "L2", 10);
+    // 40 still open: the two lines take all of it.
+    Exec("UPDATE SaleDtl SET Qty=110");
     ASSERT_EQ(Check(1), 1);
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 110);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 160);
@@ -105,6 +107,49 @@ TEST_P(SaleOutCheckTest, SecondLineOfAMaterialPostsOnTopOfTheFirst)
     EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
     EXPECT_EQ(Number("SELECT MIN(Balance) FROM RevAccTrans"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// The lines of one material in two lots are judged together against what
+// the order still has open (30): each alone fits, together they may not.
+TEST_P(SaleOutCheckTest, TheLinesOfOneMaterialAreJudgedTogetherAgainstTheOrder)
+{
+    Build().Lot("M", "L2", 40, 2).OnHand("W1", "M", "L2", 20).StockLine("DO1", "M", "L2", 10);
+    Exec("UPDATE Mate SET Total=150");
+    Exec("UPDATE InOutDtl SET ViceQty=0, BadQty=0");
+    const struct
+    {
+        double dFirst;
+        double dSecond;
+        int nResult;
+    } cases[] = {{30, 10, 0}, {25, 5.5, 0}, {20, 10, 1}, {10, 20, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dFirst << " + " << c.dSecond);
+        CString strSql;
+        strSql.Format("UPDATE InOutDtl SET Qty=%f WHERE Lot='L1'", c.dFirst);
+        Exec(strSql);
+        strSql.Format("UPDATE InOutDtl SET Qty=%f WHERE Lot='L2'", c.dSecond);
+        Exec(strSql);
+        if (c.nResult == 0)
+        {
+            EXPECT_EQ(ChangesOfRefusal(CheckSaleOut, "InOut", "DO1", 1), "");
+            EXPECT_EQ(TakeBoxes(),
+                      std::vector<std::string>{"Page DO1: item M is not on sale order SO1, or its "
+                                               "quantity is greater than the quantity still "
+                                               "open."});
+            continue;
+        }
+        ASSERT_EQ(Check(1), 1);
+        EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 100);
+        ASSERT_EQ(Check(-1), 1);
+        EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 70);
+    }
+    // Without the option the order may be exceeded.
+    Exec("UPDATE UserInfo SET SaleOutQtyNotGreat=0");
+    Exec("UPDATE InOutDtl SET Qty=20");
+    ASSERT_EQ(Check(1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT PostedQty FROM SaleDtl WHERE SaleCode='SO1'"), 110);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

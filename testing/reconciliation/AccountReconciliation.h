@@ -66,9 +66,11 @@ std::vector<std::string> LinesWithoutPage(const ConnectionPtr& pConnection);
 // on-hand cell, lot and stock journal row is not empty and is a material,
 // and the work procedure of those that have one is "AllWP" (all
 // procedures) or a work procedure (a produce order line's empty one is the
-// whole product, as its check reads it). A line posted under a material or
-// step that does not exist agrees with the cells it moved and passes every
-// other check.
+// whole product, as its check reads it); and every on-hand cell and stock
+// journal row of a material that keeps lots (has MateLot rows) stands in a
+// lot the material has. A line posted under a material, step or lot that
+// does not exist agrees with the cells it moved and passes every other
+// check.
 std::vector<std::string> UnknownLineCodes(const ConnectionPtr& pConnection);
 
 // The value of all the account's stock: the sum of its lots' totals. A

@@ -3,6 +3,7 @@
 
 #include "testing/reconciliation/StockJournalReading.h"
 
+#include <map>
 #include <set>
 
 namespace
@@ -61,6 +62,47 @@ const CCodeRows kCodeRows[] = {
      "COALESCE(InOutCode, '') AS Name, MateCode, WP FROM StockInOutTrans ORDER BY ID",
      "WP"},
 };
+
+// The lots of every material that keeps lots, keyed as the account compares
+// codes.
+std::map<std::string, std::set<std::string>> MaterialLots(const ConnectionPtr& pConnection)
+{
+    std::map<std::string, std::set<std::string>> lots;
+    Recordset rs;
+    rs.Open("SELECT MateCode, Lot FROM MateLot", pConnection);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        lots[CodeKey(Text(rs, "MateCode"))].insert(CodeKey(Text(rs, "Lot")));
+    return lots;
+}
+
+// The on-hand cells and journal rows, each with its material and lot.
+const char* const kLotRows[] = {
+    "SELECT 'on-hand cell of stock ' || StockCode || ', work procedure ' || COALESCE(WP, '') "
+    "AS Name, MateCode, Lot FROM OnHand ORDER BY ID",
+    "SELECT 'stock journal row ' || CAST(ID AS VARCHAR(12)) || ' of page ' || "
+    "COALESCE(InOutCode, '') AS Name, MateCode, Lot FROM StockInOutTrans ORDER BY ID",
+};
+
+// A material that keeps lots holds its goods only in lots it has: goods in
+// a lot without a row are neither costed nor offered where lots are chosen.
+void AddUnknownLots(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    const std::map<std::string, std::set<std::string>> lots = MaterialLots(pConnection);
+    for (const char* pszSql : kLotRows)
+    {
+        Recordset rs;
+        rs.Open(pszSql, pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string strMate = Text(rs, "MateCode");
+            const auto it = lots.find(CodeKey(strMate));
+            const std::string strLot = Text(rs, "Lot");
+            if (it == lots.end() || it->second.contains(CodeKey(strLot))) continue;
+            problems.push_back(Text(rs, "Name") + ": lot '" + strLot +
+                               "' is not a lot of material " + strMate);
+        }
+    }
+}
 } // namespace
 
 std::vector<std::string> UnknownLineCodes(const ConnectionPtr& pConnection)
@@ -88,5 +130,6 @@ std::vector<std::string> UnknownLineCodes(const ConnectionPtr& pConnection)
                                    ": work procedure '" + strWP + "' is not a work procedure");
         }
     }
+    AddUnknownLots(pConnection, problems);
     return problems;
 }

@@ -35,7 +35,7 @@ TEST_P(StockReconciliationTest, ConsistentAccountPasses)
     EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>());
     EXPECT_TRUE(AccountReconciles(Conn()));
     // Opening stock of a cell the journal never touched is any quantity.
-    Build().OnHand("B", "M", "L2", 7);
+    Build().Lot("M", "L2", 0, 5).OnHand("B", "M", "L2", 7);
     Exec("UPDATE OnHand SET Qty=Qty+1 WHERE StockCode='B' AND Lot='L2'");
     EXPECT_TRUE(AccountReconciles(Conn()));
     EXPECT_DOUBLE_EQ(TotalStockValue(Conn()), 50);
@@ -200,6 +200,12 @@ TEST_P(StockReconciliationTest, CodesThatNameNoRecordAreNamed)
         {"UPDATE StockInOutTrans SET WP='' WHERE InOutCode='T1' AND StockCode='B'",
          "stock journal row " + strRow +
              " of page T1 of material M: work procedure '' is not a work procedure"},
+        {"UPDATE OnHand SET Lot='L9' WHERE StockCode='B'",
+         "on-hand cell of stock B, work procedure AllWP: lot 'L9' is not a lot of material M"},
+        {"UPDATE OnHand SET Lot='' WHERE StockCode='B'",
+         "on-hand cell of stock B, work procedure AllWP: lot '' is not a lot of material M"},
+        {"UPDATE StockInOutTrans SET Lot='L9' WHERE InOutCode='T1' AND StockCode='B'",
+         "stock journal row " + strRow + " of page T1: lot 'L9' is not a lot of material M"},
     };
     for (const auto& c : cases)
     {
@@ -216,6 +222,10 @@ TEST_P(StockReconciliationTest, CodesThatNameNoRecordAreNamed)
     Exec("UPDATE ProduceOrderDtl SET WP='w1'");
     Exec("UPDATE OnHand SET WP='allwp'");
     Exec("UPDATE StockInOutTrans SET WP='allwp'");
+    // A lot's own code in another case; a material that keeps no lots holds
+    // its goods under any lot.
+    Exec("UPDATE OnHand SET Lot='l1' WHERE StockCode='B'");
+    Build().OnHand("A", "P", "", 3).OnHand("B", "P", "X1", 2);
     EXPECT_EQ(UnknownLineCodes(Conn()), std::vector<std::string>());
 }
 
