@@ -52,7 +52,7 @@ road_menu_at d $RETURN_MATERIAL_ITEM
 road_wait_title "^Return Material List - "
 road_tool new
 road_wait_title "^Return Material - "
-sleep 1
+xvfb_settle
 pick_tab 330 189 PT0001
 pick_tab 330 227 DP-MK
 pick_tab 765 227 ST-RAW
@@ -83,7 +83,6 @@ SCREW|400|400"
 road_menu t 1
 road_wait_title "^Raw Store-On-hand List - "
 road_keys F5
-sleep 0.5
 road_shot raw-store-onhand
 road_print_pdf raw-store-onhand
 road_quit
