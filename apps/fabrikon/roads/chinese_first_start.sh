@@ -199,7 +199,9 @@ TEMPLATES=$(dirname "$FIRST_FILE")
 xdotool key alt+F4
 gone_named '报表设计器'
 road_wait_title '^扩展报表中心 - '
-road_expect "SELECT COUNT(*) FROM _vqys_CustomReportList WHERE Title='新报表'" "1"
+# The program stores the template once the designer has ended, which is
+# a moment after its window has gone.
+road_wait_query "SELECT COUNT(*) FROM _vqys_CustomReportList WHERE Title='新报表'" "1"
 FIRST=$(road_query "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Title='新报表'")
 
 # New again: a name of its own, never the first template's. A text box
@@ -233,7 +235,7 @@ gone_named '报表设计器'
 road_wait_title '^扩展报表中心 - '
 road_shot report-centre-three
 # Each template under its own name; the first kept its own content.
-road_expect "SELECT Title FROM _vqys_CustomReportList ORDER BY Title" "mats
+road_wait_query "SELECT Title FROM _vqys_CustomReportList ORDER BY Title" "mats
 新报表
 新报表1"
 road_expect "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Title='新报表'" "$FIRST"
