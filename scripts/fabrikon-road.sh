@@ -112,21 +112,21 @@ road_login() {
   local logged_in="${ROAD_ACCOUNT##*/}"
   logged_in="${logged_in//./\\.} - admin - Mirolan\$"
   xvfb_wait_window 60 '^Tip of the Day$' > /dev/null || fail "no tip of the day"
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   xvfb_wait_window 60 '^Open Account$' > /dev/null || fail "no account dialog"
-  sleep 0.5
+  xvfb_settle
   # The password has the focus; the user name above it is empty for an
   # account the user folder has not met.
   xdotool key shift+Tab
-  sleep 0.3
+  xvfb_settle
   xdotool type admin
   xdotool key Tab
   [ -z "$password" ] || xdotool type "$password"
   xdotool key Return
   xvfb_poll 60 road_title_is "$win" "$logged_in" ||
     fail "not logged in on the account copy (the window reads \"$ROAD_TITLE\")"
-  sleep 0.5
+  xvfb_settle
 }
 
 # road_title_is <window> <pattern>: the window's title, in ROAD_TITLE,
@@ -141,15 +141,15 @@ road_title_is() {
 road_menu() {
   local letter="$1" downs="$2" i
   xdotool key F10
-  sleep 0.3
+  xvfb_settle
   xdotool key "$letter"
-  sleep 0.5
+  xvfb_settle
   for ((i = 0; i < downs; i++)); do
     xdotool key Down
     sleep 0.1
   done
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
 }
 
 # road_tool <button>: clicks a button of the main tool bar, at its place in
@@ -164,14 +164,14 @@ road_tool() {
     *) fail "no tool bar button $1" ;;
   esac
   xdotool mousemove --window "$ROAD_WIN" "$x" 46 click 1
-  sleep 0.5
+  xvfb_settle
 }
 
 # road_click <x> <y> [button] [clicks]: clicks at a place of the main
 # window's client area (drop-downs and menus over it included).
 road_click() {
   xdotool mousemove --window "$ROAD_WIN" "$1" "$2" click --repeat "${4:-1}" "${3:-1}"
-  sleep 0.5
+  xvfb_settle
 }
 
 # road_count_windows: how many windows the program shows, in ROAD_WINDOWS
@@ -204,7 +204,7 @@ road_open_popup() {
   local before="$ROAD_WINDOWS"
   xdotool mousemove --window "$ROAD_WIN" "$1" "$2" click "${3:-1}"
   xvfb_poll 30 road_more_windows "$before" || fail "nothing opened after the click at $1,$2"
-  sleep 0.3
+  xvfb_settle
 }
 
 # road_new_record <menu downs> <list title> <page title> <table> <code>
@@ -227,7 +227,7 @@ road_new_record() {
 # road_type <text>: types into the focused field.
 road_type() {
   xdotool type --delay 30 "$1"
-  sleep 0.3
+  xvfb_settle
 }
 
 # road_keys <key...>: presses the keys one after another.
@@ -235,13 +235,13 @@ road_keys() {
   local key
   for key in "$@"; do
     xdotool key "$key"
-    sleep 0.3
+    xvfb_settle
   done
 }
 
 # road_shot <name>: the screen as $ROAD_OUT/<name>.png.
 road_shot() {
-  sleep 0.2
+  xvfb_settle
   import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
   echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
 }
@@ -265,9 +265,9 @@ road_print_pdf() {
   local pdf="$ROAD_OUT/$name.pdf"
   road_tool print
   dialog=$(xvfb_wait_window 30 '^Print$') || fail "no print dialog for $name"
-  sleep 0.5
+  xvfb_settle
   xdotool mousemove --window "$dialog" 415 140 click 1
-  sleep 0.3
+  xvfb_settle
   road_keys Home shift+End
   road_type "$pdf"
   road_shot "$name-dialog"
@@ -289,7 +289,7 @@ road_printed() {
 road_answer() {
   xvfb_poll 30 xvfb_find_window --onlyvisible '^Fabrikon$' || fail "no message box $1"
   local box="$XVFB_WINDOW"
-  sleep 0.3
+  xvfb_settle
   road_review_shot "box $1"
   xdotool key "${2:-Return}"
   # The box answered has closed (another may open at once).
@@ -348,11 +348,11 @@ road_sale_line() {
 # keys would not count alike).
 road_menu_at() {
   xdotool key F10
-  sleep 0.3
+  xvfb_settle
   xdotool key "$1"
-  sleep 0.5
+  xvfb_settle
   xdotool mousemove "$2" "$3" click 1
-  sleep 0.3
+  xvfb_settle
 }
 
 # road_start_system <item>: Basic > Start the system (the menu's item
@@ -360,9 +360,9 @@ road_menu_at() {
 # notice; waits until the account is started.
 road_start_system() {
   road_menu b "$1"
-  sleep 1
+  xvfb_settle
   xdotool key y
-  sleep 1
+  xvfb_settle
   xdotool key Return
   road_wait_query "SELECT CurAccState FROM UserInfo" "1"
 }

@@ -11,6 +11,7 @@
 #   ...
 #   xvfb_wait_exit || fail "..."       # waits up to 30 s; the exit code in APP_CODE
 #   xvfb_poll 30 some_check args       # tries the check until it holds, up to 30 s
+#   xvfb_settle                        # after an action: until all is idle again
 #
 # On exit the program and the display are stopped.
 
@@ -50,7 +51,123 @@ xvfb_poll() {
   done
 }
 
+# xvfb_settle [seconds]: waits until what the test started has dealt with
+# what it was sent: every process started from the test's shell (the
+# display server, the window manager, the program and whatever it starts
+# in turn) idle for 0.15 s on end; at most the seconds (10 unless told).
+# Idle means that at four looks 0.05 s apart none of their threads was
+# running, waiting for a processor or waiting on the disk, and that
+# between two looks they ran under 8 ms in all: a program at work keeps a
+# processor busy, while its timers (a blinking caret, a tool tip watching
+# the pointer ten times a second) wake it for a few ms at a time. Whatever
+# an action sets off (a repaint, a dialog, its window placed by the window
+# manager) passes from one of them to another through the display, so
+# while it goes on one of them is busy: unlike a fixed pause, the wait is
+# as long as the work, on a busy machine too. The looks read /proc only
+# and start no process.
+XVFB_SETTLES=0
+XVFB_SETTLED_US=0
+xvfb_settle() {
+  local limit=$((${1:-10} * 1000000)) start now quiet=0 last=-1
+  start=${EPOCHREALTIME//[!0-9]/}
+  XVFB_SETTLES=$((XVFB_SETTLES + 1))
+  while true; do
+    sleep 0.05
+    xvfb_cpu_look
+    if ((XVFB_BUSY)); then
+      quiet=0
+      last=-1
+    else
+      if ((last >= 0 && XVFB_CPU - last < 8000000)); then
+        quiet=$((quiet + 1))
+        if ((quiet >= 3)); then
+          now=${EPOCHREALTIME//[!0-9]/}
+          XVFB_SETTLED_US=$((XVFB_SETTLED_US + now - start))
+          return 0
+        fi
+      else
+        quiet=0
+      fi
+      last=$XVFB_CPU
+    fi
+    now=${EPOCHREALTIME//[!0-9]/}
+    if ((now - start >= limit)); then
+      XVFB_SETTLED_US=$((XVFB_SETTLED_US + now - start))
+      echo "still busy after ${1:-10} s: going on"
+      return 0
+    fi
+  done
+}
+
+# xvfb_cpu_look: the time (in ns) every thread of every process started
+# from the test's shell has run, in XVFB_CPU; XVFB_BUSY is 1 when one of
+# them runs, waits for a processor or waits on the disk now. The shells
+# themselves are left out.
+xvfb_cpu_look() {
+  local pids=("$$") pid task run rest stat kids
+  XVFB_CPU=0
+  XVFB_BUSY=0
+  while ((${#pids[@]})); do
+    pid=${pids[-1]}
+    unset 'pids[-1]'
+    for task in /proc/"$pid"/task/*; do
+      # The list ends without a newline: read fails, having read it.
+      kids=()
+      read -ra kids 2> /dev/null < "$task/children"
+      pids+=("${kids[@]}")
+      [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
+      { read -r run rest < "$task/schedstat" && read -r stat < "$task/stat"; } 2> /dev/null ||
+        continue
+      XVFB_CPU=$((XVFB_CPU + run))
+      stat=${stat##*) }
+      [[ "$stat" == [RD]* ]] && XVFB_BUSY=1
+    done
+  done
+  return 0
+}
+
+# xdotool: the input tool, with one rule added: a click that repeats the
+# last click (the same place, the same button) comes at least 0.6 s after
+# it. The program takes two presses on one place within its double-click
+# time (0.5 s) for a double click; with fixed pauses after each step two
+# clicks never came that close, and now that a wait ends as soon as the
+# program is idle they could. A double click meant as one is a single
+# "click --repeat 2". The place is what the last move named (its --sync
+# left out).
+XVFB_POINTER=""
+XVFB_LAST_CLICK=""
+XVFB_LAST_CLICK_AT=0
+xdotool() {
+  local args=" $* "
+  if [[ "$args" == " mousemove "* ]]; then
+    args=${args%% click *}
+    args=${args// --sync / }
+    XVFB_POINTER=${args% }
+  fi
+  if [[ " $* " != *" click "* ]]; then
+    command xdotool "$@"
+    return
+  fi
+  local click="$XVFB_POINTER|${*: -1}" now wait status
+  if [ "$click" = "$XVFB_LAST_CLICK" ]; then
+    now=${EPOCHREALTIME//[!0-9]/}
+    wait=$((600000 - (now - XVFB_LAST_CLICK_AT)))
+    if ((wait > 0)); then
+      printf -v wait '%d.%06d' $((wait / 1000000)) $((wait % 1000000))
+      sleep "$wait"
+    fi
+  fi
+  command xdotool "$@"
+  status=$?
+  XVFB_LAST_CLICK="$click"
+  XVFB_LAST_CLICK_AT=${EPOCHREALTIME//[!0-9]/}
+  return "$status"
+}
+
 xvfb_cleanup() {
+  ((XVFB_SETTLES == 0)) ||
+    printf 'waited for the program %d times, %d.%01d s in all\n' "$XVFB_SETTLES" \
+      $((XVFB_SETTLED_US / 1000000)) $((XVFB_SETTLED_US / 100000 % 10))
   [ -n "$APP_PID" ] && kill "$APP_PID" 2> /dev/null
   [ -n "$WM_PID" ] && kill "$WM_PID" 2> /dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2> /dev/null

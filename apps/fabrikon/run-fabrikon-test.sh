@@ -36,7 +36,7 @@ WIN=$(xvfb_wait_window 60 'Mirolan$') || fail "no main window"
 xprop -id "$WIN" _NET_WM_ICON | grep -qE 'Icon \(32 x 32\)|= 32, 32,' ||
   fail "the main window has no icon"
 TIP=$(xvfb_wait_window 60 '^Tip of the Day$') || fail "no tip of the day"
-sleep 1
+xvfb_settle
 import -window root "$OUT/tip.png" || fail "no screenshot of the tip"
 eval "$(xdotool getwindowgeometry --shell "$TIP")"
 echo "tip $TIP at $X,$Y size ${WIDTH}x${HEIGHT}"
@@ -52,12 +52,12 @@ echo "tip area $tip_white, bulb $bulb, tip text colours $text"
 xdotool key Escape
 DLG=$(xvfb_wait_window 60 '^Open Account$') ||
   fail "no account dialog"
-sleep 1
+xvfb_settle
 import -window root "$OUT/dialog.png" || fail "no screenshot of the dialog"
 xdotool key Return
 xvfb_wait_window 60 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
   fail "not logged in on the sample account"
-sleep 2
+xvfb_settle
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 echo "window $WIN at $X,$Y size ${WIDTH}x${HEIGHT}"
 [ "$WIDTH" -ge 1000 ] && [ "$HEIGHT" -ge 700 ] || fail "the main window is not maximised"
@@ -89,22 +89,22 @@ grep -q '^ACCESS_DBName=.*/SampleDB.edb' "$OUT/user/Fabrikon.ini" ||
 # message, then the code corrected and saved), the list exported to .xlsx
 # and read back, and a damaged account file.
 if command -v openbox > /dev/null; then
-  openbox > "$OUT/wm.out" 2>&1 &
-  sleep 2
+  xvfb_start_wm "$OUT"
+  xvfb_settle
 fi
 read -r X Y < <(xwininfo -id "$WIN" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click "${3:-1}"; }
 shot() { import -window root "$OUT/$1.png" || fail "no screenshot $1"; }
 boxes() { xdotool search --name '^Fabrikon$' 2> /dev/null | wc -l; }
 click 121 13 # Basic
-sleep 1
+xvfb_settle
 click 196 249 # Setup Empl Allowment
 xvfb_wait_window 30 'Employee List' > /dev/null || fail "no employee list"
-sleep 2
+xvfb_settle
 click 71 46 # the quick-find edit
-sleep 0.5
+xvfb_settle
 xdotool type --delay 250 "Employee1"
-sleep 3
+xvfb_settle
 shot list-found
 # Employee1 and Employee10 stay: a second row, and no third.
 second=$(convert "$OUT/list-found.png" -crop "60x14+$((X + 20))+$((Y + 126))" +repage -format %k info:)
@@ -116,17 +116,17 @@ echo "quick find: colours of the second row $second, of the third $third, of an 
 [ "$second" -gt "$empty" ] && [ "$third" -le "$empty" ] || fail "the quick find did not keep what was typed"
 click 71 46
 xdotool key End shift+Home BackSpace
-sleep 2
+xvfb_settle
 # A new employee with a taken code: one message, the code selected again.
 click 260 46 # New
 xvfb_wait_window 30 '^Employee Rights - ' > /dev/null || fail "no employee page"
-sleep 2
+xvfb_settle
 click 296 185 # the code
 xdotool key End
 for _ in 1 2 3 4 5 6 7 8; do xdotool key BackSpace; done
 xdotool type --delay 100 "Employee1"
 xdotool key Tab
-sleep 2
+xvfb_settle
 shot duplicate-code
 [ "$(boxes)" -eq 1 ] || fail "not one message for the taken code"
 xdotool key Return
@@ -141,27 +141,27 @@ sleep 3
 sqlite3 "$OUT/user/SampleDB.edb" "SELECT COUNT(*) FROM Empl WHERE Code='Employee11'" |
   grep -qx 1 || fail "the corrected employee was not saved"
 click 786 46 # close the page
-sleep 2
+xvfb_settle
 # The list's right-click menu holds the grid's Export to Excel, fourth from
 # the end.
 click 300 111 3
-sleep 1
+xvfb_settle
 shot list-menu
 for _ in 1 2 3 4; do xdotool key Up; done
 xdotool key Return
 xvfb_wait_window 30 --onlyvisible '^Save As$' > /dev/null || fail "no file dialog for the workbook"
-sleep 1
+xvfb_settle
 shot exported
 # The proposed name is the list's; the workbook goes where the user says.
 # The desktop has no program for workbooks, so the box only says where the
 # workbook was saved.
 xdotool type --delay 20 "$OUT/user/Export-Employees.xlsx"
 xdotool key Return
-sleep 2
+xvfb_settle
 shot exported-saved
 [ "$(boxes)" -eq 1 ] || fail "no word of where the workbook was saved"
 xdotool key Return
-sleep 1
+xvfb_settle
 book=$(find "$OUT/user" -name 'Export-*.xlsx' | head -n1)
 [ -n "$book" ] || fail "no exported workbook"
 python3 - "$book" > "$OUT/exported.txt" << 'PY' || fail "the exported workbook cannot be read"
@@ -179,15 +179,15 @@ grep -qx Employee11 "$OUT/exported.txt" && grep -qx Employee1 "$OUT/exported.txt
 # open account stays named.
 printf 'SQLite format 3\000%4000s' damaged > "$OUT/damaged.edb"
 click 21 13 # File
-sleep 1
+xvfb_settle
 click 60 136 # Open Account
 xvfb_wait_window 30 '^Open Account$' > /dev/null || fail "no account dialog for the damaged file"
-sleep 1
+xvfb_settle
 click 525 336 # the account name
 xdotool key End shift+Home
 xdotool type "$OUT/damaged.edb"
 xdotool key Return
-sleep 2
+xvfb_settle
 shot damaged
 [ "$(boxes)" -eq 1 ] || fail "not one message for the damaged file"
 xdotool key Return
@@ -195,7 +195,7 @@ sleep 1
 xvfb_wait_window 30 '^Open Account$' > /dev/null || fail "the account dialog did not come back"
 [ "$(boxes)" -eq 0 ] || fail "a second message for the damaged file"
 xdotool key Escape
-sleep 1
+xvfb_settle
 xvfb_wait_window 10 'SampleDB.edb - admin - Mirolan$' > /dev/null ||
   fail "the title does not name the open account"
 

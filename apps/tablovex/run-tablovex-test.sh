@@ -73,23 +73,23 @@ TOOL_X=$((X + 9)) TOOL_Y=$((Y + 144))
 BOLD_X=$((X + 367)) BOLD_Y=$((Y + 60))
 AT_X=$((X + 196)) AT_Y=$((Y + 331))
 
-# Events reach the program in order; a short pause after each step only
-# lets the display catch up for the screenshots.
+# Events reach the program in order; after each step the test waits until
+# the program is idle, so that the screenshots show what the step did.
 xdotool mousemove --sync "$TOOL_X" "$TOOL_Y" click 1
-sleep 0.3
+xvfb_settle
 xdotool mousemove --sync "$AT_X" "$AT_Y" click 1
-sleep 0.5
+xvfb_settle
 xdotool type --delay 50 "$CAPTION"
-sleep 0.3
+xvfb_settle
 shot caption
 xdotool key Return
-sleep 0.3
+xvfb_settle
 xdotool mousemove --sync "$BOLD_X" "$BOLD_Y" click 1
-sleep 0.3
+xvfb_settle
 xdotool key ctrl+Insert
-sleep 0.3
+xvfb_settle
 xdotool key shift+Insert
-sleep 0.5
+xvfb_settle
 shot pasted
 # The copy lies 5 pixels right of the label and above it: a press just
 # inside its top-left corner takes the copy, which moves 80 pixels right.
@@ -99,10 +99,10 @@ for dx in 20 40 60 80; do
   sleep 0.1
 done
 xdotool mouseup 1
-sleep 0.5
+xvfb_settle
 shot dragged
 xdotool key alt+BackSpace
-sleep 0.5
+xvfb_settle
 shot edited
 xdotool key ctrl+s
 # Saved once the file changed.
@@ -159,7 +159,7 @@ start_designer() {
   # makes it the active one, so no later click only activates it.
   xdotool windowfocus "$WIN" 2> /dev/null
   xdotool mousemove --sync $((X + 400)) $((Y + HEIGHT - 10)) click 1
-  sleep 0.5
+  xvfb_settle
 }
 
 # Keys for the designer's window. Without a window manager the display
@@ -197,9 +197,9 @@ start_designer "$SHAPES" -n "$OUT/tablovex-shapes.out"
 # before the click.
 click_at() {
   xdotool mousemove --sync "$1" "$2"
-  sleep 0.5
+  xvfb_settle
   xdotool click 1
-  sleep 0.7
+  xvfb_settle
 }
 # Both go well inside the Top Main Body band of a new template, clear of
 # its bottom edge (where a press moves the edge).
@@ -273,7 +273,7 @@ preview_step preview-zoomed "$ZOOM_X" "$ZOOM_Y" preview-next
 # is pressed again should a busy display lose it).
 for ((try = 0; try < 3; try++)); do
   press Escape
-  sleep 1.5
+  xvfb_settle
   shot preview-closed
   ae=$(compare -metric AE "$OUT/margins-design.png" "$OUT/preview-closed.png" null: 2>&1 | cut -d' ' -f1)
   [ "${ae%.*}" -lt 20000 ] && break
@@ -287,7 +287,7 @@ for ((try = 0; try < 3; try++)); do
   DLG=$(xvfb_wait_window 10 '^Print$') && break
 done
 [ -n "${DLG:-}" ] || fail "no print dialog"
-sleep 0.5
+xvfb_settle
 shot print-dialog
 # The File name box, as the dialog's screenshot shows it.
 eval "$(xdotool getwindowgeometry --shell --prefix D "$DLG")"
@@ -296,7 +296,7 @@ click_at $((DX + 413)) $((DY + 120))
 xdotool windowfocus "$DLG" 2> /dev/null
 xdotool key End shift+Home
 xdotool type --delay 20 "$PDF"
-sleep 0.3
+xvfb_settle
 shot print-dialog-file
 xdotool key Return
 for ((i = 0; i < 100; i++)); do
@@ -304,7 +304,7 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.3
 done
 [ -s "$PDF" ] || fail "nothing was printed"
-sleep 1
+xvfb_settle
 close_designer || fail "the program did not end after printing"
 
 # The same template with a page header taller than the page: Print Preview
@@ -320,7 +320,7 @@ for ((try = 0; try < 3; try++)); do
   BOX=$(xvfb_wait_window 10 --onlyvisible '^Tablovex$') && break
 done
 [ -n "$BOX" ] || fail "Print Preview did not say the page header does not fit"
-sleep 0.5
+xvfb_settle
 shot tall-message
 xdotool windowfocus "$BOX" 2> /dev/null
 xdotool key Return

@@ -78,7 +78,6 @@ wait_named 60 '^每日提示$' > /dev/null || fail "no tip of the day in Chinese
 road_shot tip
 xdotool key Escape
 wait_named 60 '^打开账套$' > /dev/null || fail "no account dialog in Chinese"
-sleep 0.5
 road_shot account-dialog
 xdotool key Return
 road_wait_title '^主页 - .*SampleDB.edb - admin - Mirolan$'
@@ -99,9 +98,9 @@ road_shot sale-order-list
 # Printed through the Chinese print dialog into a PDF.
 road_tool print
 dialog=$(wait_named 30 '^打印$') || fail "no print dialog in Chinese"
-sleep 0.5
+xvfb_settle
 xdotool mousemove --window "$dialog" 415 140 click 1
-sleep 0.3
+xvfb_settle
 road_keys Home shift+End
 road_type "$OUT/sale-order-list.pdf"
 road_shot print-dialog
@@ -123,7 +122,7 @@ road_click 130 109
 road_open_popup 200 111 3
 road_keys End Up Up Up Return
 dialog=$(wait_named 30 '^另存为$') || fail "no save dialog in Chinese"
-sleep 0.5
+xvfb_settle
 road_keys Home shift+End
 road_type "$OUT/sale-orders.xlsx"
 road_shot export-dialog
@@ -133,7 +132,7 @@ box=$(wait_named 30 '^Fabrikon$') || fail "no notice of the workbook saved"
 road_shot export-saved
 # "Saved" is a notice (Enter); "open it now?" a question, answered No.
 xdotool key n
-sleep 0.5
+xvfb_settle
 wait_named 0 '^Fabrikon$' > /dev/null && xdotool key Return
 [ -s "$OUT/sale-orders.xlsx" ] || fail "no workbook written"
 TOTAL=$(road_query "SELECT SUM(Total) FROM Sale WHERE TypeCode=1")
@@ -163,23 +162,20 @@ road_tool new
 # The designer's caption names it in Chinese, with the new template.
 DESIGNER=$(wait_named 120 '^Brimot 报表设计器 - \[新报表\.rpt\]$') ||
   fail "the designer did not start, or not in Chinese"
-sleep 2
 road_shot designer
 xdotool windowminimize --sync "$DESIGNER" 2> /dev/null
-sleep 0.5
 road_shot main-window-waits
 xdotool windowactivate --sync "$DESIGNER" 2> /dev/null
-sleep 0.5
+xvfb_settle
 xdotool key F10
-sleep 0.5
+xvfb_settle
 xdotool key h
-sleep 0.5
 road_shot designer-help-menu
 xdotool key a
 wait_named 30 '^关于 Tablovex$' > /dev/null || fail "the designer's About box is not titled in Chinese"
 road_shot designer-about
 xdotool key Escape
-sleep 0.5
+xvfb_settle
 
 # wait_file <path>: waits up to 30 s for the designer to write the file.
 wait_file() {
@@ -203,7 +199,9 @@ TEMPLATES=$(dirname "$FIRST_FILE")
 xdotool key alt+F4
 gone_named '报表设计器'
 road_wait_title '^扩展报表中心 - '
-road_expect "SELECT COUNT(*) FROM _vqys_CustomReportList WHERE Title='新报表'" "1"
+# The program stores the template once the designer has ended, which is
+# a moment after its window has gone.
+road_wait_query "SELECT COUNT(*) FROM _vqys_CustomReportList WHERE Title='新报表'" "1"
 FIRST=$(road_query "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Title='新报表'")
 
 # New again: a name of its own, never the first template's. A text box
@@ -211,22 +209,21 @@ FIRST=$(road_query "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Titl
 road_tool new
 DESIGNER=$(wait_named 120 '^Brimot 报表设计器 - \[新报表1\.rpt\]$') ||
   fail "the second New did not propose a name of its own"
-sleep 2
+xvfb_settle
 xdotool windowactivate --sync "$DESIGNER" 2> /dev/null
 xdotool mousemove 14 187 click 1
-sleep 0.5
+xvfb_settle
 xdotool mousemove 300 320 click 1
-sleep 0.5
 road_shot designer-text-box
 xdotool key ctrl+s
 wait_file "$TEMPLATES/新报表1.rpt" || fail "the designer did not save 新报表1.rpt"
 xdotool key F10
-sleep 0.5
+xvfb_settle
 xdotool key f
-sleep 0.5
+xvfb_settle
 xdotool key a
 dialog=$(wait_named 30 '^另存为$') || fail "no Save As dialog in the designer"
-sleep 0.5
+xvfb_settle
 xdotool key ctrl+a
 road_type "$TEMPLATES/mats.rpt"
 road_shot designer-save-as
@@ -238,7 +235,7 @@ gone_named '报表设计器'
 road_wait_title '^扩展报表中心 - '
 road_shot report-centre-three
 # Each template under its own name; the first kept its own content.
-road_expect "SELECT Title FROM _vqys_CustomReportList ORDER BY Title" "mats
+road_wait_query "SELECT Title FROM _vqys_CustomReportList ORDER BY Title" "mats
 新报表
 新报表1"
 road_expect "SELECT LENGTH(LayOut) FROM _vqys_CustomReportList WHERE Title='新报表'" "$FIRST"
@@ -251,7 +248,6 @@ ORDERS=$(road_query "SELECT COUNT(*) FROM Sale")
 [ "$CUSTOMERS" -gt 0 ] && [ "$ORDERS" -gt 0 ] || fail "no customers or orders to keep"
 road_menu f 2
 dialog=$(wait_named 30 '^新建账套$') || fail "no Create New Account dialog in Chinese"
-sleep 0.5
 road_shot create-account-dialog
 # The name field has the focus, its proposal selected.
 road_keys Home shift+End

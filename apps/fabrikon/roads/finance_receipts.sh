@@ -112,7 +112,6 @@ UNION ALL SELECT 'line', MateCode, Lot, Amount FROM ${4}Dtl WHERE ${4}Code='$tak
     road_type "$taken"
     road_keys Tab
     xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no word on the taken code $taken"
-    sleep 0.3
     road_shot "$6-code-taken"
     road_answer "the code $taken exists already"
     road_shot "$6-code-given-back"
@@ -125,7 +124,6 @@ UNION ALL SELECT 'line', MateCode, Lot, Amount FROM ${4}Dtl WHERE ${4}Code='$tak
     type_amount "$typed"
     road_click "${AUTOFILL[@]}"
     xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no left-over box"
-    sleep 0.3
     road_shot "$6-left-over"
     road_answer "the left-over box"
     road_wait_query "SELECT Amount FROM $4 WHERE Code NOT LIKE '%-ADV-%'" "$typed"
@@ -167,10 +165,10 @@ check_in_list() {
   road_wait_title "^$2 - "
   road_click "${FIRST_ROW[0]}" $((FIRST_ROW[1] + ${4:-0} * ROW_HEIGHT))
   xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
-  sleep 1
+  xvfb_settle
   road_keys Return
   road_wait_query "SELECT Checked FROM $3 WHERE Code='$PAGE'" "1"
-  sleep 0.5
+  xvfb_settle
   road_keys Return
 }
 
@@ -181,10 +179,10 @@ check_return() {
   road_wait_title "^$2 - "
   road_click "${FIRST_ROW[0]}" $((FIRST_ROW[1] + ${4:-0} * ROW_HEIGHT))
   xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
-  sleep 1
+  xvfb_settle
   road_keys Return
   road_wait_query "SELECT Checked FROM InOut WHERE Code='$3'" "1"
-  sleep 0.5
+  xvfb_settle
   road_keys Return
 }
 
@@ -234,7 +232,6 @@ road_click "${CUST_ROW[@]}"
 road_click "${CUST_ROW[@]}" 3
 road_click "${STATEMENT_ITEM[@]}"
 road_wait_title "^Customer Receivables - "
-sleep 1
 road_shot opening-statement
 road_print_pdf opening-statement
 
@@ -266,7 +263,6 @@ road_click "${FIRST_ROW[@]}"
 xdotool mousemove --window "$ROAD_WIN" "${UNCHECK_TOOL[@]}" click 1
 road_answer "the Uncheck question of the advance receipt"
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of the used advance"
-sleep 0.3
 road_shot used-advance-refused
 road_answer "the refusal of the used advance"
 road_expect "SELECT Code, Checked FROM Gathering WHERE CustCode='CU-ADV' ORDER BY Code" "GA-ADV-1|1
@@ -284,7 +280,6 @@ road_click "${FIRST_ROW[@]}"
 xdotool mousemove --window "$ROAD_WIN" "${UNCHECK_TOOL[@]}" click 1
 road_answer "the Uncheck question"
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of the paid delivery"
-sleep 0.3
 road_shot paid-delivery-refused
 road_answer "the refusal of the paid delivery"
 road_expect "SELECT Code, Checked FROM InOut WHERE TypeCode='2' AND CustCode='CU-FIN'" "SO-FIN-1|1"

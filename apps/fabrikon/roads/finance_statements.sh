@@ -73,10 +73,10 @@ road_menu n 0
 road_wait_title "^Receipt List - "
 road_click "${FIRST_ROW[@]}"
 xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
-sleep 1
+xvfb_settle
 road_keys Return
 road_wait_query "SELECT Checked FROM Gathering WHERE Code='$RECEIPT'" "1"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_expect "SELECT Payed FROM InOutDtl WHERE InOutCode='SO-STM-1' ORDER BY MateCode" "100
 30"
@@ -86,7 +86,6 @@ road_expect "SELECT Payed FROM InOutDtl WHERE InOutCode='SO-STM-1' ORDER BY Mate
 road_click "${OVERDUE_TAB[@]}"
 road_wait_title "^Overdue Receivable List - "
 road_click "${REFRESH_TOOL[@]}"
-sleep 1
 road_shot overdue-after-receipt
 
 # The customer list's statement item (the first of the list's own items).
@@ -103,7 +102,6 @@ road_shot statement-opened
 # printed.
 road_click "${CUR_YEAR[@]}"
 road_click "${QUERY[@]}"
-sleep 1
 road_shot statement-after-query
 road_print_pdf statement
 
@@ -119,7 +117,6 @@ road_click "${STATEMENT_ITEM[0]}" $((STATEMENT_ITEM[1] + ROW_HEIGHT))
 road_wait_title "^Customer Receivables - "
 road_click "${CUR_YEAR[@]}"
 road_click "${QUERY[@]}"
-sleep 1
 road_shot back-dated-statement
 road_print_pdf back-dated-statement
 

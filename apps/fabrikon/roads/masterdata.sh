@@ -70,7 +70,7 @@ road_open_popup 387 379
 road_open_popup 264 407 3
 road_click 340 454
 xvfb_wait_window 30 --onlyvisible '^Region$' > /dev/null || fail "no region dialog"
-sleep 0.3
+xvfb_settle
 road_type "Road Region"
 road_keys Tab
 road_type "RR"
@@ -88,7 +88,7 @@ road_shot region-chosen
 road_open_popup 252 591 3
 road_keys Down Return
 xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog for the logo"
-sleep 0.3
+xvfb_settle
 road_type "$OUT/logo.jpg"
 xdotool key Return
 road_wait_gone '^Open$'

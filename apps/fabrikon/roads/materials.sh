@@ -34,9 +34,9 @@ answer_box() {
   local i
   for ((i = 0; i < 5; i++)); do
     xdotool search --onlyvisible --name '^Fabrikon$' > /dev/null 2>&1 || return 0
-    sleep 0.5
+    xvfb_settle
     xdotool key Return
-    sleep 0.5
+    xvfb_settle
   done
   fail "the message box stays open"
 }
@@ -102,7 +102,7 @@ road_click 629 326
 road_open_popup 500 500 3
 road_keys Down Return
 xvfb_wait_window 30 --onlyvisible '^Open$' > /dev/null || fail "no file dialog for the photo"
-sleep 0.3
+xvfb_settle
 road_type "$OUT/photo.jpg"
 xdotool key Return
 road_wait_gone '^Open$'
@@ -135,7 +135,7 @@ LOT-OK"
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 xdotool mousemove --window "$ROAD_WIN" 321 46 click 1
-sleep 0.5
+xvfb_settle
 road_click 240 "${LIST_ROW[0]}"
 xdotool keydown ctrl
 road_click 240 "${LIST_ROW[1]}"
@@ -143,7 +143,7 @@ xdotool keyup ctrl
 road_click 240 "${LIST_ROW[0]}" 3
 road_click 320 $((LIST_ROW[0] + 56 + 28 * 2))
 xvfb_wait_window 30 --onlyvisible '^Batch Change Field$' > /dev/null || fail "no batch change dialog"
-sleep 0.3
+xvfb_settle
 road_keys Tab
 road_type "Product Stock"
 road_shot batch-change

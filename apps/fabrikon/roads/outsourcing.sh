@@ -42,18 +42,18 @@ EXT_DETAIL_ITEM="800 388"
 # the screen clicked.
 list_command() {
   road_open_popup 118 112 3
-  sleep 0.6
+  xvfb_settle
   xdotool mousemove "$1" "$2" click 1
-  sleep 1.5
+  xvfb_settle
 }
 
 # list_command_at <row y> <x> <y>: the same on the list's row at that
 # height.
 list_command_at() {
   road_open_popup 118 "$1" 3
-  sleep 0.6
+  xvfb_settle
   xdotool mousemove "$2" "$3" click 1
-  sleep 1.5
+  xvfb_settle
 }
 
 # The plan list: the plan turned into orders (4801), Yes to opening the
@@ -61,7 +61,7 @@ list_command_at() {
 road_menu l 1
 road_wait_title "^Produce Plan List - "
 road_keys F5
-sleep 1
+xvfb_settle
 road_click 118 112
 road_shot plan-list
 PLAN_TO_ORDER_ITEM="234 383"
@@ -78,23 +78,21 @@ road_shot ext-produce-made
 # The supplier lookup offers the outside firm only: it is picked from the
 # first row of its list.
 road_click 851 190
-sleep 1
 road_shot ext-produce-suppliers
 road_click 546 268 1 2
-sleep 0.8
+xvfb_settle
 
 # The line's processing price; Save and Yes to the material question.
 # The processing price stands right of the visible columns: two clicks
 # on the grid's scroll bar arrow move them two columns left.
 road_click 989 641
-sleep 0.5
+xvfb_settle
 road_click 989 641
 road_click 836 327
 road_type "12.5"
 road_keys Return
 road_wait_query "SELECT Price FROM ProduceOrderDtl" "12.5"
 road_tool save
-sleep 1
 road_shot ext-produce-question
 xdotool key Return
 road_wait_query "SELECT MateCode || '/' || Total FROM ProduceMate ORDER BY MateCode" "EX-C1/10.0
@@ -108,23 +106,21 @@ road_shot ext-produce-materials
 road_click 355 706
 road_wait_title "^Outsourcing Order List - "
 road_keys F5
-sleep 1
+xvfb_settle
 road_click 118 112
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
 road_shot ext-produce-check-question
 xdotool key Return
 road_wait_query "SELECT Checked FROM ProduceOrder WHERE Code='$ORDER'" "1"
-sleep 0.5
+xvfb_settle
 xdotool key Return
-sleep 0.5
+xvfb_settle
 
 # Generate ExtTakeMate (4805): its two result boxes, then Yes to open the
 # issue page made; the page checked.
 list_command 259 355
 road_shot ext-take-mate-result-1
 xdotool key Return
-sleep 1
 road_shot ext-take-mate-result-2
 xdotool key Return
 road_answer "to open the issue page"
@@ -134,7 +130,7 @@ ISSUE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32768'")
 echo "issue page $ISSUE"
 road_shot ext-take-mate
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE Code='$ISSUE'" "1"
 road_shot ext-take-mate-checked
@@ -150,14 +146,13 @@ RECEIPT=$(road_query "SELECT Code FROM InOut WHERE TypeCode='65536'")
 echo "receipt $RECEIPT"
 road_shot ext-produce-in
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE Code='$RECEIPT'" "1"
 road_shot ext-produce-in-checked
 
 # The outsourcing detail list shows the line's goods received.
 road_menu_at d $EXT_DETAIL_ITEM
-sleep 1.5
 road_shot ext-produce-detail
 
 # The order printed from its editor.
@@ -175,7 +170,6 @@ road_tool new
 road_wait_title "^Outsourcing Order - "
 road_click 310 190
 road_type "EX-PP"
-sleep 1
 road_shot hand-order-plan-lookup
 road_keys Tab
 road_click 760 190
@@ -186,7 +180,7 @@ road_type "EX-S1"
 road_keys Tab
 road_shot hand-order-typed
 road_click 989 641
-sleep 0.5
+xvfb_settle
 road_click 989 641
 road_click 705 324
 road_type "2"
@@ -212,12 +206,11 @@ road_shot hand-order-checked
 road_click 355 706
 road_wait_title "^Outsourcing Order List - "
 road_keys F5
-sleep 1
 road_shot hand-order-list
 list_command_at 136 259 379
 road_shot hand-take-mate-result-1
 xdotool key Return
-sleep 1
+xvfb_settle
 xdotool key Return
 road_answer "to open the hand order's issue page"
 road_wait_title "^Outsourcing Material Issue - "
@@ -246,7 +239,6 @@ road_shot supplier-renamed
 road_click 355 706
 road_wait_title "^Outsourcing Order List - "
 road_keys F5
-sleep 1
 road_shot hand-order-list-renamed
 list_command_at 136 234 407
 road_shot hand-produce-in-question

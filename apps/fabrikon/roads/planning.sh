@@ -45,10 +45,9 @@ road_menu l "$MENU_TREE"
 road_wait_title "^Product Request Tree - "
 road_shot request-tree
 road_open_popup 120 111 3
-sleep 0.5
 road_shot request-tree-menu
 xdotool key Escape
-sleep 0.3
+xvfb_settle
 
 # A new plan with a line of 5 of the product; Save and Yes to the
 # material question.
@@ -74,7 +73,6 @@ road_click 989 641
 type_cell 917 286 "5"
 road_shot plan-line
 road_tool save
-sleep 1
 road_shot plan-question
 xdotool key Return
 PLAN=$(road_query "SELECT Code FROM PO")
@@ -88,10 +86,8 @@ road_shot plan-materials
 
 # Check from the editor.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
 road_shot plan-check-question
 xdotool key Return
-sleep 1
 road_shot plan-checked
 road_wait_query "SELECT Checked FROM PO WHERE Code='$PLAN'" "1"
 
@@ -105,30 +101,25 @@ road_wait_title "^Material Request List - "
 road_wait_query "SELECT POCode || '/' || MateCode || '/' || NeedToAdd FROM MateRequest ORDER BY MateCode" \
   "$PLAN/PL-M1/5.0
 $PLAN/PL-M2/15.0"
-sleep 1
 road_shot material-requests
 
 # Auto Gen Purchase Order: the count, then Yes to opening the made order.
 road_click 360 705
 road_wait_title "^Produce Plan List - "
 road_menu l "$MENU_GEN_PURC"
-sleep 1.5
 road_shot purchase-result
 xdotool key Return
-sleep 1
 road_shot purchase-question
 xdotool key Return
 road_wait_title "^Purchase Order"
 PURC=$(road_query "SELECT Code FROM Purc WHERE POCode='$PLAN'")
 echo "purchase order $PURC"
-sleep 1
 road_shot purchase-order
 
 # The made order in the purchase order list.
 road_click 800 705
 road_wait_title "^Purchase Order List - "
 road_keys F5
-sleep 1
 road_shot purchase-order-list
 
 # The plan printed from its editor.

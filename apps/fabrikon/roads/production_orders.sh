@@ -49,7 +49,6 @@ type_cell 886 347 "L2"
 type_cell 953 347 "3"
 road_shot produce-order-lines
 road_tool save
-sleep 1
 road_shot produce-order-question
 xdotool key Return
 road_wait_query "SELECT MateCode || '/' || Lot || '/' || Qty FROM ProduceOrderDtl ORDER BY ID" \
@@ -70,47 +69,40 @@ road_shot produce-order-materials
 road_click 195 705
 road_wait_title "^Produce Order List - "
 road_keys F5
-sleep 1
 road_shot produce-order-list-before
 road_click 88 111
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
 road_shot produce-order-check-question
 xdotool key Return
 road_wait_query "SELECT Checked FROM ProduceOrder WHERE Code='$CODE'" "1"
-sleep 0.5
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT WP FROM ProduceFinishDtl WHERE Lot='L1' ORDER BY ID" "CUT
 WELD"
 road_keys F5
-sleep 1
 road_shot produce-order-list
 
 # Generate 'Take Material' from the row's context menu.
 road_open_popup 88 111 3
-sleep 0.5
 road_shot produce-order-menu
 xdotool mousemove 192 386 click 1
-sleep 1.5
 road_shot take-mate-result
 xdotool key Return
-sleep 1
+xvfb_settle
 # No to opening the made page: the take-material list is opened from the
 # menu instead.
 road_shot take-mate-question
 xdotool mousemove 556 437 click 1
-sleep 0.5
+xvfb_settle
 road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='128' AND PageCode='$CODE'" "1"
 TAKE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='128'")
 echo "take page $TAKE"
 # The take-material list after its hint.
 road_menu_at d $TAKE_ITEM
-sleep 1
 road_shot take-material-hint
 xdotool key Return
 road_wait_title "^Take Material List - "
 road_keys F5
-sleep 1
 road_shot take-material-list
 
 # The order printed from its editor.

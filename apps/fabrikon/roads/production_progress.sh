@@ -51,17 +51,17 @@ WP_SCROLL_RIGHT="960 639"
 wp_command() {
   road_click "$1" "$2" 3
   xdotool mousemove "$3" "$4" click 1
-  sleep 0.5
+  xvfb_settle
 }
 
 # check_page <table code>: the editor's Check, Yes to its question, and the
 # page checked in the account.
 check_page() {
   xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-  sleep 0.7
+  xvfb_settle
   xdotool key Return
   road_wait_query "SELECT Checked FROM InOut WHERE Code='$1'" "1"
-  sleep 0.3
+  xvfb_settle
 }
 
 # to_order: back to the order editor's tab.
@@ -76,7 +76,7 @@ send_step() {
   wp_command "$1" "$2" $ITEM_SEND
   xvfb_wait_window 30 '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Send To Produce$'
 }
@@ -87,7 +87,7 @@ send_step() {
 take_page() {
   wp_command "$1" "$2" "$3" "$4"
   xdotool key Return
-  sleep 0.8
+  xvfb_settle
   xdotool key Return
   road_wait_title "^Take Material - "
   MADE=$(road_query "SELECT InOut.Code FROM InOut JOIN InOutDtl ON InOutDtl.InOutCode=InOut.Code \
@@ -102,9 +102,9 @@ finish_step() {
   road_shot "$4"
   xdotool key Return
   road_wait_query "SELECT CAST(FinishedGood AS INTEGER) FROM ProduceFinishDtl WHERE WP='$3'" "5"
-  sleep 0.5
+  xvfb_settle
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Procedure Finish Check$'
 }
@@ -115,7 +115,7 @@ finish_step() {
 receive_step() {
   wp_command "$1" "$2" $ITEM_TO_PRODUCE_IN
   xdotool key Return
-  sleep 0.8
+  xvfb_settle
   xdotool key Return
   road_wait_title "^Produce In - "
   MADE=$(road_query "SELECT InOut.Code FROM InOut JOIN InOutDtl ON InOutDtl.InOutCode=InOut.Code \
@@ -133,7 +133,6 @@ road_wait_title "^Produce Order - "
 road_click $WP_TAB
 road_click $CUT_ROW
 road_click $CUT_ROW 3
-sleep 0.3
 road_shot progress-menu
 xdotool key Escape
 
@@ -142,7 +141,7 @@ send_step $CUT_ROW
 wp_command $CUT_ROW $ITEM_TAKE_MATE
 road_shot take-mate-result
 xdotool key Return
-sleep 0.8
+xvfb_settle
 xdotool key Return
 road_wait_title "^Take Material - "
 TAKE=$(road_query "SELECT Code FROM InOut WHERE TypeCode='128'")

@@ -72,7 +72,7 @@ echo "receipt $CODE"
 
 # Checked from the editor: the tool bar's Check; Yes to the question.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE Code='$CODE'" "1"
 road_shot produce-in-checked
@@ -93,7 +93,6 @@ road_shot produce-in-list
 
 # The produce-finish detail list after its hint.
 road_menu_at d $FINISH_DTL_ITEM
-sleep 1
 road_shot produce-finish-hint
 xdotool key Return
 road_wait_title "^Production Progress List - "

@@ -100,9 +100,9 @@ road_print_pdf take-material
 road_click 378 705
 road_click 80 110
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 xdotool key Return
-sleep 1
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=128" "1"
 

@@ -78,12 +78,11 @@ road_wait_title "^Purchase Enquiry List - "
 road_click 130 109
 road_shot enquire-list-row
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
 road_shot enquire-check
 road_keys Return
 road_wait_query "SELECT Checked FROM Purc WHERE Code='PQ0001'" "1"
 # The count of checked pages, told in a box.
-sleep 0.5
+xvfb_settle
 road_keys Return
 
 # 4806 from the row's popup: "->Transmit to Purchase Order", then Yes to
@@ -92,7 +91,6 @@ road_open_popup 130 109 3
 road_shot enquire-popup
 road_click 250 333
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
-sleep 0.5
 road_shot enquire-transmit-question
 road_keys Return
 road_wait_title "^Purchase Order - "
@@ -103,14 +101,12 @@ road_shot order-opened
 
 # Checked from the editor; the materials are then on order.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
 road_shot order-check
 road_keys Return
 road_wait_query "SELECT Checked FROM Purc WHERE Code='$ORDER'" "1"
 road_wait_query "SELECT Code, OnPurcOrder FROM Mate WHERE Code LIKE 'RM-1%' ORDER BY Code" \
   "RM-101|4
 RM-102|3"
-sleep 0.5
 road_shot order-checked
 
 # The order printed from its editor.
@@ -124,7 +120,6 @@ road_open_popup 130 109 3
 road_shot order-popup
 road_click 250 389
 road_wait_query "SELECT Checked FROM Purc WHERE Code='$ORDER'" "-1"
-sleep 0.5
 road_shot order-list-stopped
 
 road_quit

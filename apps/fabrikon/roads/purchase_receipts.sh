@@ -51,21 +51,21 @@ MENU_IN_STATE=4
 in_state_list() {
   local i
   xdotool key F10
-  sleep 0.3
+  xvfb_settle
   xdotool key u
-  sleep 0.5
+  xvfb_settle
   for ((i = 0; i < MENU_IN_STATE; i++)); do
     xdotool key Down
     sleep 0.1
   done
   xdotool key Right
-  sleep 0.5
+  xvfb_settle
   for ((i = 0; i < $1; i++)); do
     xdotool key Down
     sleep 0.1
   done
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
 }
 
 # new_receipt <order>: a new receipt from the receipt list, the stock
@@ -107,11 +107,9 @@ road_shot receipt-saved
 
 # Checked from the editor: Yes to the question.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
 road_shot receipt-check
 road_keys Return
 road_wait_query "SELECT Checked FROM InOut WHERE Code='$RECEIPT'" "1"
-sleep 0.5
 road_shot receipt-checked
 
 # The receipt printed from its editor.
@@ -129,7 +127,6 @@ road_shot all-lines
 in_state_list 0
 road_wait_title "^Overdue Purchase In List - "
 xdotool mousemove --window "$ROAD_WIN" 322 46 click 1
-sleep 1
 road_shot overdue-after-receipt
 
 # A quick purchase (Stock&InOut's first item): the stock and the supplier
@@ -192,7 +189,6 @@ road_wait_title "^Purchase Quick List - "
 road_click 200 113
 road_tool edit
 road_wait_title "^Quick Purchase - "
-sleep 1
 road_shot quick-reopened
 
 # Boards received against the second order into two lots, typed as a user

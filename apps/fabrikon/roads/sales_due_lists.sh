@@ -72,21 +72,21 @@ RECENT_TAB=(525 704)
 out_state_list() {
   local i
   xdotool key F10
-  sleep 0.3
+  xvfb_settle
   xdotool key s
-  sleep 0.5
+  xvfb_settle
   for ((i = 0; i < MENU_OUT_STATE; i++)); do
     xdotool key Down
     sleep 0.1
   done
   xdotool key Right
-  sleep 0.5
+  xvfb_settle
   for ((i = 0; i < $1; i++)); do
     xdotool key Down
     sleep 0.1
   done
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
 }
 
 # order_line <row> <material> <qty> <keys...>: the material typed into its
@@ -127,10 +127,9 @@ road_wait_query "SELECT MateCode, Qty, ShipDate FROM SaleDtl WHERE SaleCode='$OR
 RS-102|3|$TODAY
 RS-103|2|$TOMORROW"
 xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
-sleep 1
+xvfb_settle
 road_keys Return
 road_wait_query "SELECT Checked FROM Sale WHERE Code='$ORDER'" "1"
-sleep 0.5
 road_shot order-checked
 
 # The four lists from the order list's tab (a page editor takes the
@@ -155,7 +154,7 @@ road_print_pdf all-lines-list
 # The reminder switches on in the system parameters, saved.
 road_menu b "$MENU_PARAMETERS"
 xvfb_wait_window 30 '^Setup System Parameter$' > /dev/null || fail "no system parameters"
-sleep 0.5
+xvfb_settle
 road_click "${SALE_TAB[@]}"
 for y in "${SWITCHES[@]}"; do
   road_click "$SWITCH_X" "$y"
@@ -169,11 +168,10 @@ road_expect "SELECT SaleOut_OutDate, SaleOut_Today, SaleOut_Recent FROM UserInfo
 # one last and active; the warning of newly checked orders is answered.
 road_menu f "$MENU_OPEN_ACCOUNT"
 xvfb_wait_window 30 '^Open Account$' > /dev/null || fail "no account dialog"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_wait_title "^2 days Sale Out List - "
 if xvfb_wait_window 10 --onlyvisible '^Fabrikon$' > /dev/null 2>&1; then
-  sleep 0.5
   road_shot checked-warning
   road_keys Return
 fi
@@ -197,7 +195,7 @@ road_click "${FIRST_ROW[@]}" 3
 road_shot order-list-popup
 road_click "${TO_SALE_OUT[@]}"
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='2' AND PageCode='$ORDER'" "2"
 road_wait_title "^Sale Out - "
@@ -210,9 +208,9 @@ road_wait_title "^Sale Out List - "
 for y in "${PAGE_ROWS[@]}"; do
   road_click "$PAGE_X" "$y"
   xdotool mousemove --window "$ROAD_WIN" "${CHECK_TOOL[@]}" click 1
-  sleep 1
+  xvfb_settle
   road_keys Return
-  sleep 1
+  xvfb_settle
   road_keys Return
 done
 road_wait_query "SELECT COUNT(*) FROM InOut WHERE TypeCode='2' AND Checked=1" "2"
@@ -230,7 +228,6 @@ for list in "OUTDATE:^Overdue Sale Out List - :outdate-after" "TODAY:^Today Sale
   road_click "${!tab_place}"
   road_wait_title "$title"
   xdotool mousemove --window "$ROAD_WIN" "${REFRESH_TOOL[@]}" click 1
-  sleep 1
   road_shot "$name"
   road_print_pdf "$name"
 done

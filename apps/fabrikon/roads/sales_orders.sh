@@ -62,7 +62,6 @@ road_open_popup 950 300 3
 road_shot quote-popup
 road_click 935 328
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the transmit"
-sleep 0.5
 road_shot quote-transmit-question
 road_keys Return
 road_wait_title "^Sale Order - "
@@ -107,7 +106,7 @@ road_open_popup 200 135 3
 road_shot quote-list-popup
 road_click 305 359
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the list's transmit"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_wait_title "^Sale Order - "
 ORDER2=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1' AND Code<>'$ORDER1'")
@@ -161,7 +160,6 @@ road_open_popup 200 135 3
 road_shot order-list-popup
 road_click 270 387
 road_wait_query "SELECT Checked FROM Sale WHERE Code='$ORDER2'" "-1"
-sleep 0.5
 road_shot order-list-stopped
 road_print_pdf sale-order-list
 
@@ -197,7 +195,6 @@ xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
 road_answer "Check on the return"
 road_answer "the return beyond what was delivered" y
 road_wait_query "SELECT Checked FROM Sale WHERE Code='SR0001'" "1"
-sleep 0.5
 road_shot return-checked
 road_print_pdf sale-return
 road_menu s "$MENU_RETURN"
@@ -235,7 +232,6 @@ road_click 75 497
 road_type "RS-101"
 road_keys Return Return
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of RS-101 on line 2"
-sleep 0.3
 road_shot order-typed-twice
 road_answer "RS-101 on another line already"
 road_type "RS-102"

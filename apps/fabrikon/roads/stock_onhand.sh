@@ -86,7 +86,7 @@ road_tool save
 road_wait_query "SELECT MateCode, Lot, Qty, Price FROM InOutDtl JOIN InOut ON InOut.Code=InOutDtl.InOutCode
   WHERE InOut.TypeCode=2048" "RO-001|LOT-R|10|2.5"
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 road_keys Return
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
 road_shot onhand-initial-checked
@@ -97,7 +97,6 @@ road_expect "SELECT Total FROM Mate WHERE Code='RO-001'" "25"
 xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
 road_wait_title "^Opening Stock List - "
 xdotool mousemove --window "$ROAD_WIN" 785 46 click 1
-sleep 1
 road_shot onhand-initial-closed
 
 # Start the system from the main page.
@@ -121,9 +120,9 @@ road_wait_query "SELECT InStock, OutStock FROM InOut WHERE TypeCode=4" "$STOCK_B
 road_click 463 707
 road_click 80 110
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 xdotool key Return
-sleep 1
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=4" "1"
 road_wait_query "SELECT Qty FROM OnHand WHERE MateCode='RO-001' AND StockCode='$STOCK_A'" "6"
@@ -140,7 +139,6 @@ road_shot ledger-month
 # The whole year: Cur Year, then Query.
 road_click 397 264
 road_click 153 264
-sleep 1
 road_shot ledger-year
 road_print_pdf ledger
 

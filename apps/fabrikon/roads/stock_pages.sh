@@ -59,11 +59,11 @@ check_first_row() {
   road_click "$1" 707
   road_click 80 110
   xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-  sleep 1
+  xvfb_settle
   xdotool key Return
-  sleep 1
+  xvfb_settle
   xdotool key Return
-  sleep 1
+  xvfb_settle
 }
 
 # The opening stock: a page for the first sample stock with one line of
@@ -125,7 +125,7 @@ road_shot all-lines
 road_count_windows
 WINDOWS_BEFORE="$ROAD_WINDOWS"
 road_click 80 110 1 2
-sleep 2
+xvfb_settle
 road_count_windows
 [ "$ROAD_WINDOWS" -eq "$WINDOWS_BEFORE" ] || fail "a double click on a line opened a window"
 road_none_named '^Fabrikon$' || fail "a double click on a line showed a message"

@@ -57,20 +57,18 @@ road_shot trans-total
 # The first stock's journal for the current month.
 # F10, the menu, down to the popup, Right into it, Enter on its first stock.
 xdotool key F10
-sleep 0.3
+xvfb_settle
 xdotool key i
-sleep 0.5
+xvfb_settle
 for ((i = 0; i < MENU_JOURNAL; i++)); do
   xdotool key Down
   sleep 0.1
 done
 road_keys Right Return
 DIALOG=$(xvfb_wait_window 30 '^Select Date$') || fail "no date dialog"
-sleep 0.5
 road_shot date-dialog
 # Cur Month, then Select.
 xdotool mousemove --window "$DIALOG" 59 214 click 1
-sleep 0.5
 road_shot date-dialog-month
 xdotool mousemove --window "$DIALOG" 268 214 click 1
 road_wait_gone '^Select Date$'
@@ -83,9 +81,9 @@ road_menu i "$MENU_EXCHANGE"
 road_wait_title "^Stock Transfer List - "
 road_click 80 110
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 xdotool key Return
-sleep 1
+xvfb_settle
 xdotool key Return
 road_wait_query "SELECT Checked FROM InOut WHERE Code='RT-X1'" "1"
 
@@ -100,10 +98,8 @@ road_shot totals-after
 road_menu r 0
 road_wait_title "^$NAME_A-Transaction Totals - "
 road_open_popup 80 130 3
-sleep 0.5
+xvfb_settle
 road_keys Down Return
-sleep 2
-sleep 1
 road_shot category-preview
 
 road_quit

@@ -62,7 +62,7 @@ road_second_program() {
   road_login "$WIN2" ""
   ROAD_WIN="$WIN2"
   xdotool windowactivate --sync "$WIN2"
-  sleep 0.5
+  xvfb_settle
 }
 road_second_program fabrikon2
 
@@ -78,12 +78,11 @@ road_shot window2-checked
 # Back in the first window: 10 typed over the quantity, the cell left.
 ROAD_WIN="$WIN1"
 xdotool windowactivate --sync "$WIN1"
-sleep 0.5
+xvfb_settle
 road_click 380 473
 road_type 10
 road_keys Tab
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no refusal of the line"
-sleep 0.3
 road_shot window1-refusal
 road_answer "refusing the line of the checked quote"
 road_shot window1-refused
@@ -96,7 +95,7 @@ road_expect "SELECT Total FROM Sale WHERE Code='SQ0001'" "$TOTAL"
 # second program is ended with SIGTERM: no line of the quote stays.
 ROAD_WIN="$WIN2"
 xdotool windowactivate --sync "$WIN2"
-sleep 0.5
+xvfb_settle
 road_new_page s "$MENU_QUOTE" "Sale Quote"
 road_sale_line 473 RS-102 4
 road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0002'" "SQ0002|RS-102|4"
@@ -125,7 +124,7 @@ for ((i = 0; i < 150; i++)); do
 done
 ROAD_WIN="$WIN1"
 xdotool windowactivate --sync "$WIN1"
-sleep 0.5
+xvfb_settle
 
 # A new quote in the first window (SQ0003 proposed): the checked quote's
 # code typed over its code and left with Tab is refused, and the field
@@ -137,7 +136,6 @@ road_keys Home shift+End
 road_type SQ0001
 road_keys Tab
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no word on the taken code"
-sleep 0.3
 road_shot window1-code-taken
 road_answer "the code SQ0001 exists already"
 road_shot window1-code-given-back

@@ -40,9 +40,9 @@ shot() { import -window root "$OUT/$1.png" || fail "no screenshot $1"; }
 # busy machine sees both.
 click_at() {
   xdotool mousemove --sync "$1" "$2"
-  sleep 0.4
+  xvfb_settle
   xdotool click 1
-  sleep 0.8
+  xvfb_settle
 }
 # Pixels that differ between two screenshots.
 differ() {
@@ -86,7 +86,7 @@ click_at 300 359
 click_at $VALUE_X $ROW_SQL
 xdotool type --delay 20 "$SQL"
 press Return
-sleep 0.8
+xvfb_settle
 shot subbody-sql
 
 # View > Connect to Database: the side bar opens the sub-body's field list,
@@ -95,7 +95,7 @@ shot before-connect
 click_at 134 31
 shot view-menu
 click_at 200 220
-sleep 1
+xvfb_settle
 shot field-list
 [ "$(differ before-connect field-list)" -gt 2000 ] || fail "the connect did not open the field list"
 click_at $PROPERTIES_PAGE
@@ -159,7 +159,7 @@ widen() { # <x of the box's left edge> <its width in twips>
     sleep 0.1
   done
   xdotool mouseup 1
-  sleep 0.5
+  xvfb_settle
 }
 widen 150 "${WIDTH[Code]}"
 widen 450 "${WIDTH[Name]}"
@@ -196,7 +196,7 @@ done
 # The preview bar's Close button: the window is back as it was, with
 # nothing of the preview's page left between its bars.
 click_at 715 40
-sleep 1
+xvfb_settle
 shot after-preview
 window_part after-preview
 [ "$(differ before-preview-part after-preview-part)" -eq 0 ] ||
@@ -208,9 +208,9 @@ for ((try = 0; try < 3; try++)); do
   DLG=$(xvfb_wait_window 10 '^Print$') && break
 done
 [ -n "${DLG:-}" ] || fail "no print dialog"
-sleep 0.5
+xvfb_settle
 xdotool mousemove --window "$DLG" 415 140 click 1
-sleep 0.3
+xvfb_settle
 xdotool key Home shift+End
 xdotool type --delay 20 "$PDF"
 shot print-dialog
@@ -220,7 +220,7 @@ for ((i = 0; i < 150; i++)); do
   sleep 0.2
 done
 [ -s "$PDF" ] || fail "nothing was printed"
-sleep 1
+xvfb_settle
 for ((try = 0; try < 3; try++)); do
   press alt+F4
   for ((i = 0; i < 50; i++)); do

@@ -13,12 +13,12 @@ road_start "$PROGRAM" "$TOOL" "$OUT"
 # work folder, the password typed (the user is admin); OK, and OK to the
 # notice. The main page names the new account at once.
 xdotool key F10
-sleep 0.3
+xvfb_settle
 xdotool key f
-sleep 0.5
+xvfb_settle
 xdotool key n
 xvfb_wait_window 30 --onlyvisible '^Create New Account$' > /dev/null || fail "no account dialog"
-sleep 0.5
+xvfb_settle
 road_type "$OUT/Factory"
 road_keys Tab Tab
 road_type "road-1"
@@ -26,7 +26,7 @@ road_shot create-account
 xdotool key Return
 xvfb_wait_window 120 --onlyvisible '^Fabrikon$' > /dev/null || fail "no notice of the new account"
 road_shot account-created
-sleep 0.5
+xvfb_settle
 xdotool key Return
 road_wait_title "^Main Page - $OUT/Factory.edb - admin - Mirolan$"
 ROAD_ACCOUNT="$OUT/Factory.edb"

@@ -44,7 +44,7 @@ road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='BOARD'" "Oak board"
 road_expect "SELECT QtyDot, PriceDot FROM Mate WHERE Code='BOARD'" "2|2"
 road_tool new
-sleep 1
+xvfb_settle
 material SCREW "Wood screw" ST-RAW save
 road_tool save
 road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
@@ -59,7 +59,7 @@ road_wait_query "SELECT Name FROM Mate WHERE Code='SCREW'" "Wood screw"
 # Each cell's text is replaced; a lookup cell takes its typed code on
 # Enter (a second Enter moves on) or on Tab.
 road_tool new
-sleep 1
+xvfb_settle
 pick_tab 420 139 1
 material TABLE "Oak table" ST-FG enter
 field 960 210 "150.25"
@@ -120,14 +120,14 @@ opening_line 312 SCREW 500 0.35
 road_shot onhand-typed
 # Check on the unsaved page does nothing.
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 road_expect "SELECT COUNT(*) FROM InOut" "0"
 xvfb_wait_window 1 --onlyvisible '^Fabrikon$' > /dev/null && fail "Check ran on an unsaved page"
 road_tool save
 road_wait_query "SELECT MateCode, Lot, Qty, Price FROM InOutDtl ORDER BY MateCode" "BOARD|L1|60|12.7
 SCREW|L1|500|0.35"
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
-sleep 1
+xvfb_settle
 road_keys Return
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
 road_shot onhand-checked

@@ -41,19 +41,19 @@ produce_order_wp() {
 wp_command() {
   road_click "$1" "$2" 3
   xdotool mousemove "$3" "$4" click 1
-  sleep 0.5
+  xvfb_settle
 }
 # send_step <row x> <row y> <qty>: Send To Produce with that quantity to
 # produce at the step, saved.
 send_step() {
   wp_command "$1" "$2" $ITEM_SEND
   xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
-  sleep 0.3
+  xvfb_settle
   xdotool mousemove 515 309 click 1
   road_keys Home shift+End
   road_type "$3"
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Send To Produce$'
 }
@@ -62,9 +62,9 @@ send_step() {
 send_proposed() {
   wp_command "$1" "$2" $ITEM_SEND
   xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
-  sleep 0.3
+  xvfb_settle
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Send To Produce$'
   road_wait_query "SELECT ToProduceQty FROM ProduceFinishDtl WHERE WP='WP-ASM'" "$3"
@@ -75,12 +75,12 @@ finish_step() {
   wp_command "$1" "$2" $ITEM_FINISH
   xvfb_wait_window 30 --onlyvisible '^Procedure Finish Check$' > /dev/null ||
     fail "no finish-check dialog"
-  sleep 0.3
+  xvfb_settle
   xdotool key Return
   road_wait_query "SELECT FinishedGood FROM ProduceFinishDtl WHERE WP='$3'" "25"
-  sleep 0.5
+  xvfb_settle
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Procedure Finish Check$'
 }
@@ -141,7 +141,7 @@ road_menu_at d $ADD_MATERIAL_ITEM
 road_wait_title "^Add Material List - "
 road_tool new
 road_wait_title "^Add Material - "
-sleep 1
+xvfb_settle
 pick_tab 250 195 ST-RAW
 pick_tab 515 195 DP-MK
 pick_tab 815 195 PT0001

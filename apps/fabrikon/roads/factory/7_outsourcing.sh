@@ -37,7 +37,7 @@ road_wait_query "SELECT Name, TypeCode FROM Supp WHERE Code='SU-02'" "Bright Pla
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_tool new
-sleep 1
+xvfb_settle
 road_open_popup 473 139
 road_click 451 240 1 2
 field 160 138 BRASS
@@ -78,7 +78,7 @@ pick 760 190 SU-02
 # The processing price stands right of the visible columns: two clicks
 # on the grid's scroll bar arrow move them two columns left.
 road_click 989 641
-sleep 0.5
+xvfb_settle
 road_click 989 641
 road_click 836 327
 road_type 0.15

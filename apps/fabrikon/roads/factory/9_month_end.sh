@@ -37,7 +37,7 @@ quit_with_unsaved_page() {
   road_type "Pine Shop"
   xdotool key alt+F4
   road_answer "about the unsaved customer" Escape
-  sleep 1
+  xvfb_settle
   road_wait_title "^Customer - "
   road_expect "SELECT COUNT(*) FROM Cust WHERE Code='CU-02'" "0"
   xdotool key alt+F4

@@ -145,7 +145,7 @@ transmit_from_list() {
   done
   [ -n "$top" ] || fail "no menu found on the row of $3"
   xdotool mousemove 300 $((top + 222 + 28 * (${6:-1} - 1))) click 1
-  sleep 0.5
+  xvfb_settle
   road_answer "after the transmit from $3"
   road_wait_title "^$4 - "
 }
@@ -208,7 +208,7 @@ produce_order_command() {
   produce_order_list
   road_open_popup 88 111 3
   xdotool mousemove "$1" "$2" click 1
-  sleep 0.5
+  xvfb_settle
 }
 # generate_take_material: Generate 'Take Material' for the first order, the
 # count told, Yes to open the page made.
@@ -226,7 +226,7 @@ ext_order_command() {
   road_click 130 111
   road_open_popup 130 113 3
   xdotool mousemove "$1" "$2" click 1
-  sleep 0.5
+  xvfb_settle
 }
 
 # print_list <name> <title> <command...>: the command brings the list up;
@@ -237,7 +237,7 @@ print_list() {
   "$@"
   road_wait_title "^$title - "
   road_keys F5
-  sleep 0.5
+  xvfb_settle
   road_print_pdf "$name"
 }
 
@@ -251,7 +251,7 @@ ext_row_command() {
   road_click 130 $((111 + down))
   road_open_popup 130 $((113 + down)) 3
   xdotool mousemove "$2" $(($3 + down)) click 1
-  sleep 0.5
+  xvfb_settle
 }
 # goods_store_onhand <name>: the goods store's on-hand list from the On
 # Hand menu (its second stock), refreshed, printed to <name>.pdf.
@@ -259,7 +259,6 @@ goods_store_onhand() {
   road_menu t 2
   road_wait_title "^Goods Store-On-hand List - "
   road_keys F5
-  sleep 0.5
   road_shot "$1"
   road_print_pdf "$1"
 }
@@ -286,7 +285,7 @@ order_row_command() {
   road_click 88 $((111 + down))
   road_open_popup 88 $((111 + down)) 3
   xdotool mousemove "$2" $(($3 + down)) click 1
-  sleep 0.5
+  xvfb_settle
 }
 # order_take_material <row>: Generate 'Take Material' for the order of
 # the list's row, the count told, Yes to open the page made.
@@ -311,19 +310,19 @@ order_wp() {
 order_wp_command() {
   road_click "$1" "$2" 3
   xdotool mousemove "$3" "$4" click 1
-  sleep 0.5
+  xvfb_settle
 }
 # order_send <row x> <row y> <qty>: Send To Produce with that quantity to
 # produce at the step, saved.
 order_send() {
   order_wp_command "$1" "$2" $ITEM_WP_SEND
   xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
-  sleep 0.3
+  xvfb_settle
   xdotool mousemove 515 309 click 1
   road_keys Home shift+End
   road_type "$3"
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Send To Produce$'
 }
@@ -333,9 +332,9 @@ order_send() {
 order_send_proposed() {
   order_wp_command "$1" "$2" $ITEM_WP_SEND
   xvfb_wait_window 30 --onlyvisible '^Send To Produce$' > /dev/null || fail "no send-to-produce dialog"
-  sleep 0.3
+  xvfb_settle
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Send To Produce$'
   road_wait_query "SELECT ToProduceQty FROM ProduceFinishDtl WHERE ProduceOrderCode='$3'
@@ -348,13 +347,13 @@ order_finish() {
   order_wp_command "$1" "$2" $ITEM_WP_FINISH
   xvfb_wait_window 30 --onlyvisible '^Procedure Finish Check$' > /dev/null ||
     fail "no finish-check dialog"
-  sleep 0.3
+  xvfb_settle
   xdotool key Return
   road_wait_query "SELECT FinishedGood FROM ProduceFinishDtl WHERE ProduceOrderCode='$3'
     AND WP='$4'" "$5"
-  sleep 0.5
+  xvfb_settle
   xdotool key Return
-  sleep 0.5
+  xvfb_settle
   xdotool key Escape
   road_wait_gone '^Procedure Finish Check$'
 }

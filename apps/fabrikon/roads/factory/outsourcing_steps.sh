@@ -28,7 +28,7 @@ factory_start 7_outsourcing
 # shown (a click on the scroll bar's trough pages to it), typed over.
 receipt_qty() {
   road_click 850 658
-  sleep 0.5
+  xvfb_settle
   road_click 645 344
   road_type "$1"
   road_keys Return
@@ -41,7 +41,7 @@ receipt_qty() {
 road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_tool new
-sleep 1
+xvfb_settle
 pick_tab 420 139 1
 field 160 138 HOOK
 field 620 138 "Brass coat hook"
@@ -104,7 +104,7 @@ road_wait_query "SELECT p.Code, p.TypeCode, d.MateCode, d.WP, d.Qty FROM Produce
   "EP0002|1|HOOK|AllWP|10"
 pick 760 190 SU-02
 road_click 989 641
-sleep 0.5
+xvfb_settle
 road_click 989 641
 road_click 836 327
 road_type 0.5

@@ -153,7 +153,7 @@ order_finish $WP_ROW_2 PT0002 WP-ASM 10
 road_menu_at d $PRODUCE_IN_ITEM
 road_wait_title "^Produce In List - "
 road_keys F5
-sleep 0.5
+xvfb_settle
 road_click 88 207 1 2
 road_wait_title "^Produce In - "
 road_check InOut PRI0005
@@ -188,7 +188,7 @@ road_menu_at d $RETURN_MATERIAL_ITEM
 road_wait_title "^Return Material List - "
 road_tool new
 road_wait_title "^Return Material - "
-sleep 1
+xvfb_settle
 pick_tab 330 189 PT0003
 pick_tab 330 227 DP-MK
 pick_tab 765 227 ST-RAW
@@ -212,7 +212,6 @@ SCREW|80|80"
 road_menu t 1
 road_wait_title "^Raw Store-On-hand List - "
 road_keys F5
-sleep 0.5
 road_shot raw-store-onhand
 road_print_pdf raw-store-onhand
 road_quit

@@ -146,7 +146,7 @@ road_tool edit
 road_wait_title "^Outsourcing Order - "
 pick 760 190 SU-01
 road_click 989 641
-sleep 0.5
+xvfb_settle
 road_click 989 641
 road_click 836 327
 road_type 2
@@ -176,7 +176,7 @@ road_check InOut ETM0003
 road_menu_at d $EXT_ISSUE_ITEM
 road_wait_title "^Outsourcing Material Issue List - "
 road_keys F5
-sleep 0.5
+xvfb_settle
 road_click 88 135 1 2
 road_wait_title "^Outsourcing Material Issue - "
 road_check InOut ETM0002

@@ -77,7 +77,7 @@ road_menu_at d $ADD_MATERIAL_ITEM
 road_wait_title "^Add Material List - "
 road_tool new
 road_wait_title "^Add Material - "
-sleep 1
+xvfb_settle
 pick_tab 250 195 ST-RAW
 pick_tab 515 195 DP-MK
 pick_tab 815 195 PT0001
@@ -98,7 +98,7 @@ return_page() {
   road_wait_title "^Return Material List - "
   road_tool new
   road_wait_title "^Return Material - "
-  sleep 1
+  xvfb_settle
   pick_tab 330 189 PT0001
   pick_tab 330 227 DP-MK
   pick_tab 765 227 ST-RAW
@@ -160,7 +160,6 @@ SCREW|400|0|400"
 road_menu t 1
 road_wait_title "^Raw Store-On-hand List - "
 road_keys F5
-sleep 0.5
 road_shot raw-store-onhand
 road_print_pdf raw-store-onhand
 road_quit

@@ -25,7 +25,7 @@ road_print_pdf sale-quote
 road_open_popup 950 300 3
 road_click 935 328
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after 4800"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_wait_title "^Sale Order - "
 ORDER=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1'")
@@ -45,7 +45,6 @@ road_open_popup 200 111 3
 road_shot order-list-popup
 road_click 300 334
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after 4810"
-sleep 0.5
 road_shot deliveries-made
 road_keys Return
 road_wait_title "^Sale Out - "
@@ -78,7 +77,6 @@ RS-102|1"
 road_tool new
 road_wait_title "^Sale Out - "
 road_click 379 227
-sleep 1
 road_shot new-delivery-order-lookup
 road_keys Escape
 
@@ -88,7 +86,7 @@ road_wait_title "^Sale Order List - "
 road_open_popup 200 111 3
 road_click 300 334
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after the second 4810"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_wait_title "^Sale Out - "
 REST=$(road_query "SELECT MAX(Code) FROM InOut WHERE TypeCode='2'")

@@ -33,7 +33,7 @@ road_open_popup 200 111 3
 road_shot return-list-popup
 road_click 300 334
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question after 4809"
-sleep 0.5
+xvfb_settle
 road_keys Return
 road_wait_title "^Sale Return In - "
 RETIN1=$(road_query "SELECT MAX(Code) FROM InOut WHERE TypeCode='32'")
@@ -52,7 +52,6 @@ RETURN2="$RETURN"
 xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
 road_answer "Check on the return of 20"
 xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "no question on the return of 20"
-sleep 0.5
 road_shot return-beyond-delivered
 road_answer "the return of 20 where 3 were delivered"
 road_wait_query "SELECT Checked FROM Sale WHERE Code='$RETURN2'" "0"
@@ -71,7 +70,6 @@ road_keys Return
 road_click 300 227
 road_type "$RETURN2"
 road_keys Return
-sleep 1
 road_shot retin-copied
 road_tool save
 RETIN2=$(road_query "SELECT Code FROM InOut WHERE TypeCode='32' AND PageCode='$RETURN2'")
