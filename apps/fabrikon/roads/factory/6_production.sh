@@ -137,17 +137,7 @@ road_expect "SELECT Price FROM InOutDtl WHERE InOutCode='TM0002'" "50.8"
 # workroom (the order's department, as on the issue) and the order picked
 # by their codes, a line of 5 BOARD of lot L1; saved, checked: the last
 # boards leave the store at 12.70.
-road_menu_at d $ADD_MATERIAL_ITEM
-road_wait_title "^Add Material List - "
-road_tool new
-road_wait_title "^Add Material - "
-xvfb_settle
-pick_tab 250 195 ST-RAW
-pick_tab 515 195 DP-MK
-pick_tab 815 195 PT0001
-type_cell 160 286 BOARD
-type_cell 425 286 L1
-type_cell 630 286 5
+add_material_page BOARD L1 5
 road_shot add-material
 road_tool save
 road_wait_query "SELECT i.Code, i.OutStock, i.InStock, i.PageCode, d.MateCode, d.Lot, d.WP, d.Qty

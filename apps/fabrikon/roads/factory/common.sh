@@ -114,6 +114,23 @@ type_cell() {
   road_keys Return
 }
 
+# add_material_page <code> <lot> <qty>: a new Add Material page from the
+# Produce menu, the raw store, the workroom and the order PT0001 picked by
+# their codes, one line of the code, lot and quantity typed; not saved.
+add_material_page() {
+  road_menu_at d $ADD_MATERIAL_ITEM
+  road_wait_title "^Add Material List - "
+  road_tool new
+  road_wait_title "^Add Material - "
+  xvfb_settle
+  pick_tab 250 195 ST-RAW
+  pick_tab 515 195 DP-MK
+  pick_tab 815 195 PT0001
+  type_cell 160 286 "$1"
+  type_cell 425 286 "$2"
+  type_cell 630 286 "$3"
+}
+
 # click_item <menu x> <menu y> <item x> <item y>: a menu's title clicked,
 # then its item.
 click_item() {

@@ -73,17 +73,7 @@ L2|15.01|150.1"
 # Add Material from the Produce menu: the raw store, the workroom and the
 # order picked by their codes, 10 BOARD of lot L2; saved, checked: they
 # leave the store at the lot's 15.01.
-road_menu_at d $ADD_MATERIAL_ITEM
-road_wait_title "^Add Material List - "
-road_tool new
-road_wait_title "^Add Material - "
-xvfb_settle
-pick_tab 250 195 ST-RAW
-pick_tab 515 195 DP-MK
-pick_tab 815 195 PT0001
-type_cell 160 286 BOARD
-type_cell 425 286 L2
-type_cell 630 286 10
+add_material_page BOARD L2 10
 road_tool save
 road_wait_query "SELECT i.Code, i.PageCode, d.MateCode, d.Lot, d.Qty FROM InOut i
   JOIN InOutDtl d ON d.InOutCode=i.Code WHERE i.TypeCode=1024" "AM0001|PT0001|BOARD|L2|10"
