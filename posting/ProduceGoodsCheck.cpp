@@ -301,7 +301,7 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, COrderNee
         return frame.FailAlone();
     const double dCost = d == 1 ? (line.qty != 0 ? dValue / line.qty : need.dUnitCost) : line.price;
     dPageValue += dValue;
-    if (!AddLotTotal(line.mateCode, line.lot, d * dValue, &frame.Decimals())) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dValue, &frame.Decimals(), line.wp)) return 0;
     if (d == 1 && !ExecuteForm("UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s "
                                "AND Lot=%s AND WP=%s AND SaleCode=%s",
                                {dCost, frame.Code(), line.mateCode, line.lot, line.wp,
