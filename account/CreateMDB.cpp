@@ -503,11 +503,11 @@ const char* const kFillOutsourcedMateValue =
 
 // The step goods' cells of a lot (o: OnHand), and its finished goods' cells,
 // for a statement on MateLot's rows.
-#define STEP_CELLS_OF_LOT                                                                     \
-    "FROM OnHand o WHERE o.MateCode=MateLot.MateCode AND o.Lot=MateLot.Lot AND "              \
+#define STEP_CELLS_OF_LOT                                                                          \
+    "FROM OnHand o WHERE o.MateCode=MateLot.MateCode AND o.Lot=MateLot.Lot AND "                   \
     "COALESCE(UPPER(o.WP),'') NOT IN ('ALLWP','')"
-#define FINISHED_CELLS_OF_LOT                                                                 \
-    "FROM OnHand o WHERE o.MateCode=MateLot.MateCode AND o.Lot=MateLot.Lot AND "              \
+#define FINISHED_CELLS_OF_LOT                                                                      \
+    "FROM OnHand o WHERE o.MateCode=MateLot.MateCode AND o.Lot=MateLot.Lot AND "                   \
     "COALESCE(UPPER(o.WP),'') IN ('ALLWP','')"
 
 const char* const kFillLotStepValues[] = {
@@ -560,8 +560,9 @@ BOOL AddColumnsOnce(CADODatabase& db, const char* pszTable,
         return FALSE;
     }
     const char* pszFirst = added.begin()->first;
-    const bool bHolds = std::any_of(columns.begin(), columns.end(), [&](const CString& strName)
-                                    { return strName.CompareNoCase(pszFirst) == 0; });
+    const bool bHolds =
+        std::any_of(columns.begin(), columns.end(),
+                    [&](const CString& strName) { return strName.CompareNoCase(pszFirst) == 0; });
     if (bHolds) return TRUE;
     CString strSql;
     try
@@ -605,10 +606,9 @@ BOOL AddMissingColumns(CADODatabase& db)
                                             {kFillOutsourcedMateValue});
     // A lot's step goods get the value their pages brought them in at, so
     // that their transfer takes that value out of their own part.
-    const BOOL bLotSteps =
-        AddColumnsOnce(db, "MateLot",
-                       {{"StepTotal", "float default 0"}, {"StepPrice", "float default 0"}},
-                       {kFillLotStepValues[0], kFillLotStepValues[1], kFillLotStepValues[2],
-                        kFillLotStepValues[3], kFillLotStepValues[4]});
+    const BOOL bLotSteps = AddColumnsOnce(
+        db, "MateLot", {{"StepTotal", "float default 0"}, {"StepPrice", "float default 0"}},
+        {kFillLotStepValues[0], kFillLotStepValues[1], kFillLotStepValues[2], kFillLotStepValues[3],
+         kFillLotStepValues[4]});
     return bLineValues && bLotSteps;
 }

@@ -163,8 +163,9 @@ BOOL AddMissingIndexes(CADODatabase& db);
 // reckoned; a lot keeps its step goods' value apart (MateLot.StepTotal and
 // StepPrice), and a lot that holds step goods gets the value the checked
 // pages naming them at their work procedure brought in less what they took
-// out (between 0 and the lot's total), its finished goods the rest. Column and values go in one transaction; a failure is logged and
-// the open goes on (the next open tries again). OpenDB calls it after every
+// out (between 0 and the lot's total), its finished goods the rest.
+// Columns and values go in one transaction; a failure is logged and the
+// open goes on (the next open tries again). OpenDB calls it after every
 // login. TRUE when the account has every such column afterwards.
 BOOL AddMissingColumns(CADODatabase& db);
 

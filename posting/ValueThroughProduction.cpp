@@ -782,8 +782,7 @@ int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line)
                        PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)
                    ? 1
                    : 0;
-    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(),
-                       line.wp);
+    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(), line.wp);
 }
 
 int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,

@@ -7,8 +7,6 @@
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 
-const char* const kStepCellCondition = "COALESCE(UPPER(WP),'') NOT IN ('ALLWP','')";
-
 bool IsStepWP(const CString& strWP)
 {
     return !strWP.IsEmpty() && strWP.CompareNoCase("AllWP") != 0;
@@ -51,15 +49,17 @@ struct COnHandSplit
 
 bool QueryOnHandSplit(const CString& strMateCode, const CString* pLot, COnHandSplit& split)
 {
-    // kStepCellCondition with its texts as values, so that the form is
-    // prepared once for every line of a run.
+    // A cell holds step goods unless its work procedure is "AllWP" (in any
+    // case) or none; the texts are values, so that the form is prepared
+    // once for every line of a run.
     constexpr const char* kForm =
         "Select Sum(Qty) As SumOfQty, Sum(CASE WHEN COALESCE(UPPER(WP),%s) NOT IN (%s,%s) THEN "
         "Qty ELSE 0 END) As StepQty from OnHand Where MateCode=%s ";
     static const CString strLotForm = CString(kForm) + "And Lot=%s ";
     CFormRow row;
-    const BOOL bOpen = pLot ? row.Open(strLotForm.GetString(), {"", "ALLWP", "", strMateCode, *pLot})
-                            : row.Open(kForm, {"", "ALLWP", "", strMateCode});
+    const BOOL bOpen = pLot
+                           ? row.Open(strLotForm.GetString(), {"", "ALLWP", "", strMateCode, *pLot})
+                           : row.Open(kForm, {"", "ALLWP", "", strMateCode});
     if (!bOpen) return false;
     split.dStep = row.GetDouble("StepQty");
     split.dFinished = row.GetDouble("SumOfQty") - split.dStep;
@@ -201,8 +201,7 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
     const bool bStep = IsStepWP(strWP);
     if (lot.IsEOF() && missing == MissingLot::Registered)
     {
-        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)",
-                         {strMateCode, strLot}))
+        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", {strMateCode, strLot}))
             return 0;
         const BOOL bMoved =
             bStep ? ExecuteForm("Update MateLot Set Total=Total+StepPrice*%f, "

@@ -31,10 +31,6 @@ class CMateDecimals;
 // of a routing, not the finished goods' "AllWP" (nor none).
 bool IsStepWP(const CString& strWP);
 
-// The condition on an OnHand row (or any row with a WP column) that it
-// holds step goods (IsStepWP), for SQL text.
-extern const char* const kStepCellCondition;
-
 // Adds the amount (money) to the lot's total, to the part of it that the
 // goods of strWP hold (the step goods' part for a step's work procedure,
 // else the finished goods'; that part is not taken below 0), sets the
@@ -77,8 +73,7 @@ enum class MissingLot
 // sets the material's total to the sum of its lots' totals; prices stay.
 // Returns 1 when both updates ran.
 int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty,
-                       MissingLot missing = MissingLot::Uncosted,
-                       const CString& strWP = CString());
+                       MissingLot missing = MissingLot::Uncosted, const CString& strWP = CString());
 
 // Stores the lot's total and its finished goods' price (0 and 0 without a
 // row). Returns 0 only when the query cannot be opened.

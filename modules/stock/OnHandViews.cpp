@@ -35,11 +35,10 @@
 
 using namespace stocklist;
 
-
 // The unit cost of an on-hand cell's goods: its lot's step goods' price for
 // a cell of a routing's work procedure, else its finished goods' price.
-#define CELL_PRICE                                                                                \
-    "(CASE WHEN COALESCE(UPPER(OnHand.WP),'') IN ('ALLWP','') THEN MateLot.Price ELSE "         \
+#define CELL_PRICE                                                                                 \
+    "(CASE WHEN COALESCE(UPPER(OnHand.WP),'') IN ('ALLWP','') THEN MateLot.Price ELSE "            \
     "MateLot.StepPrice END)"
 
 namespace
@@ -88,8 +87,7 @@ void CStockView::SetupList()
     CDLDBGrid& g = *m_pGrid;
     // A cell of a step's goods is worth the lot's step goods' price, a cell
     // of finished goods the finished goods' price.
-    g.SQLText = "Select OnHand.*, " CELL_PRICE " As Price, OnHand.Qty*" CELL_PRICE
-                " As SubTotal, "
+    g.SQLText = "Select OnHand.*, " CELL_PRICE " As Price, OnHand.Qty*" CELL_PRICE " As SubTotal, "
                 "StockWorkroom.Name As StockName, Mate.Name as MateName, Mate.Script As "
                 "MateScript,  Mate.Unit As MateUnit, Mate.Custom1, Mate.Custom2, Mate.Custom3, "
                 "WorkProcedure.Name As WPName  from (((OnHand Left Join StockWorkroom On "
@@ -448,10 +446,10 @@ CMateOnHandGrid::CMateOnHandGrid()
 
 void CMateOnHandGrid::SetupColumns()
 {
-    SQLText = " Select OnHand.*," CELL_PRICE " AS Price,(OnHand.Qty*" CELL_PRICE
-              ") AS SubTotal FROM "
-              "(OnHand LEFT JOIN MateLot ON OnHand.MateCode=MateLot.MateCode AND "
-              "OnHand.Lot=MateLot.Lot) ";
+    SQLText =
+        " Select OnHand.*," CELL_PRICE " AS Price,(OnHand.Qty*" CELL_PRICE ") AS SubTotal FROM "
+        "(OnHand LEFT JOIN MateLot ON OnHand.MateCode=MateLot.MateCode AND "
+        "OnHand.Lot=MateLot.Lot) ";
     TableName = "OnHand";
     OrderBy = "ID";
     UniqueField = 0;

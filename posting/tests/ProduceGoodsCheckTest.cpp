@@ -3,6 +3,7 @@
 // rule of the return, the refusals, and the round-trip and rollback
 // properties.
 #include "posting/ProduceGoodsCheck.h"
+#include "account/CreateMDB.h"
 #include "posting/CheckDispatch.h"
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceOrderCheck.h"
@@ -1097,14 +1098,17 @@ TEST_P(StepValueBesideStockTest, FinishedGoodsLeaveAtTheirOwnValueBesideStepGood
         CheckRoutine pfnCheck;
         bool bStopped; // the order stopped with its step goods in stock
     };
-    const CCase cases[] = {{"DO", CheckSaleOut, false},  {"QS", CheckSaleQuick, false},
+    const CCase cases[] = {{"DO", CheckSaleOut, false},   {"QS", CheckSaleQuick, false},
                            {"K", CheckStockCheck, false}, {"RO", CheckPurcRetOut, false},
-                           {"DO", CheckSaleOut, true},   {"K", CheckStockCheck, true}};
+                           {"DO", CheckSaleOut, true},    {"K", CheckStockCheck, true}};
     for (const CCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.pszPage) + (c.bStopped ? " stopped" : ""));
         ASSERT_GE(Conn()->BeginTrans(), 1);
-        if (c.bStopped) ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+        if (c.bStopped)
+        {
+            ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+        }
         ASSERT_EQ(RunInTransaction(c.pfnCheck, "InOut", c.pszPage, 1), 1)
             << ::testing::PrintToString(TakeBoxes());
         EXPECT_NEAR(LotValue("TABLE"), 343.3 - 32.33, 0.005);
@@ -1127,6 +1131,33 @@ TEST_P(StepValueBesideStockTest, FinishedGoodsLeaveAtTheirOwnValueBesideStepGood
         EXPECT_TRUE(AccountReconciles(Conn()));
         Conn()->RollbackTrans();
     }
+}
+
+// A lot from an account that did not keep its step goods apart: after
+// the step's receipt its whole value stood blended over its 12 tables.
+// The statements an older account is opened with give the step goods the
+// 20.00 their receipt brought in and the finished tables their 32.33, and
+// the transfer then takes the step's goods out of their own part.
+TEST_P(StepValueBesideStockTest, AnOlderAccountsLotGetsItsStepGoodsValue)
+{
+    for (const char* pszCode : {"IS", "R1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    Exec("UPDATE MateLot SET StepTotal=0, StepPrice=0, Price=343.3/12 WHERE MateCode='TABLE'");
+    Exec("UPDATE Mate SET Price=343.3/12 WHERE Code='TABLE'");
+    for (const char* pszFill : kFillLotStepValues)
+        Exec(pszFill);
+    EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='TABLE'"), 20, 0.005);
+    EXPECT_NEAR(Number("SELECT StepPrice FROM MateLot WHERE MateCode='TABLE'"), 10, 1e-6);
+    EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM Mate WHERE Code='TABLE'"), 32.33, 1e-6);
+    // A lot without step goods keeps what it held.
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='LEG'"), 0, 1e-9);
+    ASSERT_EQ(Run("TR", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 323.3, 0.005);
+    EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='TABLE'"), 0, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 FAB_BUSINESS_PROVIDERS(StepValueBesideStockTest);

@@ -242,8 +242,7 @@ std::map<CPoolKey, double> ReadOpeningQty(const ConnectionPtr& pConnection)
     const std::map<CCellKey, CCellJournal> journal = ReadCellJournals(pConnection);
     std::map<CPoolKey, double> opening;
     for (const auto& [key, cell] : journal)
-        opening[{std::get<1>(key), std::get<2>(key), IsStepKey(std::get<3>(key))}] +=
-            cell.dOpening;
+        opening[{std::get<1>(key), std::get<2>(key), IsStepKey(std::get<3>(key))}] += cell.dOpening;
     Recordset rs;
     rs.Open("SELECT StockCode, MateCode, Lot, WP, Qty FROM OnHand", pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -448,31 +447,35 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     const CReplayInput input = ReadInput(pConnection, journal);
     const std::map<CPoolKey, double> openingQty = ReadOpeningQty(pConnection);
 
-    // Where each judged lot part starts.
+    // Where each judged lot part starts: both parts of every lot the journal
+    // moved, so that a part the journal never moved still tells what it
+    // held before.
     std::map<CPoolKey, CLotReplay> lots;
-    for (const CJournalRow& row : journal)
-    {
-        const auto itRow = input.lots.find(LotOf(row.lot));
-        if (itRow == input.lots.end() || lots.count(row.lot)) continue;
-        CLotReplay& lot = lots[row.lot];
-        const auto itDot = input.qtyDots.find(std::get<0>(row.lot));
-        lot.nQtyDot = itDot == input.qtyDots.end() ? 4 : itDot->second;
-        const auto itOpening = openingQty.find(row.lot);
-        lot.dQty = itOpening == openingQty.end() ? 0 : itOpening->second;
-        const auto itPages = input.openingPages.find(row.lot);
-        const CLineSums opening =
-            itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
-        // An empty lot is worth nothing and keeps the unit cost its row was
-        // given until a receipt sets one; what a lot held is known only
-        // when its opening stock pages brought all of it.
-        if (std::fabs(lot.dQty) > kQtyTolerance || opening.dValue != 0)
+    for (const CJournalRow& journalRow : journal)
+        for (const bool bStep : {false, true})
         {
-            if (SameQty(opening.dQty, lot.dQty))
-                lot.Receive({opening.dValue, 0});
-            else
-                lot.bJudged = false;
+            const CPoolKey pool{std::get<0>(journalRow.lot), std::get<1>(journalRow.lot), bStep};
+            const auto itRow = input.lots.find(LotOf(pool));
+            if (itRow == input.lots.end() || lots.count(pool)) continue;
+            CLotReplay& lot = lots[pool];
+            const auto itDot = input.qtyDots.find(std::get<0>(pool));
+            lot.nQtyDot = itDot == input.qtyDots.end() ? 4 : itDot->second;
+            const auto itOpening = openingQty.find(pool);
+            lot.dQty = itOpening == openingQty.end() ? 0 : itOpening->second;
+            const auto itPages = input.openingPages.find(pool);
+            const CLineSums opening =
+                itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
+            // An empty lot is worth nothing and keeps the unit cost its row was
+            // given until a receipt sets one; what a lot held is known only
+            // when its opening stock pages brought all of it.
+            if (std::fabs(lot.dQty) > kQtyTolerance || opening.dValue != 0)
+            {
+                if (SameQty(opening.dQty, lot.dQty))
+                    lot.Receive({opening.dValue, 0});
+                else
+                    lot.bJudged = false;
+            }
         }
-    }
 
     // A page's rows of one check or uncheck follow each other and share
     // their note ("Check ..." or "Uncheck ..."); each lot's moves of them
@@ -566,13 +569,10 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
         const CReplayInput::CLotRow& row = input.lots.at(key);
         if (DifferentAmounts(row.dTotal, lot.dTotal))
             problems.push_back(row.strName + ": value " + Figure(row.dTotal) +
-                               " but the pages that moved its goods give " +
-                               Figure(lot.dTotal));
+                               " but the pages that moved its goods give " + Figure(lot.dTotal));
         else if (DifferentAmounts(row.dStepTotal, lot.dStepTotal))
-            problems.push_back(row.strName + ": its step goods hold " +
-                               Figure(row.dStepTotal) +
-                               " but the pages that moved them give " +
-                               Figure(lot.dStepTotal));
+            problems.push_back(row.strName + ": its step goods hold " + Figure(row.dStepTotal) +
+                               " but the pages that moved them give " + Figure(lot.dStepTotal));
     }
 }
 } // namespace stock_reconciliation

@@ -718,11 +718,11 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
         .StockPage("KZ", {.typeCode = "8", .inStock = "A"})
         .StockLine("KZ", "Z", "L1", -1);
     const std::vector<CRoutingPage> pages = {
-        {"I8", CheckTakeMate},    {"A8", CheckProduceIn},  {"T8", CheckTakeMate},
-        {"C8", CheckProduceIn},   {"U8", CheckTakeMate},   {"B8", CheckProduceIn},
-        {"P8", CheckProduceRet},  {"I9", CheckTakeMate},   {"D9", CheckProduceIn},
-        {"O9", StopOrderStep},    {"M9", CheckReturnMate}, {"PU", CheckPurcIn},
-        {"QZ", CheckSaleQuick},   {"KZ", CheckStockCheck},
+        {"I8", CheckTakeMate},   {"A8", CheckProduceIn},  {"T8", CheckTakeMate},
+        {"C8", CheckProduceIn},  {"U8", CheckTakeMate},   {"B8", CheckProduceIn},
+        {"P8", CheckProduceRet}, {"I9", CheckTakeMate},   {"D9", CheckProduceIn},
+        {"O9", StopOrderStep},   {"M9", CheckReturnMate}, {"PU", CheckPurcIn},
+        {"QZ", CheckSaleQuick},  {"KZ", CheckStockCheck},
     };
     for (const char* pszCode : {"I3", "A3", "T3", "C3", "U3", "B3"})
         ASSERT_EQ(RunInTransaction(pszCode[0] == 'I' || pszCode[0] == 'T' || pszCode[0] == 'U'
@@ -805,8 +805,9 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
     ASSERT_GE(Conn()->BeginTrans(), 1);
     for (const char* pszCode : {"I8", "A8", "QZ", "KZ"})
     {
-        const auto page = std::find_if(pages.begin(), pages.end(), [&](const CRoutingPage& p)
-                                       { return std::string(p.pszCode) == pszCode; });
+        const auto page =
+            std::find_if(pages.begin(), pages.end(),
+                         [&](const CRoutingPage& p) { return std::string(p.pszCode) == pszCode; });
         ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
             << pszCode << ::testing::PrintToString(TakeBoxes());
     }
