@@ -50,16 +50,15 @@ struct COnHandSplit
 bool QueryOnHandSplit(const CString& strMateCode, const CString* pLot, COnHandSplit& split)
 {
     // A cell holds step goods unless its work procedure is "AllWP" (in any
-    // case) or none; the texts are values, so that the form is prepared
-    // once for every line of a run.
+    // case) or none; the texts are values (each once), so that the form is
+    // prepared once for every line of a run.
     constexpr const char* kForm =
-        "Select Sum(Qty) As SumOfQty, Sum(CASE WHEN COALESCE(UPPER(WP),%s) NOT IN (%s,%s) THEN "
-        "Qty ELSE 0 END) As StepQty from OnHand Where MateCode=%s ";
+        "Select Sum(Qty) As SumOfQty, Sum(CASE WHEN UPPER(WP)<>%s AND LENGTH(WP)>%f THEN Qty "
+        "ELSE 0 END) As StepQty from OnHand Where MateCode=%s ";
     static const CString strLotForm = CString(kForm) + "And Lot=%s ";
     CFormRow row;
-    const BOOL bOpen = pLot
-                           ? row.Open(strLotForm.GetString(), {"", "ALLWP", "", strMateCode, *pLot})
-                           : row.Open(kForm, {"", "ALLWP", "", strMateCode});
+    const BOOL bOpen = pLot ? row.Open(strLotForm.GetString(), {"ALLWP", 0.0, strMateCode, *pLot})
+                            : row.Open(kForm, {"ALLWP", 0.0, strMateCode});
     if (!bOpen) return false;
     split.dStep = row.GetDouble("StepQty");
     split.dFinished = row.GetDouble("SumOfQty") - split.dStep;
@@ -117,9 +116,16 @@ int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmoun
     const double dPrice = qty.dFinished > 0 ? (dTotal - dStepTotal) / qty.dFinished : 0;
     const double dStepPrice = qty.dStep > 0 ? dStepTotal / qty.dStep : 0;
 
-    if (!ExecuteForm("Update MateLot Set Total=%f, Price=%f, StepTotal=%f, StepPrice=%f Where "
-                     "MateCode=%s And Lot=%s ",
-                     {dTotal, dPrice, dStepTotal, dStepPrice, strMateCode, strLot}))
+    if (!ExecuteForm("Update MateLot Set Total=%f, Price=%f Where MateCode=%s And Lot=%s ",
+                     {dTotal, dPrice, strMateCode, strLot}))
+        return 0;
+    // A lot that holds no step goods, nor held any, keeps its step part
+    // without a statement.
+    const bool bStepPart = IsStepWP(strWP) || dStepTotal != 0 || qty.dStep != 0 ||
+                           (!lot.IsEOF() && lot.GetDouble("StepPrice") != 0);
+    if (bStepPart &&
+        !ExecuteForm("Update MateLot Set StepTotal=%f, StepPrice=%f Where MateCode=%s And Lot=%s ",
+                     {dStepTotal, dStepPrice, strMateCode, strLot}))
         return 0;
     // A material cost that could not be recomputed would stay stale.
     if (!UpdateMateCostFromLots(strMateCode, pDecimals)) return 0;
@@ -204,12 +210,14 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
         if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", {strMateCode, strLot}))
             return 0;
         const BOOL bMoved =
-            bStep ? ExecuteForm("Update MateLot Set Total=Total+StepPrice*%f, "
-                                "StepTotal=StepTotal+StepPrice*%f Where MateCode=%s And Lot=%s ",
-                                {dQty, dQty, strMateCode, strLot})
-                  : ExecuteForm("Update MateLot Set Total=Total+Price*%f Where MateCode=%s And "
+            (!bStep || ExecuteForm("Update MateLot Set StepTotal=StepTotal+StepPrice*%f Where "
+                                   "MateCode=%s And Lot=%s ",
+                                   {dQty, strMateCode, strLot})) &&
+            ExecuteForm(bStep ? "Update MateLot Set Total=Total+StepPrice*%f Where MateCode=%s "
+                                "And Lot=%s "
+                              : "Update MateLot Set Total=Total+Price*%f Where MateCode=%s And "
                                 "Lot=%s ",
-                                {dQty, strMateCode, strLot});
+                        {dQty, strMateCode, strLot});
         if (!bMoved) return 0;
     }
     else if (bStep)
