@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -550,7 +552,49 @@ const char* const kFillOutsourcedMateValue =
     "InOut r WHERE r.Code=InOutDtl.InOutCode) HAVING SUM(o.Qty)>0), 0) WHERE InOutCode IN "
     "(SELECT Code FROM InOut WHERE TypeCode='65536' AND Checked=1)";
 
-BOOL AddMissingColumns(CADODatabase& db)
+// The step goods' cells of a lot (o: OnHand), and its finished goods' cells,
+// for a statement on MateLot's rows.
+#define STEP_CELLS_OF_LOT                                                                          \
+    "FROM OnHand o WHERE o.MateCode=MateLot.MateCode AND o.Lot=MateLot.Lot AND "                   \
+    "COALESCE(UPPER(o.WP),'') NOT IN ('ALLWP','')"
+#define FINISHED_CELLS_OF_LOT                                                                      \
+    "FROM OnHand o WHERE o.MateCode=MateLot.MateCode AND o.Lot=MateLot.Lot AND "                   \
+    "COALESCE(UPPER(o.WP),'') IN ('ALLWP','')"
+
+const char* const kFillLotStepValues[] = {
+    // What the checked pages that name the step goods at their work
+    // procedure brought into the lot, less what they took out of it.
+    "UPDATE MateLot SET StepTotal=COALESCE((SELECT SUM(CASE WHEN i.TypeCode IN "
+    "('16','2048','256') THEN d.Qty*d.Price WHEN i.TypeCode='65536' THEN "
+    "d.Qty*d.Price+COALESCE(d.MateValue,0) WHEN i.TypeCode IN "
+    "('128','32768','512','131072','1024') THEN -d.Qty*d.Price ELSE 0 END) FROM InOutDtl d "
+    "INNER JOIN InOut i ON d.InOutCode=i.Code WHERE i.Checked=1 AND d.MateCode=MateLot.MateCode "
+    "AND d.Lot=MateLot.Lot AND COALESCE(UPPER(d.WP),'') NOT IN ('ALLWP','')), 0) WHERE EXISTS "
+    "(SELECT o.ID " STEP_CELLS_OF_LOT " AND o.Qty<>0)",
+    "UPDATE MateLot SET StepTotal=0 WHERE StepTotal<0",
+    "UPDATE MateLot SET StepTotal=CASE WHEN Total>0 THEN Total ELSE 0 END WHERE StepTotal>Total",
+    "UPDATE MateLot SET StepPrice=CASE WHEN (SELECT SUM(o.Qty) " STEP_CELLS_OF_LOT
+    ")>0 THEN StepTotal/(SELECT SUM(o.Qty) " STEP_CELLS_OF_LOT ") ELSE 0 END, "
+    "Price=CASE WHEN (SELECT SUM(o.Qty) " FINISHED_CELLS_OF_LOT ")>0 THEN (Total-StepTotal)/"
+    "(SELECT SUM(o.Qty) " FINISHED_CELLS_OF_LOT ") ELSE 0 END WHERE StepTotal<>0",
+    "UPDATE Mate SET Price=CASE WHEN (SELECT SUM(o.Qty) FROM OnHand o WHERE o.MateCode=Mate.Code "
+    "AND COALESCE(UPPER(o.WP),'') IN ('ALLWP',''))>0 THEN ((SELECT SUM(l.Total) FROM MateLot l "
+    "WHERE l.MateCode=Mate.Code)-(SELECT SUM(l.StepTotal) FROM MateLot l WHERE "
+    "l.MateCode=Mate.Code))/(SELECT SUM(o.Qty) FROM OnHand o WHERE o.MateCode=Mate.Code AND "
+    "COALESCE(UPPER(o.WP),'') IN ('ALLWP','')) ELSE 0 END WHERE Code IN (SELECT MateCode FROM "
+    "MateLot WHERE StepTotal<>0)",
+};
+#undef STEP_CELLS_OF_LOT
+#undef FINISHED_CELLS_OF_LOT
+
+namespace
+{
+// Adds the columns (name and type) to the table when it lacks the first of
+// them, with the statements that fill them, in one transaction. TRUE when
+// the table holds them afterwards (or does not exist).
+BOOL AddColumnsOnce(CADODatabase& db, const char* pszTable,
+                    std::initializer_list<std::pair<const char*, const char*>> added,
+                    std::initializer_list<const char*> fills)
 {
     const ConnectionPtr& pConnection = db.GetConnection();
     if (!pConnection) return FALSE;
@@ -558,29 +602,35 @@ BOOL AddMissingColumns(CADODatabase& db)
     std::vector<CString> columns;
     try
     {
-        if (!IsTableExist(db, "InOutDtl")) return TRUE;
-        columns = ListColumns(pConnection, "InOutDtl");
+        if (!IsTableExist(db, pszTable)) return TRUE;
+        columns = ListColumns(pConnection, pszTable);
     }
     catch (const _com_error& e)
     {
         LogDatabaseError(e, kOperation, "the catalogue");
         return FALSE;
     }
-    const bool bHolds = std::any_of(columns.begin(), columns.end(), [](const CString& strName)
-                                    { return strName.CompareNoCase("MateValue") == 0; });
+    const char* pszFirst = added.begin()->first;
+    const bool bHolds =
+        std::any_of(columns.begin(), columns.end(),
+                    [&](const CString& strName) { return strName.CompareNoCase(pszFirst) == 0; });
     if (bHolds) return TRUE;
-    // The column and the values its checked pages brought in go in together:
-    // an outsourced receipt whose line held 0 would give nothing back at its
-    // uncheck.
-    const char* pszSql = "ALTER TABLE InOutDtl ADD MateValue float default 0";
+    CString strSql;
     try
     {
         pConnection->BeginTrans();
         try
         {
-            pConnection->Execute(pszSql);
-            pszSql = kFillOutsourcedMateValue;
-            pConnection->Execute(pszSql);
+            for (const auto& [pszColumn, pszType] : added)
+            {
+                strSql.Format("ALTER TABLE %s ADD %s %s", pszTable, pszColumn, pszType);
+                pConnection->Execute(strSql);
+            }
+            for (const char* pszFill : fills)
+            {
+                strSql = pszFill;
+                pConnection->Execute(strSql);
+            }
             pConnection->CommitTrans();
         }
         catch (...)
@@ -591,8 +641,25 @@ BOOL AddMissingColumns(CADODatabase& db)
     }
     catch (const _com_error& e)
     {
-        LogDatabaseError(e, kOperation, pszSql);
+        LogDatabaseError(e, kOperation, strSql);
         return FALSE;
     }
     return TRUE;
+}
+} // namespace
+
+BOOL AddMissingColumns(CADODatabase& db)
+{
+    // The column and the values its checked pages brought in go in together:
+    // an outsourced receipt whose line held 0 would give nothing back at its
+    // uncheck.
+    const BOOL bLineValues = AddColumnsOnce(db, "InOutDtl", {{"MateValue", "float default 0"}},
+                                            {kFillOutsourcedMateValue});
+    // A lot's step goods get the value their pages brought them in at, so
+    // that their transfer takes that value out of their own part.
+    const BOOL bLotSteps = AddColumnsOnce(
+        db, "MateLot", {{"StepTotal", "float default 0"}, {"StepPrice", "float default 0"}},
+        {kFillLotStepValues[0], kFillLotStepValues[1], kFillLotStepValues[2], kFillLotStepValues[3],
+         kFillLotStepValues[4]});
+    return bLineValues && bLotSteps;
 }

@@ -171,8 +171,12 @@ BOOL AddMissingTables(CADODatabase& db);
 // account of the same version made before them lacks: an outsourced
 // receipt's line keeps the material value it brought in (InOutDtl.MateValue),
 // and the lines of receipts checked before get the value their check
-// reckoned. Column and values go in one transaction; a failure is logged and
-// the open goes on (the next open tries again). OpenDB calls it after every
+// reckoned; a lot keeps its step goods' value apart (MateLot.StepTotal and
+// StepPrice), and a lot that holds step goods gets the value the checked
+// pages naming them at their work procedure brought in less what they took
+// out (between 0 and the lot's total), its finished goods the rest.
+// Columns and values go in one transaction; a failure is logged and the
+// open goes on (the next open tries again). OpenDB calls it after every
 // login. TRUE when the account has every such column afterwards.
 BOOL AddMissingColumns(CADODatabase& db);
 
@@ -181,6 +185,11 @@ BOOL AddMissingColumns(CADODatabase& db);
 // in: their quantity's share of what the order's checked outsourcing issues
 // sent, over the order's quantity (the rule the check then followed).
 extern const char* const kFillOutsourcedMateValue;
+
+// The statements, in order, that give the lots of an account made before
+// lots kept their step goods apart their step goods' value and the prices
+// that follow from it.
+extern const char* const kFillLotStepValues[5];
 
 // Copies a stored rights block into a block of nSize bytes: a binary value
 // keeps its bytes, any other value gives the bytes of its text; what the

@@ -612,6 +612,11 @@ void CDataImport::CopyAccountTables(const ConnectionPtr& pSource, const Connecti
          {"RevInit", "RevInitDtl", "Gathering", "GatheringDtl", "RevAccTrans", "PayInit",
           "PayInitDtl", "Payment", "PaymentDtl", "PayAccTrans", "Mate", "MateLot"})
         copy(pszTable);
+    // Lots from an account that did not keep their step goods apart get
+    // the value the pages naming those goods brought in.
+    if (!ColumnExists(pSource, "MateLot", "StepTotal"))
+        for (const char* pszFill : kFillLotStepValues)
+            run(pszFill, "MateLot");
 
     if (nVersion > kLastVersionWithoutExtraTables)
         for (const char* pszTable :

@@ -406,7 +406,7 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
         return frame.FailAlone();
     dPageMateValue += dMateValue;
     if (!AddLotTotal(line.mateCode, line.lot, d * (dMateValue + line.qty * dPrice),
-                     &frame.Decimals()))
+                     &frame.Decimals(), line.wp))
         return 0;
 
     // The line is priced at the processing charge alone. It is written by

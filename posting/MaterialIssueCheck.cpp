@@ -103,9 +103,10 @@ int PostIssueLine(const CCheckFrame& frame, const IssueKind& kind, const Records
     // The line keeps the unit value it took; the uncheck gives back exactly
     // that value, which the order's receipts carry into its goods.
     if (bStepGoods ? !MoveLineValue(frame, line, -dStepValue)
-        : d == 1   ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
-                   : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price,
-                                  &frame.Decimals()))
+        : d == 1
+            ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty, MissingLot::Uncosted, line.wp)
+            : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(),
+                           line.wp))
         return 0;
     // The bad quantity is not journalled.
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strOutStock,

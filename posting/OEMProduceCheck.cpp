@@ -188,7 +188,8 @@ int PostDeliveredLine(const CCheckFrame& frame, const COutLine& line, const CStr
     if (!ChargeCustomer(frame, frame.HeaderString("CustCode"), frame.HeaderString("InOutDate"),
                         line, dPrice))
         return 0;
-    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty, &frame.Decimals())) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dPrice * line.qty, &frame.Decimals(), line.wp))
+        return 0;
     if (!ExecuteForm(
             "UPDATE InOutDtl SET Price=%f WHERE InOutCode=%s AND MateCode=%s AND Lot=%s AND "
             "WP=%s AND SaleCode=%s",

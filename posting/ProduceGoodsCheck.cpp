@@ -326,7 +326,7 @@ int PostProducedLine(const CCheckFrame& frame, const CGoodsLine& line, COrderNee
         return frame.FailAlone();
     const double dCost = d == 1 ? (line.qty != 0 ? dValue / line.qty : need.dUnitCost) : line.price;
     dPageValue += dValue;
-    if (!AddLotTotal(line.mateCode, line.lot, d * dValue, &frame.Decimals())) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, d * dValue, &frame.Decimals(), line.wp)) return 0;
     // The line's whole key: two lines may share the material and lot for
     // different parents, and a part of the key would have the statement
     // walk every line of the page.

@@ -182,7 +182,8 @@ int CheckPurcIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
                               "InOutDtl.MateCode=%s AND InOutDtl.Lot=%s ",
                               {p, strPageCode, line.strMate, line.strLot}))
             return 0;
-        if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals())) return 0;
+        if (!AddLotTotal(line.strMate, line.strLot, d * q * p, &frame.Decimals(), line.strWP))
+            return 0;
         if (!PostStockTrans(line.strMate, line.strLot, line.strWP, strStock, strDate, strPageCode,
                             strPurchaseIn, q + line.dViceQty, 0, strStock, strStock,
                             d, &dCellQty))

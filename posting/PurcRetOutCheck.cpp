@@ -107,7 +107,7 @@ int CheckPurcRetOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
             return 0;
         // A lot without a row gets one as its value moves, so the uncheck
         // moves it back at the price the check took it at.
-        if (!AddLotTotalAtPrice(strMate, strLot, -d * q, MissingLot::Registered)) return 0;
+        if (!AddLotTotalAtPrice(strMate, strLot, -d * q, MissingLot::Registered, strWP)) return 0;
     }
 
     strSql.Format(" Update %s Set Checked=%d, SuppCode=%s Where Code=%s ", frame.Table(),

@@ -82,14 +82,14 @@ int RunQuickCheck(QuickKind kind, LPCTSTR lpszTable, const CString& strPageCode,
         if (bPurchase)
         {
             if (!PutIntoStockCell(frame, strStock, strMate, strLot, strWP, q, b, "InQty")) return 0;
-            if (!AddLotTotal(strMate, strLot, d * q * p, &frame.Decimals())) return 0;
+            if (!AddLotTotal(strMate, strLot, d * q * p, &frame.Decimals(), strWP)) return 0;
         }
         else
         {
             if (!TakeFromStockCell(frame, strStock, strMate, strLot, strWP, q, 0, b, "OutQty",
                                    !frame.Options().GetBool("AllowNegativeOnHand")))
                 return 0;
-            if (!AddLotTotalAtPrice(strMate, strLot, -d * q)) return 0;
+            if (!AddLotTotalAtPrice(strMate, strLot, -d * q, MissingLot::Uncosted, strWP)) return 0;
         }
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, strPageCode,
                             TranslateText(pszKindWord), bPurchase ? q : 0, bPurchase ? 0 : q,

@@ -125,7 +125,7 @@ int CheckSaleOut(LPCTSTR lpszTable, const CString& strPageCode, int nDirection)
         // read, so the check and its uncheck move the value at the same
         // price, even when a return registers the lot in between.
         if (!AddLotTotalAtPrice(line.strMate, line.strLot, -d * (q + line.dViceQty),
-                                MissingLot::Registered))
+                                MissingLot::Registered, line.strWP))
             return 0;
 
         double p = 0;

@@ -105,7 +105,7 @@ int CheckSaleRetIn(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         if (!PostPartnerGoodsRow(frame, PartnerKind::Customer, BalanceEffect::Lower, strCust,
                                  strDate, strMate, strLot, q, p, "SaleRetIn"))
             return 0;
-        if (!AddLotTotalAtPrice(strMate, strLot, d * q)) return 0;
+        if (!AddLotTotalAtPrice(strMate, strLot, d * q, MissingLot::Uncosted, strWP)) return 0;
     }
 
     strSql.Format(" Update %s Set Checked=%d, CustCode=%s Where Code=%s ", frame.Table(),

@@ -55,7 +55,7 @@ int PostStockInLines(CCheckFrame& frame, RecordsetPtr pLines, const CStockInSpec
         if (!PostStockTrans(strMate, strLot, strWP, strStock, strDate, frame.Code(), strNote, q, 0,
                             strStock, strStock, d))
             return frame.FailAlone();
-        if (!AddLotTotalAtPrice(strMate, strLot, d * q)) return 0;
+        if (!AddLotTotalAtPrice(strMate, strLot, d * q, MissingLot::Uncosted, strWP)) return 0;
     }
     return 1;
 }
@@ -268,7 +268,7 @@ int CheckStockInit(LPCTSTR lpszTable, const CString& strPageCode, int nDirection
         // The lot is valued at the line's price both ways (every rule this
         // page was ever checked under added that value); a failed valuation
         // does not stop the posting.
-        AddLotTotal(strMate, strLot, dPrice * q * d, &frame.Decimals());
+        AddLotTotal(strMate, strLot, dPrice * q * d, &frame.Decimals(), strWP);
     }
     return frame.Mark() ? 1 : 0;
 }

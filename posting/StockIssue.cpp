@@ -57,9 +57,8 @@ int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, con
                        const CString& strWP)
 {
     // A lot that cannot be read fails the line rather than pricing it at 0.
-    double dTotal = 0;
     double dPrice = 0;
-    if (!GetLotCost(strMateCode, strLot, dTotal, dPrice)) return 0;
+    if (!GetLotUnitCost(strMateCode, strLot, strWP, dPrice)) return 0;
     return PriceLineAt(frame, strMateCode, strLot, strWP, dPrice);
 }
 

@@ -33,7 +33,8 @@ int AddProduceMateQty(const CCheckFrame& frame, const CString& strOrderCode,
                       const CString& strMateCode, LPCTSTR lpszColumn, double dAmount,
                       MateListOpenFailure openFailure);
 
-// Writes the lot's unit cost (0 without a lot row) as the price of the
+// Writes the lot's unit cost of the goods at the work procedure (a step's
+// goods' or the finished goods', 0 without a lot row) as the price of the
 // page's lines of the material, lot and work procedure. Returns 0 when the
 // lot cannot be read (shown) or the update failed ("Fail").
 int PriceLineAtLotCost(const CCheckFrame& frame, const CString& strMateCode, const CString& strLot,

@@ -179,8 +179,10 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
     // exactly that value, which the next work procedure's receipt may
     // already have carried on.
     if (bStepGoods ? !MoveLineValue(frame, line, -dStepValue)
-        : d == 1   ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty)
-                   : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals()))
+        : d == 1
+            ? !AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty, MissingLot::Uncosted, line.wp)
+            : !AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(),
+                           line.wp))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Take Material"), 0, line.qty,
@@ -254,9 +256,10 @@ int PostReturnedLine(const CCheckFrame& frame, const CMateLine& line, const CStr
     // cost moves by the difference. The uncheck takes back exactly that
     // value.
     if (bOrderValue ? !MoveLineValue(frame, line, dValue)
-        : d == 1    ? !AddLotTotalAtPrice(line.mateCode, line.lot, line.qty)
-                    : !AddLotTotal(line.mateCode, line.lot, -line.qty * line.price,
-                                   &frame.Decimals()))
+        : d == 1
+            ? !AddLotTotalAtPrice(line.mateCode, line.lot, line.qty, MissingLot::Uncosted, line.wp)
+            : !AddLotTotal(line.mateCode, line.lot, -line.qty * line.price, &frame.Decimals(),
+                           line.wp))
         return 0;
     if (!PostStockTrans(line.mateCode, line.lot, line.wp, strStock, frame.HeaderString("InOutDate"),
                         frame.Code(), TranslateText("Return Material"), line.qty, 0, strStock,

@@ -263,7 +263,7 @@ int ReadStepGoodsValue(const CCheckFrame& frame, const CGoodsLine& line,
 
 int MoveLineValue(const CCheckFrame& frame, const CGoodsLine& line, double dValue)
 {
-    if (!AddLotTotal(line.mateCode, line.lot, dValue, &frame.Decimals())) return 0;
+    if (!AddLotTotal(line.mateCode, line.lot, dValue, &frame.Decimals(), line.wp)) return 0;
     if (frame.Direction() != 1) return 1;
     return PriceLineAt(frame, line.mateCode, line.lot, line.wp,
                        line.qty != 0 ? std::fabs(dValue) / line.qty : 0);
@@ -811,11 +811,12 @@ int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need)
 int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line)
 {
     if (frame.Direction() == 1)
-        return AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty) &&
+        return AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty, MissingLot::Uncosted,
+                                  line.wp) &&
                        PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)
                    ? 1
                    : 0;
-    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals());
+    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(), line.wp);
 }
 
 int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,

@@ -336,7 +336,7 @@ void ClearAllAccounts(const CDataClearOptions& options)
     // Costs and the follow-up quantities of the pages that stay.
     static const char* const kResets[] = {
         "Update Mate Set Price=0, Total=0 WHERE IsVirtualMate=0 ",
-        "Update MateLot Set Price=0, Total=0 ",
+        "Update MateLot Set Price=0, Total=0, StepTotal=0, StepPrice=0 ",
         "Update PurcDtl Set PostedQty=0,ReceiveRecord='' ",
         "Update Sale Set CaclMRP=0 ",
         "Update SaleDtl Set PostedQty=0,SendRecord='' ",

@@ -7,6 +7,11 @@
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
 
+bool IsStepWP(const CString& strWP)
+{
+    return !strWP.IsEmpty() && strWP.CompareNoCase("AllWP") != 0;
+}
+
 namespace
 {
 double AtLeastZero(double d)
@@ -34,20 +39,47 @@ bool QueryFormDouble(const char* pszForm, SqlFormValues values, LPCTSTR lpszFiel
     return true;
 }
 
-bool MateOnHandQty(const CString& strMateCode, double& dQty)
+// The on-hand quantity of the cells the form's values select, split into
+// the finished goods' and the step goods' (IsStepWP).
+struct COnHandSplit
 {
-    return QueryFormDouble("Select Sum(Qty) As SumOfQty from OnHand Where MateCode=%s Group By "
-                           "MateCode ",
-                           {strMateCode}, "SumOfQty", dQty);
+    double dFinished = 0;
+    double dStep = 0;
+};
+
+bool QueryOnHandSplit(const CString& strMateCode, const CString* pLot, COnHandSplit& split)
+{
+    // A cell holds step goods unless its work procedure is "AllWP" (in any
+    // case) or none; the texts are values (each once), so that the form is
+    // prepared once for every line of a run.
+    constexpr const char* kForm =
+        "Select Sum(Qty) As SumOfQty, Sum(CASE WHEN UPPER(WP)<>%s AND LENGTH(WP)>%f THEN Qty "
+        "ELSE 0 END) As StepQty from OnHand Where MateCode=%s ";
+    static const CString strLotForm = CString(kForm) + "And Lot=%s ";
+    CFormRow row;
+    const BOOL bOpen = pLot ? row.Open(strLotForm.GetString(), {"ALLWP", 0.0, strMateCode, *pLot})
+                            : row.Open(kForm, {"ALLWP", 0.0, strMateCode});
+    if (!bOpen) return false;
+    split.dStep = row.GetDouble("StepQty");
+    split.dFinished = row.GetDouble("SumOfQty") - split.dStep;
+    return true;
 }
 
-// Steps 2 to 4 of the material's recomputation, with its lots' total known.
-int WriteMateCost(const CString& strMateCode, double dTotal, CMateDecimals* pDecimals = nullptr)
+bool MateOnHandSplit(const CString& strMateCode, COnHandSplit& split)
 {
-    double dQty = 0;
-    if (!MateOnHandQty(strMateCode, dQty)) return 0;
-    if (!RoundByQtyDot(strMateCode, &dQty, 1, pDecimals)) return 0;
-    const double dPrice = dQty > 0 ? dTotal / dQty : 0;
+    return QueryOnHandSplit(strMateCode, nullptr, split);
+}
+
+// Steps 2 to 4 of the material's recomputation, with its lots' total and
+// the part of it their step goods hold known: the price is what the
+// finished goods hold over their quantity.
+int WriteMateCost(const CString& strMateCode, double dTotal, double dStepTotal,
+                  CMateDecimals* pDecimals = nullptr)
+{
+    COnHandSplit qty;
+    if (!MateOnHandSplit(strMateCode, qty)) return 0;
+    if (!RoundByQtyDot(strMateCode, &qty.dFinished, 1, pDecimals)) return 0;
+    const double dPrice = qty.dFinished > 0 ? (dTotal - dStepTotal) / qty.dFinished : 0;
     return ExecuteForm("Update Mate Set Total=%f, Price=%f Where Code=%s ",
                        {dTotal, dPrice, strMateCode})
                ? 1
@@ -56,26 +88,44 @@ int WriteMateCost(const CString& strMateCode, double dTotal, CMateDecimals* pDec
 } // namespace
 
 int AddLotTotal(const CString& strMateCode, const CString& strLot, double dAmount,
-                CMateDecimals* pDecimals)
+                CMateDecimals* pDecimals, const CString& strWP)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    double dTotal = 0;
-    if (!QueryFormDouble("Select * from MateLot Where MateCode=%s And Lot=%s ",
-                         {strMateCode, strLot}, "Total", dTotal))
+    CFormRow lot;
+    if (!lot.Open("Select * from MateLot Where MateCode=%s And Lot=%s ", {strMateCode, strLot}))
         return 0;
-    dTotal = AtLeastZero(dTotal + dAmount);
+    double dTotal = lot.IsEOF() ? 0 : lot.GetDouble("Total");
+    double dStepTotal = lot.IsEOF() ? 0 : lot.GetDouble("StepTotal");
+    // The amount goes to the part the goods belong to, and only that part is
+    // held at 0: the other part's value stays what its goods hold.
+    if (IsStepWP(strWP))
+    {
+        const double dStep = AtLeastZero(dStepTotal + dAmount);
+        dTotal += dStep - dStepTotal;
+        dStepTotal = dStep;
+    }
+    else
+        dTotal = dStepTotal + AtLeastZero(dTotal - dStepTotal + dAmount);
 
-    double dQty = 0;
-    if (!QueryFormDouble("Select Sum(Qty) As SumOfQty from OnHand Where MateCode=%s And Lot=%s "
-                         "Group By MateCode,Lot ",
-                         {strMateCode, strLot}, "SumOfQty", dQty))
+    COnHandSplit qty;
+    if (!QueryOnHandSplit(strMateCode, &strLot, qty)) return 0;
+    if (!RoundByQtyDot(strMateCode, &qty.dFinished, 1, pDecimals) ||
+        !RoundByQtyDot(strMateCode, &qty.dStep, 1, pDecimals))
         return 0;
-    if (!RoundByQtyDot(strMateCode, &dQty, 1, pDecimals)) return 0;
-    const double dPrice = dQty > 0 ? dTotal / dQty : 0;
+    const double dPrice = qty.dFinished > 0 ? (dTotal - dStepTotal) / qty.dFinished : 0;
+    const double dStepPrice = qty.dStep > 0 ? dStepTotal / qty.dStep : 0;
 
     if (!ExecuteForm("Update MateLot Set Total=%f, Price=%f Where MateCode=%s And Lot=%s ",
                      {dTotal, dPrice, strMateCode, strLot}))
+        return 0;
+    // A lot that holds no step goods, nor held any, keeps its step part
+    // without a statement.
+    const bool bStepPart = IsStepWP(strWP) || dStepTotal != 0 || qty.dStep != 0 ||
+                           (!lot.IsEOF() && lot.GetDouble("StepPrice") != 0);
+    if (bStepPart &&
+        !ExecuteForm("Update MateLot Set StepTotal=%f, StepPrice=%f Where MateCode=%s And Lot=%s ",
+                     {dStepTotal, dStepPrice, strMateCode, strLot}))
         return 0;
     // A material cost that could not be recomputed would stay stale.
     if (!UpdateMateCostFromLots(strMateCode, pDecimals)) return 0;
@@ -86,42 +136,48 @@ int UpdateMateCostFromLots(const CString& strMateCode, CMateDecimals* pDecimals)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    double dTotal = 0;
-    if (!QueryFormDouble("Select SUM(Total) As SumOfTotal from MateLot Where MateCode=%s Group "
-                         "By MateCode ",
-                         {strMateCode}, "SumOfTotal", dTotal))
+    CFormRow lots;
+    if (!lots.Open("Select SUM(Total) As SumOfTotal, SUM(StepTotal) As SumOfStep from MateLot "
+                   "Where MateCode=%s Group By MateCode ",
+                   {strMateCode}))
         return 0;
-    return transaction.End(WriteMateCost(strMateCode, AtLeastZero(dTotal), pDecimals));
+    return transaction.End(WriteMateCost(strMateCode, AtLeastZero(lots.GetDouble("SumOfTotal")),
+                                         lots.GetDouble("SumOfStep"), pDecimals));
 }
 
 int UpdateMateTotalFromPrice(const CString& strMateCode)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
-    double dPrice = 0, dQty = 0;
+    double dPrice = 0, dStepTotal = 0;
+    COnHandSplit qty;
     if (!QueryDouble("Select Price from Mate Where Code=" + SqlQuote(strMateCode) + " ", "Price",
                      dPrice) ||
-        !MateOnHandQty(strMateCode, dQty))
+        !QueryFormDouble("Select SUM(StepTotal) As SumOfStep from MateLot Where MateCode=%s "
+                         "Group By MateCode ",
+                         {strMateCode}, "SumOfStep", dStepTotal) ||
+        !MateOnHandSplit(strMateCode, qty))
         return 0;
     CString strSql;
-    strSql.Format("Update Mate Set Total=%f Where Code=%s ", AtLeastZero(dPrice * dQty),
-                  SqlQuote(strMateCode));
+    strSql.Format("Update Mate Set Total=%f Where Code=%s ",
+                  AtLeastZero(dPrice * qty.dFinished + dStepTotal), SqlQuote(strMateCode));
     return transaction.End(ExecuteSQL(strSql)) ? 1 : 0;
 }
 
 int UpdateAllMateCostsFromLots()
 {
-    RecordsetPtr pSet = OpenSet("Select MateCode, SUM(Total) As SumOfTotal from MateLot Group By "
-                                "MateCode ORDER BY MateCode ");
+    RecordsetPtr pSet = OpenSet("Select MateCode, SUM(Total) As SumOfTotal, SUM(StepTotal) As "
+                                "SumOfStep from MateLot Group By MateCode ORDER BY MateCode ");
     if (!pSet) return 0;
     int nResult = 1;
     for (; !pSet->IsEOF(); pSet->MoveNext())
     {
         const CString strMateCode = GetFieldString(pSet, "MateCode");
         const double dTotal = AtLeastZero(GetFieldDouble(pSet, "SumOfTotal"));
+        const double dStepTotal = GetFieldDouble(pSet, "SumOfStep");
         CWriteTransaction transaction;
         if (!transaction.IsOK() || !LockMateRow(strMateCode) ||
-            !transaction.End(WriteMateCost(strMateCode, dTotal)))
+            !transaction.End(WriteMateCost(strMateCode, dTotal, dStepTotal)))
         {
             nResult = 0;
             break;
@@ -132,7 +188,7 @@ int UpdateAllMateCostsFromLots()
 }
 
 int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty,
-                       MissingLot missing)
+                       MissingLot missing, const CString& strWP)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK() || !LockMateRow(strMateCode)) return 0;
@@ -146,13 +202,30 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
     // the value that belongs to its quantity, and a later receipt or
     // uncheck meets it again. A lot registered here moves at the price its
     // new row holds; the material's row lock keeps another station from
-    // registering it too.
+    // registering it too. Step goods move at their own price and in their
+    // own part of the value, finished goods at theirs.
+    const bool bStep = IsStepWP(strWP);
     if (lot.IsEOF() && missing == MissingLot::Registered)
     {
-        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)",
-                         {strMateCode, strLot}) ||
-            !ExecuteForm("Update MateLot Set Total=Total+Price*%f Where MateCode=%s And Lot=%s ",
-                         {dQty, strMateCode, strLot}))
+        if (!ExecuteForm("INSERT INTO MateLot(MateCode, Lot) VALUES(%s,%s)", {strMateCode, strLot}))
+            return 0;
+        const BOOL bMoved =
+            (!bStep || ExecuteForm("Update MateLot Set StepTotal=StepTotal+StepPrice*%f Where "
+                                   "MateCode=%s And Lot=%s ",
+                                   {dQty, strMateCode, strLot})) &&
+            ExecuteForm(bStep ? "Update MateLot Set Total=Total+StepPrice*%f Where MateCode=%s "
+                                "And Lot=%s "
+                              : "Update MateLot Set Total=Total+Price*%f Where MateCode=%s And "
+                                "Lot=%s ",
+                        {dQty, strMateCode, strLot});
+        if (!bMoved) return 0;
+    }
+    else if (bStep)
+    {
+        const double dMove = lot.GetDouble("StepPrice") * dQty;
+        if (!ExecuteForm("Update MateLot Set Total=%f, StepTotal=%f Where MateCode=%s And Lot=%s ",
+                         {lot.GetDouble("Total") + dMove, lot.GetDouble("StepTotal") + dMove,
+                          strMateCode, strLot}))
             return 0;
     }
     else if (!ExecuteForm("Update MateLot Set Total=%f Where MateCode=%s And Lot=%s ",
@@ -182,6 +255,15 @@ int GetLotCost(const CString& strMateCode, const CString& strLot, double& dTotal
     dPrice = GetFieldDouble(pSet, "Price");
     CloseSet(pSet);
     return 1;
+}
+
+int GetLotUnitCost(const CString& strMateCode, const CString& strLot, const CString& strWP,
+                   double& dPrice)
+{
+    return QueryFormDouble("Select * from MateLot Where MateCode=%s And Lot=%s ",
+                           {strMateCode, strLot}, IsStepWP(strWP) ? "StepPrice" : "Price", dPrice)
+               ? 1
+               : 0;
 }
 
 int UpdateSaleDtlCostPrice(const CString& strSaleCode, const CString& strMateCode)

@@ -35,6 +35,12 @@
 
 using namespace stocklist;
 
+// The unit cost of an on-hand cell's goods: its lot's step goods' price for
+// a cell of a routing's work procedure, else its finished goods' price.
+#define CELL_PRICE                                                                                 \
+    "(CASE WHEN COALESCE(UPPER(OnHand.WP),'') IN ('ALLWP','') THEN MateLot.Price ELSE "            \
+    "MateLot.StepPrice END)"
+
 namespace
 {
 
@@ -79,7 +85,9 @@ CStockView::CStockView()
 void CStockView::SetupList()
 {
     CDLDBGrid& g = *m_pGrid;
-    g.SQLText = "Select OnHand.*, MateLot.Price, OnHand.Qty*MateLot.Price As SubTotal, "
+    // A cell of a step's goods is worth the lot's step goods' price, a cell
+    // of finished goods the finished goods' price.
+    g.SQLText = "Select OnHand.*, " CELL_PRICE " As Price, OnHand.Qty*" CELL_PRICE " As SubTotal, "
                 "StockWorkroom.Name As StockName, Mate.Name as MateName, Mate.Script As "
                 "MateScript,  Mate.Unit As MateUnit, Mate.Custom1, Mate.Custom2, Mate.Custom3, "
                 "WorkProcedure.Name As WPName  from (((OnHand Left Join StockWorkroom On "
@@ -107,8 +115,8 @@ void CStockView::SetupList()
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         const ListColumnSpec prices[] = {
-            {"Price", "MateLot.Price", "Stock Price", GridFieldMoney, 75, kAlignRight},
-            {"SubTotal", "OnHand.Qty*MateLot.Price", "Stock Total", GridFieldTotalMoney, 75,
+            {"Price", CELL_PRICE, "Stock Price", GridFieldMoney, 75, kAlignRight},
+            {"SubTotal", "OnHand.Qty*" CELL_PRICE, "Stock Total", GridFieldTotalMoney, 75,
              kAlignRight}};
         AddListColumns(g, prices);
     }
@@ -438,9 +446,10 @@ CMateOnHandGrid::CMateOnHandGrid()
 
 void CMateOnHandGrid::SetupColumns()
 {
-    SQLText = " Select OnHand.*,MateLot.Price,(OnHand.Qty*MateLot.Price) AS SubTotal FROM "
-              "(OnHand LEFT JOIN MateLot ON OnHand.MateCode=MateLot.MateCode AND "
-              "OnHand.Lot=MateLot.Lot) ";
+    SQLText =
+        " Select OnHand.*," CELL_PRICE " AS Price,(OnHand.Qty*" CELL_PRICE ") AS SubTotal FROM "
+        "(OnHand LEFT JOIN MateLot ON OnHand.MateCode=MateLot.MateCode AND "
+        "OnHand.Lot=MateLot.Lot) ";
     TableName = "OnHand";
     OrderBy = "ID";
     UniqueField = 0;
@@ -463,7 +472,7 @@ void CMateOnHandGrid::SetupColumns()
          .nType = GridFieldTotalMoney,
          .nWidth = 75,
          .nAlign = kAlignRight,
-         .pszTable = "(OnHand.Qty*MateLot.Price)"},
+         .pszTable = "(OnHand.Qty*" CELL_PRICE ")"},
     };
     const bool bPrices = HasAllowment(RightsByte::GoodsPrice, RightsBit::Read);
     for (const GridColumnRow& c : kColumns)

@@ -3,9 +3,14 @@
 // rule of the return, the refusals, and the round-trip and rollback
 // properties.
 #include "posting/ProduceGoodsCheck.h"
+#include "account/CreateMDB.h"
 #include "posting/CheckDispatch.h"
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceOrderCheck.h"
+#include "posting/PurcRetOutCheck.h"
+#include "posting/QuickCheck.h"
+#include "posting/SaleOutCheck.h"
+#include "posting/StockCountCheck.h"
 #include "common/business/StopExecute.h"
 #include "posting/TakeMateCheck.h"
 #include "posting/ValueThroughProduction.h"
@@ -1132,6 +1137,101 @@ TEST_P(StepValueBesideStockTest, ReturnsNamingTheOrderGiveBackWhatItsPagesCarrie
     EXPECT_TRUE(AccountReconciles(Conn()));
     ASSERT_EQ(RunInTransaction(CheckProduceRet, "InOut", "PR", -1), 1);
     EXPECT_NEAR(LotValue("TABLE"), 323.3 + 54.6665, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// While the order's 2 tables wait through ST1 at 10.00 beside the 10
+// finished ones at 32.33, every page that takes a finished table out takes
+// it at 32.33 (not the 28.61 of the lot's whole value over its 12 tables),
+// the transfer then takes the step's 20.00, and the finished tables stay
+// at 32.33; the same after the order is stopped with its step goods in
+// stock. Each uncheck gives back exactly what its check took.
+TEST_P(StepValueBesideStockTest, FinishedGoodsLeaveAtTheirOwnValueBesideStepGoods)
+{
+    Build()
+        .Cust("C1")
+        .Supp("SU")
+        .SaleOrder("SO", {.checked = 1, .custCode = "C1"})
+        .SaleLine("SO", "TABLE", 1, 50)
+        .PurcOrder("PO", {.checked = 1, .typeCode = "2", .suppCode = "SU"})
+        .PurcLine("PO", "TABLE", 1, 40)
+        .StockPage("DO", {.typeCode = "2", .outStock = "S1"})
+        .StockLine("DO", "TABLE", "L", 1)
+        .Row("UPDATE InOut SET PageCode='SO' WHERE Code='DO'")
+        .StockPage("QS", {.typeCode = "4096", .custCode = "C1", .outStock = "S1"})
+        .StockLine("QS", "TABLE", "L", 1, 50)
+        .StockPage("K", {.typeCode = "8", .inStock = "S1"})
+        .StockLine("K", "TABLE", "L", -1)
+        .StockPage("RO", {.typeCode = "64", .outStock = "S1"})
+        .StockLine("RO", "TABLE", "L", 1)
+        .Row("UPDATE InOut SET PageCode='PO' WHERE Code='RO'");
+    for (const char* pszCode : {"IS", "R1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    struct CCase
+    {
+        const char* pszPage;
+        CheckRoutine pfnCheck;
+        bool bStopped; // the order stopped with its step goods in stock
+    };
+    const CCase cases[] = {{"DO", CheckSaleOut, false},   {"QS", CheckSaleQuick, false},
+                           {"K", CheckStockCheck, false}, {"RO", CheckPurcRetOut, false},
+                           {"DO", CheckSaleOut, true},    {"K", CheckStockCheck, true}};
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pszPage) + (c.bStopped ? " stopped" : ""));
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        if (c.bStopped)
+        {
+            ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+        }
+        ASSERT_EQ(RunInTransaction(c.pfnCheck, "InOut", c.pszPage, 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(LotValue("TABLE"), 343.3 - 32.33, 0.005);
+        EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+        EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='TABLE'"), 20, 0.005);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        if (!c.bStopped)
+        {
+            ASSERT_EQ(Run("TR", 1), 1) << ::testing::PrintToString(TakeBoxes());
+            EXPECT_NEAR(LotValue("TABLE"), 323.3 - 32.33, 0.005);
+            EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+            EXPECT_TRUE(AccountReconciles(Conn()));
+            ASSERT_EQ(Run("TR", -1), 1) << ::testing::PrintToString(TakeBoxes());
+        }
+        ASSERT_EQ(RunInTransaction(c.pfnCheck, "InOut", c.pszPage, -1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
+        EXPECT_NEAR(Number("SELECT Total FROM Mate WHERE Code='TABLE'"), 343.3, 0.005);
+        EXPECT_NEAR(Number("SELECT Price FROM Mate WHERE Code='TABLE'"), 32.33, 1e-6);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        Conn()->RollbackTrans();
+    }
+}
+
+// A lot from an account that did not keep its step goods apart: after
+// the step's receipt its whole value stood blended over its 12 tables.
+// The statements an older account is opened with give the step goods the
+// 20.00 their receipt brought in and the finished tables their 32.33, and
+// the transfer then takes the step's goods out of their own part.
+TEST_P(StepValueBesideStockTest, AnOlderAccountsLotGetsItsStepGoodsValue)
+{
+    for (const char* pszCode : {"IS", "R1"})
+        ASSERT_EQ(Run(pszCode, 1), 1) << pszCode << ::testing::PrintToString(TakeBoxes());
+    Exec("UPDATE MateLot SET StepTotal=0, StepPrice=0, Price=343.3/12 WHERE MateCode='TABLE'");
+    Exec("UPDATE Mate SET Price=343.3/12 WHERE Code='TABLE'");
+    for (const char* pszFill : kFillLotStepValues)
+        Exec(pszFill);
+    EXPECT_NEAR(LotValue("TABLE"), 343.3, 0.005);
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='TABLE'"), 20, 0.005);
+    EXPECT_NEAR(Number("SELECT StepPrice FROM MateLot WHERE MateCode='TABLE'"), 10, 1e-6);
+    EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+    EXPECT_NEAR(Number("SELECT Price FROM Mate WHERE Code='TABLE'"), 32.33, 1e-6);
+    // A lot without step goods keeps what it held.
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='LEG'"), 0, 1e-9);
+    ASSERT_EQ(Run("TR", 1), 1) << ::testing::PrintToString(TakeBoxes());
+    EXPECT_NEAR(LotValue("TABLE"), 323.3, 0.005);
+    EXPECT_NEAR(LotPrice("TABLE"), 32.33, 1e-6);
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='TABLE'"), 0, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 

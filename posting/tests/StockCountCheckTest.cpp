@@ -353,6 +353,9 @@ TEST_P(StockCountCheckTest, RoundTripAndRollback)
         {"opening stock", CheckStockInit, "2048"},
     };
     Build().Lot("M", "L2", 8, 2).OnHand("S", "M", "L2", 4, "WP1");
+    // The lot's goods wait at a work procedure: their value is its step
+    // goods' part.
+    Exec("UPDATE MateLot SET StepTotal=8, StepPrice=2, Price=0 WHERE Lot='L2'");
     Exec("UPDATE Mate SET Total=28"); // the sum of its lots
     for (const Kind& k : kinds)
     {
@@ -373,7 +376,7 @@ TEST_P(StockCountCheckTest, RoundTripAndRollback)
         absorbed.columns["StockInOutTrans"] = {"Balance"};
         if (k.pfn == CheckStockInit)
         {
-            absorbed.columns["MateLot"] = {"Total", "Price"};
+            absorbed.columns["MateLot"] = {"Total", "Price", "StepTotal", "StepPrice"};
             absorbed.columns["Mate"] = {"Total", "Price"};
         }
         EXPECT_GT(ExpectRollbackAtEveryStatement(k.pfn, "InOut", strCode, 1, absorbed), 5);

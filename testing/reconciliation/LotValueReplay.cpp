@@ -24,6 +24,12 @@
 //     a production return) goes at its lines' Qty x Price, out or in, and
 //     the unit cost follows the value over the quantity; an uncheck moves
 //     back what its check moved.
+// A lot keeps its step goods (the cells of a routing's work procedure) apart
+// from its finished goods ("AllWP"): each part is replayed on its own, with
+// its own quantity, value and unit cost, the step goods' part judged
+// against the lot's StepTotal and both together against its Total. A
+// finished good that left at a cost blended with the step goods' would
+// leave the finished part off what its own pages give.
 // The journal's order is the order the moves were posted, which is what a
 // moving average depends on: pages are often checked out of date order, and
 // a replay by page date would see a different average than the one the
@@ -52,6 +58,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +67,25 @@ namespace stock_reconciliation
 namespace
 {
 using CLotKey = std::pair<std::string, std::string>; // material, lot
+// A lot's finished goods (false) or its step goods (true).
+using CPoolKey = std::tuple<std::string, std::string, bool>;
+
+CLotKey LotOf(const CPoolKey& pool)
+{
+    return {std::get<0>(pool), std::get<1>(pool)};
+}
+
+// Whether a work procedure's code (as keyed) holds a step's goods.
+bool IsStepKey(const std::string& strWPKey)
+{
+    return !strWPKey.empty() && strWPKey != CodeKey("AllWP");
+}
+
+CPoolKey PoolOf(Recordset& rs)
+{
+    return {CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot")),
+            IsStepKey(CodeKey(Text(rs, "WP")))};
+}
 
 // How a page kind values the goods it moves.
 enum class ValueRule
@@ -193,7 +219,7 @@ struct CJournalRow
 {
     std::string strPage; // as keyed
     std::string strNotes;
-    CLotKey lot;
+    CPoolKey lot;
     double dMove = 0; // in less out
 };
 
@@ -201,29 +227,26 @@ std::vector<CJournalRow> ReadJournal(const ConnectionPtr& pConnection)
 {
     std::vector<CJournalRow> rows;
     Recordset rs;
-    rs.Open("SELECT InOutCode, Notes, MateCode, Lot, InportQty, OutportQty FROM StockInOutTrans "
-            "ORDER BY ID",
+    rs.Open("SELECT InOutCode, Notes, MateCode, Lot, WP, InportQty, OutportQty FROM "
+            "StockInOutTrans ORDER BY ID",
             pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
-        rows.push_back({CodeKey(Text(rs, "InOutCode")),
-                        Text(rs, "Notes"),
-                        {CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))},
+        rows.push_back({CodeKey(Text(rs, "InOutCode")), Text(rs, "Notes"), PoolOf(rs),
                         Number(rs, "InportQty") - Number(rs, "OutportQty")});
     return rows;
 }
 
-// Every lot's quantity before its first journal row.
-std::map<CLotKey, double> ReadOpeningQty(const ConnectionPtr& pConnection)
+// Every lot part's quantity before its first journal row.
+std::map<CPoolKey, double> ReadOpeningQty(const ConnectionPtr& pConnection)
 {
     const std::map<CCellKey, CCellJournal> journal = ReadCellJournals(pConnection);
-    std::map<CLotKey, double> opening;
+    std::map<CPoolKey, double> opening;
     for (const auto& [key, cell] : journal)
-        opening[{std::get<1>(key), std::get<2>(key)}] += cell.dOpening;
+        opening[{std::get<1>(key), std::get<2>(key), IsStepKey(std::get<3>(key))}] += cell.dOpening;
     Recordset rs;
     rs.Open("SELECT StockCode, MateCode, Lot, WP, Qty FROM OnHand", pConnection);
     for (; !rs.IsEOF(); rs.MoveNext())
-        if (journal.find(CellKey(rs)) == journal.end())
-            opening[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}] += Number(rs, "Qty");
+        if (journal.find(CellKey(rs)) == journal.end()) opening[PoolOf(rs)] += Number(rs, "Qty");
     return opening;
 }
 
@@ -231,19 +254,19 @@ std::map<CLotKey, double> ReadOpeningQty(const ConnectionPtr& pConnection)
 struct CReplayInput
 {
     std::map<std::string, std::string> pageKinds; // page -> TypeCode
-    std::map<std::pair<std::string, CLotKey>, CLineSums> lineSums;
-    std::map<CLotKey, CLineSums> openingPages; // checked opening stock pages
+    std::map<std::pair<std::string, CPoolKey>, CLineSums> lineSums;
+    std::map<CPoolKey, CLineSums> openingPages; // checked opening stock pages
     // The unit cost a checked page that keeps it on its lines took a lot at,
     // when all its lines of the lot agree (else NaN).
-    std::map<std::pair<std::string, CLotKey>, double> keptCosts;
+    std::map<std::pair<std::string, CPoolKey>, double> keptCosts;
     // The pages' lots moved at the value their order's pages carried, with
     // the way they move it (LineValue in, LineValueOut out).
-    std::map<std::pair<std::string, CLotKey>, ValueRule> orderValued;
+    std::map<std::pair<std::string, CPoolKey>, ValueRule> orderValued;
     std::map<std::string, int> qtyDots;
     struct CLotRow
     {
         double dTotal = 0;
-        double dPrice = 0;
+        double dStepTotal = 0;
         std::string strName;
     };
     std::map<CLotKey, CLotRow> lots;
@@ -270,14 +293,15 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
         rs.Open("SELECT InOutDtl.InOutCode AS Code, InOutDtl.MateCode AS MateCode, InOutDtl.Lot "
                 "AS Lot, InOutDtl.Qty AS Qty, InOutDtl.ViceQty AS ViceQty, InOutDtl.Price AS "
                 "Price, InOutDtl.MateValue AS MateValue, InOut.TypeCode AS Kind, InOut.Checked AS "
-                "Checked, InOut.PageCode AS OrderCode, InOutDtl.WP AS WP FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+                "Checked, InOut.PageCode AS OrderCode, InOutDtl.WP AS WP FROM InOutDtl INNER JOIN "
+                "InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
                 "InOut.TypeCode IN "
                 "('1','8192','16','65536','128','2048','256','512','1024','32768','131072')",
                 pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const std::string strKind = Text(rs, "Kind");
-            const CLotKey lot{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))};
+            const CPoolKey lot = PoolOf(rs);
             const double dQty = Number(rs, "Qty");
             const double dPrice = Number(rs, "Price");
             if (!Text(rs, "OrderCode").empty() &&
@@ -322,10 +346,10 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
     }
     {
         Recordset rs;
-        rs.Open("SELECT MateCode, Lot, Total, Price FROM MateLot", pConnection);
+        rs.Open("SELECT MateCode, Lot, Total, StepTotal FROM MateLot", pConnection);
         for (; !rs.IsEOF(); rs.MoveNext())
             input.lots[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}] = {
-                Number(rs, "Total"), Number(rs, "Price"),
+                Number(rs, "Total"), Number(rs, "StepTotal"),
                 "material " + Text(rs, "MateCode") + ", lot " + Text(rs, "Lot")};
     }
     return input;
@@ -421,33 +445,37 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     const std::vector<CJournalRow> journal = ReadJournal(pConnection);
     if (journal.empty()) return;
     const CReplayInput input = ReadInput(pConnection, journal);
-    const std::map<CLotKey, double> openingQty = ReadOpeningQty(pConnection);
+    const std::map<CPoolKey, double> openingQty = ReadOpeningQty(pConnection);
 
-    // Where each judged lot starts.
-    std::map<CLotKey, CLotReplay> lots;
-    for (const CJournalRow& row : journal)
-    {
-        const auto itRow = input.lots.find(row.lot);
-        if (itRow == input.lots.end() || lots.count(row.lot)) continue;
-        CLotReplay& lot = lots[row.lot];
-        const auto itDot = input.qtyDots.find(row.lot.first);
-        lot.nQtyDot = itDot == input.qtyDots.end() ? 4 : itDot->second;
-        const auto itOpening = openingQty.find(row.lot);
-        lot.dQty = itOpening == openingQty.end() ? 0 : itOpening->second;
-        const auto itPages = input.openingPages.find(row.lot);
-        const CLineSums opening =
-            itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
-        // An empty lot is worth nothing and keeps the unit cost its row was
-        // given until a receipt sets one; what a lot held is known only
-        // when its opening stock pages brought all of it.
-        if (std::fabs(lot.dQty) > kQtyTolerance || opening.dValue != 0)
+    // Where each judged lot part starts: both parts of every lot the journal
+    // moved, so that a part the journal never moved still tells what it
+    // held before.
+    std::map<CPoolKey, CLotReplay> lots;
+    for (const CJournalRow& journalRow : journal)
+        for (const bool bStep : {false, true})
         {
-            if (SameQty(opening.dQty, lot.dQty))
-                lot.Receive({opening.dValue, 0});
-            else
-                lot.bJudged = false;
+            const CPoolKey pool{std::get<0>(journalRow.lot), std::get<1>(journalRow.lot), bStep};
+            const auto itRow = input.lots.find(LotOf(pool));
+            if (itRow == input.lots.end() || lots.count(pool)) continue;
+            CLotReplay& lot = lots[pool];
+            const auto itDot = input.qtyDots.find(std::get<0>(pool));
+            lot.nQtyDot = itDot == input.qtyDots.end() ? 4 : itDot->second;
+            const auto itOpening = openingQty.find(pool);
+            lot.dQty = itOpening == openingQty.end() ? 0 : itOpening->second;
+            const auto itPages = input.openingPages.find(pool);
+            const CLineSums opening =
+                itPages == input.openingPages.end() ? CLineSums{} : itPages->second;
+            // An empty lot is worth nothing and keeps the unit cost its row was
+            // given until a receipt sets one; what a lot held is known only
+            // when its opening stock pages brought all of it.
+            if (std::fabs(lot.dQty) > kQtyTolerance || opening.dValue != 0)
+            {
+                if (SameQty(opening.dQty, lot.dQty))
+                    lot.Receive({opening.dValue, 0});
+                else
+                    lot.bJudged = false;
+            }
         }
-    }
 
     // A page's rows of one check or uncheck follow each other and share
     // their note ("Check ..." or "Uncheck ..."); each lot's moves of them
@@ -456,7 +484,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
     {
         std::string strPage;
         bool bCheck = false; // a check, not an uncheck
-        std::vector<std::pair<CLotKey, double>> moves;
+        std::vector<std::pair<CPoolKey, double>> moves;
     };
     std::vector<CPageMoves> events;
     for (size_t i = 0; i < journal.size();)
@@ -480,8 +508,8 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
         i = nEnd;
     }
     // The lines of a checked page keep the cost of its last check only.
-    std::map<std::pair<std::string, CLotKey>, size_t> lastEvents;
-    std::map<std::pair<std::string, CLotKey>, size_t> lastChecks;
+    std::map<std::pair<std::string, CPoolKey>, size_t> lastEvents;
+    std::map<std::pair<std::string, CPoolKey>, size_t> lastChecks;
     for (size_t i = 0; i < events.size(); ++i)
         for (const auto& move : events[i].moves)
         {
@@ -499,7 +527,7 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
             const ValueRule rule = bOrderValued ? itOrderValued->second : RuleOfPage(input, strPage);
             const auto itLot = lots.find(key);
             if (itLot == lots.end()) continue;
-            const std::pair<std::string, CLotKey> pageLot{strPage, key};
+            const std::pair<std::string, CPoolKey> pageLot{strPage, key};
             const auto itLines = input.lineSums.find(pageLot);
             const auto itKept = input.keptCosts.find(pageLot);
             const bool bKept = itKept != input.keptCosts.end() && !std::isnan(itKept->second) &&
@@ -517,15 +545,34 @@ void CheckLotValues(const ConnectionPtr& pConnection, std::vector<std::string>& 
         }
     }
 
+    // A lot is judged when each of its parts is, and a receipt costed one.
+    struct CLotSums
+    {
+        bool bJudged = true;
+        bool bCosted = false;
+        double dTotal = 0;
+        double dStepTotal = 0;
+    };
+    std::map<CLotKey, CLotSums> sums;
     for (const auto& [key, lot] : lots)
+    {
+        CLotSums& lotSums = sums[LotOf(key)];
+        lotSums.bJudged = lotSums.bJudged && lot.bJudged;
+        lotSums.bCosted = lotSums.bCosted || lot.bCosted;
+        lotSums.dTotal += lot.total.dFixed;
+        if (std::get<2>(key)) lotSums.dStepTotal += lot.total.dFixed;
+    }
+    for (const auto& [key, lot] : sums)
     {
         if (!lot.bJudged || !lot.bCosted) continue;
         if (pJudged) pJudged->insert(key);
         const CReplayInput::CLotRow& row = input.lots.at(key);
-        if (DifferentAmounts(row.dTotal, lot.total.dFixed))
+        if (DifferentAmounts(row.dTotal, lot.dTotal))
             problems.push_back(row.strName + ": value " + Figure(row.dTotal) +
-                               " but the pages that moved its goods give " +
-                               Figure(lot.total.dFixed));
+                               " but the pages that moved its goods give " + Figure(lot.dTotal));
+        else if (DifferentAmounts(row.dStepTotal, lot.dStepTotal))
+            problems.push_back(row.strName + ": its step goods hold " + Figure(row.dStepTotal) +
+                               " but the pages that moved them give " + Figure(lot.dStepTotal));
     }
 }
 } // namespace stock_reconciliation

@@ -9,6 +9,7 @@
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/PurcInCheck.h"
+#include "posting/QuickCheck.h"
 #include "posting/SaleOutCheck.h"
 #include "posting/SaleRetInCheck.h"
 #include "posting/StockCountCheck.h"
@@ -684,7 +685,9 @@ TEST_P(RoutingPropertyTest, HandTypedReceiptsAndReworkKeepEachOrderLine)
 // stopped order's return after a price change. Order O3's 3 Z are made
 // first (10.50 each in lot L1); order O8 makes 2 more Z in L1 through the
 // same steps; order O9 makes V of R2, is stopped, and gives its unused R2
-// back while a purchase PU (R2 at 9.00 into lot L1) comes and goes. Every
+// back while a purchase PU (R2 at 9.00 into lot L1) comes and goes; a quick
+// sale QZ and a count KZ each take a finished Z out of L1 while O8's step
+// goods may wait there at another value. Every
 // page is checked and unchecked in random order (a step may be refused
 // with one message, never fail); the books reconcile after every step and
 // after every page taken back at the end. Each seed prints what it did; a
@@ -709,12 +712,18 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
         .StockPage("PU", {.typeCode = "1", .inStock = "A"})
         .StockLine("PU", "R2", "L1", 50, 9)
         .Row("UPDATE InOut SET PageCode='PO' WHERE Code='PU'")
-        .Row("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode='PU'");
+        .Row("UPDATE InOutDtl SET TotalQty=Qty WHERE InOutCode='PU'")
+        .Cust("C")
+        .StockPage("QZ", {.typeCode = "4096", .custCode = "C", .outStock = "A"})
+        .StockLine("QZ", "Z", "L1", 1, 20)
+        .StockPage("KZ", {.typeCode = "8", .inStock = "A"})
+        .StockLine("KZ", "Z", "L1", -1);
     const std::vector<CRoutingPage> pages = {
-        {"I8", CheckTakeMate},    {"A8", CheckProduceIn},  {"T8", CheckTakeMate},
-        {"C8", CheckProduceIn},   {"U8", CheckTakeMate},   {"B8", CheckProduceIn},
-        {"P8", CheckProduceRet},  {"I9", CheckTakeMate},   {"D9", CheckProduceIn},
-        {"O9", StopOrderStep},    {"M9", CheckReturnMate}, {"PU", CheckPurcIn},
+        {"I8", CheckTakeMate},   {"A8", CheckProduceIn},  {"T8", CheckTakeMate},
+        {"C8", CheckProduceIn},  {"U8", CheckTakeMate},   {"B8", CheckProduceIn},
+        {"P8", CheckProduceRet}, {"I9", CheckTakeMate},   {"D9", CheckProduceIn},
+        {"O9", StopOrderStep},   {"M9", CheckReturnMate}, {"PU", CheckPurcIn},
+        {"QZ", CheckSaleQuick},  {"KZ", CheckStockCheck},
     };
     for (const char* pszCode : {"I3", "A3", "T3", "C3", "U3", "B3"})
         ASSERT_EQ(RunInTransaction(pszCode[0] == 'I' || pszCode[0] == 'T' || pszCode[0] == 'U'
@@ -789,6 +798,22 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
             << pszCode << ::testing::PrintToString(TakeBoxes());
     }
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='M9'"), 4.5, 1e-9);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    Conn()->RollbackTrans();
+    // With O8's 2 Z through Z1 (12.00) beside O3's 3 finished at 10.50, the
+    // sale and the count each take a finished Z out at 10.50, not at the
+    // 8.70 of the lot's whole value over its 5.
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    for (const char* pszCode : {"I8", "A8", "QZ", "KZ"})
+    {
+        const auto page =
+            std::find_if(pages.begin(), pages.end(),
+                         [&](const CRoutingPage& p) { return std::string(p.pszCode) == pszCode; });
+        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+    }
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='Z'"), 31.5 + 12 - 21, 0.005);
+    EXPECT_NEAR(Number("SELECT Price FROM MateLot WHERE MateCode='Z'"), 10.5, 1e-6);
     EXPECT_TRUE(AccountReconciles(Conn()));
     Conn()->RollbackTrans();
 }
