@@ -49,19 +49,21 @@ struct COnHandSplit
 
 bool QueryOnHandSplit(const CString& strMateCode, const CString* pLot, COnHandSplit& split)
 {
-    // A cell holds step goods unless its work procedure is "AllWP" (in any
-    // case) or none; the texts are values (each once), so that the form is
-    // prepared once for every line of a run.
-    constexpr const char* kForm =
-        "Select Sum(Qty) As SumOfQty, Sum(CASE WHEN UPPER(WP)<>%s AND LENGTH(WP)>%f THEN Qty "
-        "ELSE 0 END) As StepQty from OnHand Where MateCode=%s ";
-    static const CString strLotForm = CString(kForm) + "And Lot=%s ";
-    CFormRow row;
-    const BOOL bOpen = pLot ? row.Open(strLotForm.GetString(), {"ALLWP", 0.0, strMateCode, *pLot})
-                            : row.Open(kForm, {"ALLWP", 0.0, strMateCode});
-    if (!bOpen) return false;
-    split.dStep = row.GetDouble("StepQty");
-    split.dFinished = row.GetDouble("SumOfQty") - split.dStep;
+    // One row a work procedure, told apart here (IsStepWP): every value of
+    // the form is a marker in its WHERE, so the form is prepared once for
+    // every line of a run.
+    const std::shared_ptr<Recordset> pCells =
+        pLot ? OpenForm("Select WP, Sum(Qty) As SumOfQty from OnHand Where MateCode=%s And "
+                        "Lot=%s Group By WP ",
+                        {strMateCode, *pLot})
+             : OpenForm("Select WP, Sum(Qty) As SumOfQty from OnHand Where MateCode=%s Group By "
+                        "WP ",
+                        {strMateCode});
+    if (!pCells) return false;
+    split = {};
+    for (; !pCells->IsEOF(); pCells->MoveNext())
+        (IsStepWP(GetFieldString(pCells, "WP")) ? split.dStep : split.dFinished) +=
+            GetFieldDouble(pCells, "SumOfQty");
     return true;
 }
 
