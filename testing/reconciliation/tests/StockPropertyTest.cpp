@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -290,6 +291,11 @@ struct CRoutingPage
     const char* pszNeeds = nullptr;
 };
 
+// Whether a walk passes over a page at a step: the page, the way it would
+// go (1 check, -1 uncheck), the step, and which pages the walk has checked.
+using SkipStep = std::function<bool(const CRoutingPage&, int nDirection, int nStep,
+                                    std::map<std::string, bool>& checked)>;
+
 // Q is made of R1 at K1 and R2 at K2 (order O2, 4 of them; one R1 too many
 // issued and returned, one more added); Z of 2 R1 at Z1, nothing at Z2 and
 // R2 at Z3 (order O3, 3 of them); Y of 2 R1 by supplier S for a charge of
@@ -304,6 +310,10 @@ struct CRoutingPage
 class RoutingPropertyTest : public PostingTest
 {
 protected:
+    // The walks of the tests below (defined after the class).
+    void WalkAtRandom(const std::vector<CRoutingPage>& pages, int nSteps, const SkipStep& skip);
+    void CheckInOrder(const std::vector<CRoutingPage>& pages,
+                      std::initializer_list<const char*> codes, bool bEach);
     void SetUp() override
     {
         PostingTest::SetUp();
@@ -481,6 +491,91 @@ bool IsStop(const CRoutingPage& page)
 bool IsReturn(const CRoutingPage& page)
 {
     return page.pfnRoutine == CheckProduceRet || page.pfnRoutine == CheckExtProduceRet;
+}
+
+// The pages checked and unchecked in random order from each fixed seed for
+// nSteps steps (a step skip says is passed over), then every page still
+// checked taken back, last first, in rounds. A step may be refused with one
+// message, never fail; the books reconcile after every step and after every
+// page taken back; every page but the stops posts at least once over the
+// seeds. Each seed runs in a transaction rolled back at its end and prints
+// what it did; a failure names its seed and step.
+void RoutingPropertyTest::WalkAtRandom(const std::vector<CRoutingPage>& pages, int nSteps,
+                                       const SkipStep& skip)
+{
+    std::map<std::string, int> posted;
+    for (const unsigned nSeed : kSeeds)
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
+        std::map<std::string, bool> checked;
+        int nPosted = 0, nRefused = 0;
+        auto step = [&](const CRoutingPage& page, int nDirection)
+        {
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
+            const std::vector<std::string> boxes = TakeBoxes();
+            if (nResult == 1)
+            {
+                checked[page.pszCode] = nDirection == 1;
+                ++nPosted;
+                ++posted[page.pszCode];
+            }
+            else if (!IsStop(page))
+            {
+                EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+                ++nRefused;
+            }
+        };
+        for (int nStep = 0; nStep < nSteps; ++nStep)
+        {
+            const CRoutingPage& page = pages[pick(random)];
+            const int nDirection = checked[page.pszCode] ? -1 : 1;
+            if (skip(page, nDirection, nStep, checked)) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            step(page, nDirection);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        for (int nRound = 0; nRound < 10; ++nRound)
+            for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+                if (checked[it->pszCode] && !IsStop(*it))
+                {
+                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
+                    step(*it, -1);
+                    ASSERT_TRUE(AccountReconciles(Conn()));
+                }
+        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused << " refused"
+                  << std::endl;
+        Conn()->RollbackTrans();
+    }
+    for (const CRoutingPage& page : pages)
+        if (!IsStop(page))
+        {
+            EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
+        }
+}
+
+// The named pages of the walk checked in the order given; with bEach the
+// books reconcile after each.
+void RoutingPropertyTest::CheckInOrder(const std::vector<CRoutingPage>& pages,
+                                       std::initializer_list<const char*> codes, bool bEach)
+{
+    for (const char* pszCode : codes)
+    {
+        const auto page =
+            std::find_if(pages.begin(), pages.end(),
+                         [&](const CRoutingPage& p) { return std::string(p.pszCode) == pszCode; });
+        ASSERT_NE(page, pages.end()) << pszCode;
+        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
+            << pszCode << ::testing::PrintToString(TakeBoxes());
+        if (bEach)
+        {
+            ASSERT_TRUE(AccountReconciles(Conn())) << pszCode;
+        }
+    }
 }
 
 // Every page of the orders checked and unchecked in random order: receipts
@@ -733,70 +828,16 @@ TEST_P(RoutingPropertyTest, NewBatchesBesideStockAndReturnsAfterPriceChanges)
                   1)
             << pszCode << ::testing::PrintToString(TakeBoxes());
     ASSERT_TRUE(AccountReconciles(Conn()));
-    std::map<std::string, int> posted;
-    for (const unsigned nSeed : kSeeds)
-    {
-        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
-        ASSERT_GE(Conn()->BeginTrans(), 1);
-        std::mt19937 random(nSeed);
-        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
-        std::map<std::string, bool> checked;
-        int nPosted = 0, nRefused = 0;
-        auto step = [&](const CRoutingPage& page, int nDirection)
-        {
-            const int nResult =
-                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
-            const std::vector<std::string> boxes = TakeBoxes();
-            if (nResult == 1)
-            {
-                checked[page.pszCode] = nDirection == 1;
-                ++nPosted;
-                ++posted[page.pszCode];
-            }
-            else if (!IsStop(page))
-            {
-                EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-                ++nRefused;
-            }
-        };
-        for (int nStep = 0; nStep < 80; ++nStep)
-        {
-            const CRoutingPage& page = pages[pick(random)];
-            const int nDirection = checked[page.pszCode] ? -1 : 1;
-            if (nDirection == -1 && IsStop(page)) continue;
-            SCOPED_TRACE(::testing::Message()
-                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
-            step(page, nDirection);
-            ASSERT_TRUE(AccountReconciles(Conn()));
-        }
-        for (int nRound = 0; nRound < 10; ++nRound)
-            for (auto it = pages.rbegin(); it != pages.rend(); ++it)
-                if (checked[it->pszCode] && !IsStop(*it))
-                {
-                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
-                    step(*it, -1);
-                    ASSERT_TRUE(AccountReconciles(Conn()));
-                }
-        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused
-                  << " refused" << std::endl;
-        Conn()->RollbackTrans();
-    }
-    for (const CRoutingPage& page : pages)
-        if (!IsStop(page))
-        {
-            EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
-        }
+    WalkAtRandom(pages, 80,
+                 [](const CRoutingPage& page, int nDirection, int, std::map<std::string, bool>&)
+                 { return nDirection == -1 && IsStop(page); });
+    if (HasFatalFailure()) return;
     // In the plain order: the purchase moves R2's lot from 4.50 to 6.00
     // after the issue, the order is stopped, and its unused R2 comes back
     // at the 4.50 the issue carried.
     ASSERT_GE(Conn()->BeginTrans(), 1);
-    for (const char* pszCode : {"I9", "PU", "O9", "M9"})
-    {
-        const auto page = std::find_if(pages.begin(), pages.end(), [&](const CRoutingPage& p)
-                                       { return std::string(p.pszCode) == pszCode; });
-        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
-            << pszCode << ::testing::PrintToString(TakeBoxes());
-    }
+    CheckInOrder(pages, {"I9", "PU", "O9", "M9"}, false);
+    if (HasFatalFailure()) return;
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='M9'"), 4.5, 1e-9);
     EXPECT_TRUE(AccountReconciles(Conn()));
     Conn()->RollbackTrans();
@@ -848,78 +889,26 @@ TEST_P(RoutingPropertyTest, MaterialFromTwoLotsGoesBackAtTheOrdersValue)
         {"I10", CheckTakeMate},   {"J10", CheckTakeMate},   {"B10", CheckProduceIn},
         {"M10", CheckReturnMate}, {"N10", CheckReturnMate}, {"O10", StopOrderStep}};
     ASSERT_TRUE(AccountReconciles(Conn()));
-    std::map<std::string, int> posted;
-    for (const unsigned nSeed : kSeeds)
-    {
-        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
-        ASSERT_GE(Conn()->BeginTrans(), 1);
-        std::mt19937 random(nSeed);
-        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
-        std::map<std::string, bool> checked;
-        int nPosted = 0, nRefused = 0;
-        auto step = [&](const CRoutingPage& page, int nDirection)
-        {
-            const int nResult =
-                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
-            const std::vector<std::string> boxes = TakeBoxes();
-            if (nResult == 1)
-            {
-                checked[page.pszCode] = nDirection == 1;
-                ++nPosted;
-                ++posted[page.pszCode];
-            }
-            else if (!IsStop(page))
-            {
-                EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-                ++nRefused;
-            }
-        };
-        // The order may be stopped in the walk's second half only: the
-        // first half checks and unchecks its issues, receipt and returns
-        // while it is open. The receipt comes in while both issues are
-        // checked, and they stay while it is: a receipt values its goods
-        // at the order's issued average as it stands, which a later issue
-        // at another cost would move under it.
-        for (int nStep = 0; nStep < 60; ++nStep)
-        {
-            const CRoutingPage& page = pages[pick(random)];
-            const std::string strCode = page.pszCode;
-            const int nDirection = checked[strCode] ? -1 : 1;
-            if (IsStop(page) && (nDirection == -1 || nStep < 30)) continue;
-            if (strCode == "B10" && nDirection == 1 && !(checked["I10"] && checked["J10"]))
-                continue;
-            if ((strCode == "I10" || strCode == "J10") && checked["B10"]) continue;
-            SCOPED_TRACE(::testing::Message()
-                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
-            step(page, nDirection);
-            ASSERT_TRUE(AccountReconciles(Conn()));
-        }
-        for (int nRound = 0; nRound < 10; ++nRound)
-            for (auto it = pages.rbegin(); it != pages.rend(); ++it)
-                if (checked[it->pszCode] && !IsStop(*it))
-                {
-                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
-                    step(*it, -1);
-                    ASSERT_TRUE(AccountReconciles(Conn()));
-                }
-        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused
-                  << " refused" << std::endl;
-        Conn()->RollbackTrans();
-    }
-    for (const CRoutingPage& page : pages)
-        if (!IsStop(page))
-        {
-            EXPECT_GT(posted[page.pszCode], 0) << page.pszCode;
-        }
+    // The order may be stopped in the walk's second half only: the
+    // first half checks and unchecks its issues, receipt and returns
+    // while it is open. The receipt comes in while both issues are
+    // checked, and they stay while it is: a receipt values its goods
+    // at the order's issued average as it stands, which a later issue
+    // at another cost would move under it.
+    WalkAtRandom(pages, 60,
+                 [](const CRoutingPage& page, int nDirection, int nStep,
+                    std::map<std::string, bool>& checked)
+                 {
+                     const std::string strCode = page.pszCode;
+                     if (IsStop(page) && (nDirection == -1 || nStep < 30)) return true;
+                     if (strCode == "B10" && nDirection == 1 && !(checked["I10"] && checked["J10"]))
+                         return true;
+                     return (strCode == "I10" || strCode == "J10") && checked["B10"];
+                 });
+    if (HasFatalFailure()) return;
     ASSERT_GE(Conn()->BeginTrans(), 1);
-    for (const char* pszCode : {"I10", "J10", "B10", "O10", "M10", "N10"})
-    {
-        const auto page = std::find_if(pages.begin(), pages.end(), [&](const CRoutingPage& p)
-                                       { return std::string(p.pszCode) == pszCode; });
-        ASSERT_EQ(RunInTransaction(page->pfnRoutine, "InOut", pszCode, 1), 1)
-            << pszCode << ::testing::PrintToString(TakeBoxes());
-        ASSERT_TRUE(AccountReconciles(Conn())) << pszCode;
-    }
+    CheckInOrder(pages, {"I10", "J10", "B10", "O10", "M10", "N10"}, true);
+    if (HasFatalFailure()) return;
     EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='B10'"), 4.5, 1e-9);
     EXPECT_NEAR(Number("SELECT MIN(Price) FROM InOutDtl WHERE InOutCode IN ('M10', 'N10')"), 4.5,
                 1e-9);
