@@ -150,6 +150,23 @@ void Connection::Close()
     const int level = m_nLevel;
     m_nLevel = 0;
     if (level > 0 && session->IsInTransaction()) session->RollbackTransaction(1);
+    // The names this connection holds go before its session ends: a server
+    // frees a closed session's locks only once the session's process has
+    // ended, a moment after the close, and another station may ask for one
+    // of them at once. The names stay listed, to be taken again when the
+    // connection is opened again. A session that can no longer be reached
+    // loses them with its process.
+    for (const int64_t key : m_heldNames)
+    {
+        try
+        {
+            session->ReleaseKey(key);
+        }
+        catch (const DataError&)
+        {
+            break;
+        }
+    }
 }
 
 CString Connection::GetProviderDescription() const
