@@ -86,6 +86,7 @@ road_prepare() {
   rm -rf "$ROAD_OUT"
   mkdir -p "$ROAD_OUT"
   FAIL_LOGS=("$ROAD_OUT/fabrikon.out")
+  FAIL_SHOT="$ROAD_OUT/failed.png"
 }
 
 # road_launch <fabrikon> <password>: the display, its window manager and
@@ -239,11 +240,19 @@ road_keys() {
   done
 }
 
-# road_shot <name>: the screen as $ROAD_OUT/<name>.png.
+# road_shot <name>: the step a reader may want to see. The program is let
+# settle as before; the screen is written to $ROAD_OUT/<name>.png only with
+# ROAD_SHOTS=1 (or ROAD_REVIEW_SHOTS=1) in the environment, since a shot
+# costs about a second under load and nothing reads it. A road that fails
+# writes the screen as it stood to $ROAD_OUT/failed.png whatever the
+# setting (fail in xvfb-test.sh), named after the last step reached.
 road_shot() {
   xvfb_settle
-  import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
-  echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
+  FAIL_SHOT_STEP="$1"
+  if [ "${ROAD_SHOTS:-0}" = 1 ] || [ "${ROAD_REVIEW_SHOTS:-0}" = 1 ]; then
+    import -window root "$ROAD_OUT/$1.png" || fail "no screenshot $1"
+    echo "screenshot $ROAD_OUT/$1.png at ${SECONDS}s"
+  fi
 }
 
 # road_review_shot <label>: with ROAD_REVIEW_SHOTS=1 in the environment, a

@@ -178,8 +178,16 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
+# fail <text>: the road ends with status 1, after its logs and, where
+# FAIL_SHOT names a file and the display is up, the screen as it stood.
 fail() {
   echo "FAIL: $*"
+  if [ -n "${FAIL_SHOT:-}" ] && [ -n "${XVFB_PID:-}" ]; then
+    local shot="$FAIL_SHOT"
+    FAIL_SHOT=""
+    import -window root "$shot" 2> /dev/null &&
+      echo "screenshot $shot (after step ${FAIL_SHOT_STEP:-none})"
+  fi
   local log
   for log in "${FAIL_LOGS[@]}"; do
     echo "--- $(basename "$log") ---"
