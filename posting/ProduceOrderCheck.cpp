@@ -3,6 +3,7 @@
 
 #include "common/LanguageTable.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/MaterialList.h"
 #include "common/business/PageState.h"
 #include "common/db/SqlExec.h"
 #include "common/db/SqlForm.h"
@@ -195,6 +196,12 @@ int CheckExtProduce(LPCTSTR lpszTable, const CString& strPageCode, int nDirectio
     if (!frame.RequireHeader("WorkRoomCode", TranslateText("ExtSupp can't be null!"))) return 0;
     CString strPOCode;
     if (!TestPlan(frame, strPOCode) || !frame.LockLineMaterials(pLines)) return 0;
+    // An order is checked with its material list: one that has none (made
+    // from a step, or saved without building it) gets it built from its
+    // lines as its editor's save builds it. The uncheck leaves the list,
+    // as it leaves one the editor built.
+    if (nDirection == 1 && BuildEmptyExtProduceMate(strPageCode) == RebuildResult::Failed)
+        return frame.FailAlone();
 
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {

@@ -199,11 +199,13 @@ int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString
 // the order: a lot the order's takes never carried at the line's work
 // procedure, or more of it than they carried (less what the page's earlier
 // lines brought back), is refused. The material (its "AllWP" goods) comes
-// back at what a unit of it is worth in the order: what its takes carried
-// of it in every lot over their quantity, less returns. The order's
-// receipts value the material the same way, so whatever lots the goods
-// came from, what the takes carried is what the receipts bring in, the
-// returns bring back and production still holds. A step's goods come back
+// back at what a unit of it still in production is worth
+// (ReadMaterialUnitInProduction): what its takes carried of it in every
+// lot, less what its receipts took of it and earlier returns brought
+// back, over the quantity still there. So whatever lots the goods came
+// from, and at whatever costs in several rounds, what the takes carried is
+// what the receipts brought in, the returns bring back and production
+// still holds. A step's goods come back
 // at what the takes carried of their own lot. Returns 0 after a refusal or
 // a failed read; dValue is what the line brings back.
 int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
@@ -231,10 +233,10 @@ int ReadReturnValue(const CCheckFrame& frame, const CMateLine& line, const CStri
     if (line.wp != "AllWP") return 1;
     // The page's earlier lines of the material came back at this unit
     // value too, so they leave it as it is.
-    double dIssuedQty = 0, dIssuedValue = 0;
-    if (!SumIssuedMaterial(strOrderCode, line.mateCode, dIssuedQty, dIssuedValue))
+    double dUnit = 0;
+    if (!ReadMaterialUnitInProduction(strOrderCode, frame.Code(), line.mateCode, dUnit))
         return frame.FailAlone();
-    dValue = dIssuedQty > 0 ? line.qty * dIssuedValue / dIssuedQty : 0;
+    dValue = line.qty * dUnit;
     return 1;
 }
 

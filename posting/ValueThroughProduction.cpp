@@ -643,15 +643,27 @@ bool COrderNeed::ReadNeeds(const CGoodsLine& added, double dAddedQty)
     if (m_bNeedsRead) return true;
     std::vector<std::pair<CGoodsLine, double>> items;
     {
-        CScopedSet received(OpenForm(
+        static const CString strSelect =
             "SELECT InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, "
             "InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP, SUM(CASE WHEN InOut.TypeCode IN "
             "('16','65536') THEN InOutDtl.Qty ELSE -InOutDtl.Qty END) AS NetQty FROM InOutDtl "
             "INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE (InOut.Checked=%f OR "
-            "InOut.Code=%s) AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
-            "InOut.PageCode=%s GROUP BY InOutDtl.SaleCode, InOutDtl.TopProdCode, "
-            "InOutDtl.ParentMateCode, InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP",
-            {1.0, m_strPageCode, "16", "65536", "512", "131072", m_strOrderCode}));
+            "InOut.Code=%s) AND InOut.TypeCode IN (%s,%s,%s,%s) AND InOut.PageCode=%s ";
+        static const CString strGroup =
+            "GROUP BY InOutDtl.SaleCode, InOutDtl.TopProdCode, InOutDtl.ParentMateCode, "
+            "InOutDtl.MateCode, InOutDtl.Lot, InOutDtl.WP";
+        static const CString strBefore =
+            strSelect +
+            "AND COALESCE((SELECT MAX(j.ID) FROM StockInOutTrans j WHERE "
+            "j.InOutCode=InOut.Code), 0)<%f " +
+            strGroup;
+        static const CString strAll = strSelect + strGroup;
+        CScopedSet received(
+            m_dJournalCutoff > 0
+                ? OpenForm(strBefore.GetString(), {1.0, m_strPageCode, "16", "65536", "512",
+                                                   "131072", m_strOrderCode, m_dJournalCutoff})
+                : OpenForm(strAll.GetString(),
+                           {1.0, m_strPageCode, "16", "65536", "512", "131072", m_strOrderCode}));
         if (!received) return false;
         for (; !received.Get()->IsEOF(); received.Get()->MoveNext())
         {
@@ -736,6 +748,75 @@ bool COrderNeed::ReadReceiptNeed(const CGoodsLine& line, double dReceivedQty, CR
     }
     if (bill.dTransferredQty > 0)
         need.dUnitCost += dCoveredShare * bill.dTransferredValue / bill.dTransferredQty;
+    return true;
+}
+
+bool ReadMaterialUnitInProduction(const CString& strOrderCode, const CString& strPageCode,
+                                  const CString& strMateCode, double& dUnit)
+{
+    dUnit = 0;
+    // The order's checked takes and returns of the material, each page at
+    // its latest check in the stock journal (a page without journal rows
+    // first).
+    struct CMove
+    {
+        double dAt = 0;
+        double dQty = 0;
+        double dValue = 0;
+    };
+    std::vector<CMove> moves;
+    {
+        CScopedSet rows(OpenForm(
+            "SELECT COALESCE((SELECT MAX(j.ID) FROM StockInOutTrans j WHERE "
+            "j.InOutCode=InOut.Code), 0) AS MovedAt, SUM(CASE WHEN InOut.TypeCode='256' THEN "
+            "-InOutDtl.Qty ELSE InOutDtl.Qty END) AS SumOfQty, SUM(CASE WHEN InOut.TypeCode='256' "
+            "THEN -InOutDtl.Qty*InOutDtl.Price ELSE InOutDtl.Qty*InOutDtl.Price END) AS "
+            "SumOfValue FROM InOutDtl INNER JOIN InOut ON InOutDtl.InOutCode=InOut.Code WHERE "
+            "InOut.Checked=%f AND InOut.Code<>%s AND InOut.TypeCode IN (%s,%s,%s,%s) AND "
+            "InOut.PageCode=%s AND InOutDtl.MateCode=%s AND InOutDtl.WP=%s GROUP BY InOut.Code "
+            "ORDER BY MovedAt",
+            {1.0, strPageCode, "128", "32768", "1024", "256", strOrderCode, strMateCode, "AllWP"}));
+        if (!rows) return false;
+        for (; !rows.Get()->IsEOF(); rows.Get()->MoveNext())
+            moves.push_back({GetFieldDouble(rows.Get(), "MovedAt"),
+                             GetFieldDouble(rows.Get(), "SumOfQty"),
+                             GetFieldDouble(rows.Get(), "SumOfValue")});
+    }
+    // What the order's receipts checked before the journal row (all of
+    // them for 0) needed of the material.
+    auto readNeed = [&](double dBefore, double& dNeed)
+    {
+        dNeed = 0;
+        COrderNeed orderNeed(strOrderCode, strPageCode);
+        orderNeed.CountPagesBefore(dBefore);
+        std::vector<std::pair<CString, double>> needs;
+        if (!orderNeed.ReadMaterialNeeds(needs)) return false;
+        for (const auto& [strMate, dMateNeed] : needs)
+            if (strMate == strMateCode) dNeed += dMateNeed;
+        return true;
+    };
+    double dQty = 0, dValue = 0;     // the takes less the returns so far
+    double dNeed = 0, dReceived = 0; // what the receipts so far needed, and took
+    for (size_t i = 0; i <= moves.size(); ++i)
+    {
+        // The receipts between the last move and this one took what they
+        // needed at the unit the moves so far gave, as their checks
+        // valued it.
+        double dNeedThen = 0;
+        if (!moves.empty() &&
+            !readNeed(i < moves.size() ? std::max(moves[i].dAt, 0.5) : 0, dNeedThen))
+            return false;
+        if (dQty > 0 && dValue > 0) dReceived += (dNeedThen - dNeed) * dValue / dQty;
+        dNeed = dNeedThen;
+        if (i == moves.size()) break;
+        dQty += moves[i].dQty;
+        dValue += moves[i].dValue;
+    }
+    if (QtyExceeds(dQty, dNeed))
+        dUnit = (dValue - dReceived) / (dQty - dNeed);
+    else if (dQty > 0)
+        dUnit = dValue / dQty;
+    dUnit = std::max(0.0, dUnit);
     return true;
 }
 

@@ -136,6 +136,21 @@ CString HoldingKey(const CGoodsLine& item, const CString& strWP);
 bool SumIssuedMaterial(const CString& strOrderCode, const CString& strMateCode, double& dQty,
                        double& dValue);
 
+// What a unit of the material (its "AllWP" goods) still in production for
+// the order is worth: what the order's checked takes carried of it, less
+// what its checked material returns brought back and what its checked
+// receipts took of it, over the quantity still there. Each receipt took
+// what it needed of the material beyond the receipts before it, at what a
+// unit of it was worth in the order when it was checked (the takes less
+// the returns before it, in the order the stock journal holds their
+// checks). With the material issued in one round before any receipt this
+// is what the takes carried of it less returns over their quantity; with a
+// later round at another cost, the receipts keep what they took at the
+// earlier one. Never below 0. strPageCode (the page being checked) is
+// left out. False when a row cannot be read.
+bool ReadMaterialUnitInProduction(const CString& strOrderCode, const CString& strPageCode,
+                                  const CString& strMateCode, double& dUnit);
+
 // The value still in production for the order: what its checked takes
 // carried in (material, additional and outsourcing issues, procedure
 // transfers, and the goods produce returns gave back), less what its
@@ -234,6 +249,11 @@ public:
     COrderNeed(const COrderNeed&) = delete;
     COrderNeed& operator=(const COrderNeed&) = delete;
 
+    // Counts only the receipts (and produce returns) whose latest check
+    // the stock journal holds before the row dJournalRow (a page without
+    // journal rows counts as the first): what the receipts checked before
+    // a move of the order's material needed.
+    void CountPagesBefore(double dJournalRow) { m_dJournalCutoff = dJournalRow; }
     // ReadReceiptNeed of the line.
     bool ReadReceiptNeed(const CGoodsLine& line, double dReceivedQty, CReceiptNeed& need);
     // What the order's checked receipts, with the page's lines, need of
@@ -253,6 +273,7 @@ private:
 
     CString m_strOrderCode;
     CString m_strPageCode;
+    double m_dJournalCutoff = 0; // 0: every checked page
     bool m_bNeedsRead = false;
     bool m_bValueLeftRead = false;
     double m_dValueLeft = 0;

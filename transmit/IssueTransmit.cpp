@@ -131,13 +131,11 @@ public:
         RoundToDecimals(&dRemaining, nQtyDot, 1);
         if (dRemaining <= 0) return true;
 
-        CProductionPageLine line;
-        line.strMateCode = row.strMateCode;
-        line.strWP = row.strWP;
-        line.dQty = dRemaining;
-        line.bNotes = row.bNotes;
-        line.strNotes = row.strNotes;
-        if (!m_run.NewestLot(row.strMateCode, line.strLot)) return false;
+        // The line draws on the lots that hold the goods in the issuing
+        // stock; the shares of one row stay on one page.
+        std::vector<CTransmitRun::CLotShare> shares;
+        if (!m_run.IssueLots(row.strMateCode, row.strStock, row.strWP, dRemaining, shares))
+            return false;
         if (m_run.StartsNewPage(m_bOneMate ? CString() : JoinKey({row.strStock, row.strPlace})))
         {
             if (!m_run.WritePage("InOut", m_nTypeCode,
@@ -145,7 +143,19 @@ public:
                 return false;
             if (m_pMadeCodes) m_pMadeCodes->push_back(m_run.PageCode());
         }
-        return WriteStockLine(m_run, m_keys, line);
+        CProductionPageLine line;
+        line.strMateCode = row.strMateCode;
+        line.strWP = row.strWP;
+        line.bNotes = row.bNotes;
+        line.strNotes = row.strNotes;
+        for (const CTransmitRun::CLotShare& share : shares)
+        {
+            line.strLot = share.strLot;
+            line.dQty = share.dQty;
+            RoundToDecimals(&line.dQty, nQtyDot, 1);
+            if (!WriteStockLine(m_run, m_keys, line)) return false;
+        }
+        return true;
     }
 
 private:

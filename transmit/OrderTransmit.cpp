@@ -7,6 +7,7 @@
 
 #include "common/DateText.h"
 #include "common/LanguageTable.h"
+#include "common/business/MateFields.h"
 #include "common/db/OpenSet.h"
 #include "platform/data/SqlQuote.h"
 #include "transmit/TransmitRoutines.h"
@@ -98,18 +99,23 @@ BOOL TransmitOrder(const COrderFollowOn& v, const CString& strOrder, CString& st
     if (!run.IsOpen()) return FALSE;
     RecordsetPtr pLines = OpenSet(LinesSql(v, strOrder));
     if (!pLines) return run.Fail();
+    // A page that takes goods out of its stock draws on the lots that hold
+    // them there; one that brings goods in names the newest lot.
+    const bool bOut = CString(v.pszStockColumn) == "OutStock";
     for (; !pLines->IsEOF(); pLines->MoveNext())
     {
         const CString strMate = GetFieldString(pLines, "MateCode");
         const CString strStock = GetFieldString(pLines, "StockCode");
-        CString strLot;
         double dSent = 0;
         double dRemaining = 0;
-        if (!run.NewestLot(strMate, strLot) ||
-            !run.SentQty(strMate, strOrder, v.nTypeCode, dSent) ||
+        if (!run.SentQty(strMate, strOrder, v.nTypeCode, dSent) ||
             !run.RemainingQty(strMate, GetFieldDouble(pLines, "Qty"), dSent, dRemaining))
             return run.Fail();
         if (dRemaining <= 0) continue;
+        std::vector<CTransmitRun::CLotShare> shares(1, {CString(), dRemaining});
+        if (!(bOut ? run.IssueLots(strMate, strStock, "AllWP", dRemaining, shares)
+                   : run.NewestLot(strMate, shares[0].strLot)))
+            return run.Fail();
         if (run.StartsNewPage(strStock))
         {
             CString strPartner;
@@ -119,9 +125,15 @@ BOOL TransmitOrder(const COrderFollowOn& v, const CString& strOrder, CString& st
                                { return HeaderSql(v, strCode, strStock, strOrder, strPartner); }))
                 return run.Fail();
         }
-        if (!run.WriteLine(LineSql(v, run.PageCode(), strMate, strLot, dRemaining,
-                                   GetFieldDouble(pLines, "Price"))))
-            return run.Fail();
+        for (const CTransmitRun::CLotShare& share : shares)
+        {
+            // A split share carries the binary rest of its subtraction.
+            double dQty = share.dQty;
+            if ((shares.size() > 1 && !RoundByQtyDot(strMate, &dQty, 1)) ||
+                !run.WriteLine(LineSql(v, run.PageCode(), strMate, share.strLot, dQty,
+                                       GetFieldDouble(pLines, "Price"))))
+                return run.Fail();
+        }
     }
     CloseSet(pLines);
     return run.Finish(kNothingToSend);

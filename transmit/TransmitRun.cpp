@@ -12,6 +12,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/data/NamedLock.h"
 
+#include <algorithm>
+
 namespace
 {
 // The application connection's transaction level; 0 without a connection.
@@ -37,6 +39,19 @@ void ShowUnknownError()
 CString NewestLotSql(const CString& strMateCode)
 {
     return "SELECT Lot FROM MateLot WHERE MateCode=" + SqlQuote(strMateCode) + " ORDER BY id DESC";
+}
+
+CString HeldLotsSql(const CString& strMateCode, const CString& strStock, const CString& strWP)
+{
+    CString strSql;
+    strSql.Format("SELECT OnHand.Lot, SUM(OnHand.Qty) AS HeldQty, MAX(COALESCE(MateLot.ID, 0)) AS "
+                  "LotRow FROM OnHand LEFT JOIN MateLot ON MateLot.MateCode=OnHand.MateCode AND "
+                  "MateLot.Lot=OnHand.Lot WHERE OnHand.MateCode=%s AND OnHand.StockCode=%s AND "
+                  "OnHand.WP=%s AND OnHand.Lot<>'' GROUP BY OnHand.Lot HAVING SUM(OnHand.Qty)>0 "
+                  "ORDER BY LotRow DESC, OnHand.Lot DESC",
+                  SqlQuote(strMateCode).GetString(), SqlQuote(strStock).GetString(),
+                  SqlQuote(strWP).GetString());
+    return strSql;
 }
 
 CString SentQtySql(const CString& strMateCode, const CString& strSourceCode, int nTypeCode)
@@ -84,6 +99,59 @@ bool CTransmitRun::NewestLot(const CString& strMateCode, CString& strLot) const
 {
     if (!ReadText(NewestLotSql(strMateCode), "Lot", strLot)) return false;
     if (strLot.IsEmpty()) strLot = kDefaultLot;
+    return true;
+}
+
+bool CTransmitRun::IssueLots(const CString& strMateCode, const CString& strStock,
+                             const CString& strWP, double dQty, std::vector<CLotShare>& shares)
+{
+    shares.clear();
+    CString strNewest;
+    if (!NewestLot(strMateCode, strNewest)) return false;
+    struct CHeld
+    {
+        CString strLot;
+        double dQty;
+    };
+    std::vector<CHeld> held;
+    RecordsetPtr pSet = OpenSet(HeldLotsSql(strMateCode, strStock, strWP));
+    if (!pSet) return false;
+    for (; !pSet->IsEOF(); pSet->MoveNext())
+        held.push_back({GetFieldString(pSet, "Lot"), GetFieldDouble(pSet, "HeldQty")});
+    CloseSet(pSet);
+    const CString strCell = strMateCode + "\x1f" + strStock + "\x1f" + strWP + "\x1f";
+    auto available = [&](const CHeld& lot) { return lot.dQty - m_drawn[strCell + lot.strLot]; };
+    // What is left below this is the binary rest of a subtraction: it
+    // makes no line.
+    constexpr double kNothing = 1e-9;
+    const auto newest = std::find_if(held.begin(), held.end(),
+                                     [&](const CHeld& lot) { return lot.strLot == strNewest; });
+    if (newest != held.end() && available(*newest) + kNothing >= dQty)
+        shares.push_back({strNewest, dQty});
+    else
+    {
+        double dRest = dQty;
+        for (const CHeld& lot : held)
+        {
+            const double dGive = std::min(dRest, available(lot));
+            if (dGive <= kNothing) continue;
+            shares.push_back({lot.strLot, dGive});
+            dRest -= dGive;
+            if (dRest <= kNothing) break;
+        }
+        if (dRest > kNothing)
+        {
+            const auto it =
+                std::find_if(shares.begin(), shares.end(),
+                             [&](const CLotShare& share) { return share.strLot == strNewest; });
+            if (it != shares.end())
+                it->dQty += dRest;
+            else
+                shares.push_back({strNewest, dRest});
+        }
+    }
+    for (const CLotShare& share : shares)
+        m_drawn[strCell + share.strLot] += share.dQty;
     return true;
 }
 

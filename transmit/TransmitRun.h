@@ -32,6 +32,8 @@
 #include "platform/base/String.h"
 
 #include <functional>
+#include <map>
+#include <vector>
 
 // The lot a line gets when its material has no lot row.
 constexpr const char* kDefaultLot = "P01";
@@ -42,6 +44,9 @@ constexpr const char* kDefaultLot = "P01";
 // lines of the material through IX_InOutDtl_InOutCode, instead of summing
 // every stock-page line first.
 CString NewestLotSql(const CString& strMateCode);
+// The lots that hold good goods of the material in the stock at the work
+// procedure, newest lot row first, with what each holds (HeldQty).
+CString HeldLotsSql(const CString& strMateCode, const CString& strStock, const CString& strWP);
 CString SentQtySql(const CString& strMateCode, const CString& strSourceCode, int nTypeCode);
 
 // The boxes of a routine that catches what its steps throw: a provider
@@ -78,6 +83,21 @@ public:
     // The lot of the material's lot row made last (highest id); kDefaultLot
     // when it has none or its lot is empty. false when the query fails.
     bool NewestLot(const CString& strMateCode, CString& strLot) const;
+    // A lot a generated issue line draws on, and how much.
+    struct CLotShare
+    {
+        CString strLot;
+        double dQty = 0;
+    };
+    // The lots an issue of dQty of the material out of the stock at the
+    // work procedure draws on, so that a line never proposes goods the
+    // stock does not hold: the newest lot alone when it holds enough there;
+    // else the lots that hold the goods there, newest first, each giving
+    // what it holds less what earlier issues of this run drew on it, and
+    // the newest lot the rest no lot holds. The shares come in that order
+    // (the newest lot once). false when a query fails.
+    bool IssueLots(const CString& strMateCode, const CString& strStock, const CString& strWP,
+                   double dQty, std::vector<CLotShare>& shares);
     // What the pages of kind nTypeCode made from the source page already
     // hold of the material, checked or not; 0 without such pages. false
     // when the query fails.
@@ -142,6 +162,9 @@ private:
     CString m_strPageCode;
     CString m_strGroup;
     CString m_strCodeTable; // the table of a code taken whose header is not written
+    // What the run's issues drew on each cell (material, stock, work
+    // procedure, lot): its pages are not checked, so the cells still hold it.
+    std::map<CString, double> m_drawn;
     int m_nPages = 0;
     int m_nLevel = 0; // the run's transaction level
     bool m_bOpen = false;

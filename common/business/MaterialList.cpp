@@ -167,7 +167,8 @@ struct COrderLine
 };
 
 // One bill-of-materials level of one order line into ProduceMate.
-RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& line, BomScope scope)
+RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& line, BomScope scope,
+                              MissingBom missing)
 {
     CString strSql = "Select BOM.*, Mate.IsVirtualMate, Mate.Price As InFactPrice, Mate.QtyDot, "
                      "(SELECT COUNT(*) FROM WPListDtl WHERE WPListDtl.MateCode=BOM.ProdCode AND "
@@ -231,14 +232,15 @@ RebuildResult ExpandOrderLine(const CString& strOrderCode, const COrderLine& lin
     CloseSet(pSet);
     if (nHandled == 0 && result != RebuildResult::Failed)
     {
-        AskMissingBom(line.strMateCode);
+        if (missing == MissingBom::Ask) AskMissingBom(line.strMateCode);
         result = RebuildResult::Refused;
     }
     return result;
 }
 
 // The one body of the produce-order and outsourcing-order rebuilds.
-RebuildResult RebuildOrderMaterials(const CString& strOrderCode, BomScope scope)
+RebuildResult RebuildOrderMaterials(const CString& strOrderCode, BomScope scope,
+                                    MissingBom missing = MissingBom::Ask)
 {
     CWriteTransaction transaction;
     if (!transaction.IsOK()) return RebuildResult::Failed;
@@ -263,7 +265,7 @@ RebuildResult RebuildOrderMaterials(const CString& strOrderCode, BomScope scope)
     RebuildResult result = RebuildResult::Done;
     for (const COrderLine& line : lines)
     {
-        Merge(result, ExpandOrderLine(strOrderCode, line, scope));
+        Merge(result, ExpandOrderLine(strOrderCode, line, scope, missing));
         if (result == RebuildResult::Failed) return Finish(transaction, result);
     }
     if (!ExecuteSQL("DELETE FROM ProduceMate WHERE ProduceOrderCode=" + strCode +
@@ -306,9 +308,19 @@ RebuildResult RebuildProduceMate(const CString& strOrderCode)
     return RebuildOrderMaterials(strOrderCode, BomScope::LineWorkProcedure);
 }
 
-RebuildResult RebuildExtProduceMate(const CString& strOrderCode)
+RebuildResult RebuildExtProduceMate(const CString& strOrderCode, MissingBom missing)
 {
-    return RebuildOrderMaterials(strOrderCode, BomScope::RoutingStep);
+    return RebuildOrderMaterials(strOrderCode, BomScope::RoutingStep, missing);
+}
+
+RebuildResult BuildEmptyExtProduceMate(const CString& strOrderCode)
+{
+    CFormRow listed;
+    if (!listed.Open("SELECT COUNT(*) AS Listed FROM ProduceMate WHERE ProduceOrderCode=%s",
+                     {strOrderCode}))
+        return RebuildResult::Failed;
+    if (!listed.IsEOF() && listed.GetDouble("Listed") > 0) return RebuildResult::Done;
+    return RebuildExtProduceMate(strOrderCode, MissingBom::Quiet);
 }
 
 void ResetMissingBomQuestion()

@@ -33,10 +33,23 @@ RebuildResult RebuildPOMate(const CString& strPOCode);
 // material. Total is rebuilt while the posted TakeMateQty, AddMateQty and
 // ReturnMateQty stay; a row whose Total and counters are all 0 goes.
 RebuildResult RebuildProduceMate(const CString& strOrderCode);
+// Whether a line whose bill gives no rows asks "产成品 %s 的物料清单(BOM)未定义!"
+// (the editor's save) or is passed over quietly (an order generated from
+// its step, or checked without a list: a step may need no material).
+enum class MissingBom
+{
+    Ask,
+    Quiet,
+};
+
 // The same for an outsourcing order: a line made for a step of its
 // product's routing takes that step's rows only; any other line (every
 // work procedure, or one the routing does not name) the whole bill.
-RebuildResult RebuildExtProduceMate(const CString& strOrderCode);
+RebuildResult RebuildExtProduceMate(const CString& strOrderCode,
+                                    MissingBom missing = MissingBom::Ask);
+// Builds the outsourcing order's list as RebuildExtProduceMate does when
+// the order has none (no ProduceMate row), quietly; a list it has stays.
+RebuildResult BuildEmptyExtProduceMate(const CString& strOrderCode);
 
 // The question "产成品 %s 的物料清单(BOM)未定义!" of the three rebuilds is asked
 // until the user answers No once, for the rest of the program's run. Tests

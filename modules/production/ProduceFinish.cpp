@@ -147,15 +147,28 @@ BOOL ReadWorkProcedureIntake(const CProduceItemKey& key, const CString& strWP, d
                     key.lot, strWP, strPrevWP))
         return FALSE;
     if (strPrevWP.IsEmpty()) return TRUE;
-    RecordsetPtr pSet = OpenSet(
-        "SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
-        "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
-        "('128','32768') AND InOut.PageCode=" +
-        SqlQuote(key.orderCode) + " AND InOutDtl.SaleCode=" + SqlQuote(key.saleCode) +
-        " AND InOutDtl.TopProdCode=" + SqlQuote(key.topProdCode) +
-        " AND InOutDtl.ParentMateCode=" + SqlQuote(key.parentMateCode) +
-        " AND InOutDtl.MateCode=" + SqlQuote(key.mateCode) + " AND InOutDtl.WP=" +
-        SqlQuote(strPrevWP));
+    RecordsetPtr pSet =
+        OpenSet("SELECT ProduceType FROM ProduceFinishDtl WHERE " + RowCondition(key, strWP));
+    if (!pSet) return FALSE;
+    const bool bSentOut = !pSet->IsEOF() && GetFieldInt(pSet, "ProduceType") != 0;
+    CloseSet(pSet);
+    if (bSentOut)
+    {
+        pSet = OpenSet("SELECT FinishedGood FROM ProduceFinishDtl WHERE " +
+                       RowCondition(key, strPrevWP));
+        if (!pSet) return FALSE;
+        if (!pSet->IsEOF()) dIntake = GetFieldDouble(pSet, "FinishedGood");
+        CloseSet(pSet);
+        return TRUE;
+    }
+    pSet = OpenSet("SELECT SUM(InOutDtl.Qty) AS SumOfQty FROM InOutDtl INNER JOIN InOut ON "
+                   "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode IN "
+                   "('128','32768') AND InOut.PageCode=" +
+                   SqlQuote(key.orderCode) + " AND InOutDtl.SaleCode=" + SqlQuote(key.saleCode) +
+                   " AND InOutDtl.TopProdCode=" + SqlQuote(key.topProdCode) +
+                   " AND InOutDtl.ParentMateCode=" + SqlQuote(key.parentMateCode) +
+                   " AND InOutDtl.MateCode=" + SqlQuote(key.mateCode) +
+                   " AND InOutDtl.WP=" + SqlQuote(strPrevWP));
     if (!pSet) return FALSE;
     if (!pSet->IsEOF()) dIntake = GetFieldDouble(pSet, "SumOfQty");
     CloseSet(pSet);

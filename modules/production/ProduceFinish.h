@@ -53,8 +53,11 @@ BOOL ReadProduceFinishRow(const CProduceItemKey& key, const CString& strWP,
 
 // What came into the procedure from the one before it: the quantity the
 // order's checked procedure transfers (own and outsourced take pages) took
-// of the item's product at the previous procedure. 0 at the first
-// procedure and for "AllWP". FALSE when the rows cannot be read.
+// of the item's product at the previous procedure. A step the order sends
+// out takes its goods on through its outsourcing orders, made only once
+// it is sent to produce: it is given what the procedure before it
+// finished good. 0 at the first procedure and for "AllWP". FALSE when the
+// rows cannot be read.
 BOOL ReadWorkProcedureIntake(const CProduceItemKey& key, const CString& strWP, double& dIntake);
 
 // Send to produce: the quantity to produce and the planned dates at the

@@ -6,6 +6,7 @@
 #include "common/app/DBWinApp.h"
 #include "common/business/AccountSettings.h"
 #include "common/business/MateFields.h"
+#include "common/business/MaterialList.h"
 #include "common/business/PageState.h"
 #include "common/business/RecordCopy.h"
 #include "common/business/RowLock.h"
@@ -557,12 +558,18 @@ BOOL GenerateExtProduce(const CWPProgressRow& row)
             if (!SumWPRows(strSql, "SumOfQty", dOrdered)) return FALSE;
             double dRest = row.dToProduceQty - row.dFinishedGood - dOrdered;
             if (!RoundByQtyDot(row.strMateCode, &dRest, 1) || dRest <= 0) return FALSE;
-            return ExecuteSQL("INSERT INTO ProduceOrderDtl(ProduceOrderCode,SaleCode,TopProdCode,"
-                              "ParentMateCode,MateCode,Lot,WP,Qty) VALUES(" +
-                              SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
-                              SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
-                              "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
-                              SqlQuote(row.strWP) + "," + SqlNumber(dRest) + ")");
+            if (!ExecuteSQL("INSERT INTO ProduceOrderDtl(ProduceOrderCode,SaleCode,TopProdCode,"
+                            "ParentMateCode,MateCode,Lot,WP,Qty) VALUES(" +
+                            SqlQuote(strNew) + "," + SqlQuote(row.strSaleCode) + "," +
+                            SqlQuote(row.strTopProdCode) + "," + SqlQuote(row.strParentMateCode) +
+                            "," + SqlQuote(row.strMateCode) + "," + SqlQuote(row.strLot) + "," +
+                            SqlQuote(row.strWP) + "," + SqlNumber(dRest) + ")"))
+                return FALSE;
+            // The order comes with the material list of its step, as its
+            // editor's save builds it: its issue and receipt go by it.
+            return RebuildExtProduceMate(strNew, MissingBom::Quiet) != RebuildResult::Failed
+                       ? TRUE
+                       : FALSE;
         });
     if (!bMade) return FALSE;
     ShowWPCount(TranslateText("Caculate result:Generate %d 'ExtProduce'!"), 1);

@@ -505,6 +505,56 @@ TEST_P(TwoLotReturnTest, AnIssueInAReturnsAverageWaitsForTheReturn)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// The brass is issued in two rounds with a receipt between: one lot's 10,
+// then R1's 4 handles take 4 brass at that lot's cost, then the other
+// lot's 10. The order is stopped and its 16 unused brass go back whole, at
+// what they still carry in production: cheaper lot first, 130.00 less
+// R1's 20.00 over 16 (6.875); dearer lot first, 130.00 less R1's 32.00
+// over 16 (6.125). The order keeps nothing, and the uncheck takes back
+// exactly what the check posted.
+TEST_P(TwoLotReturnTest, StoppedOrdersBrassIssuedInTwoRoundsGoesBackWhole)
+{
+    const struct
+    {
+        const char* pszName;
+        const char* pszFirst;
+        const char* pszSecond;
+        double dUnit;
+    } cases[] = {
+        {"cheaper lot first", "I1", "I2", 6.875},
+        {"dearer lot first", "I2", "I1", 6.125},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        Exec("UPDATE InOutDtl SET Qty=4 WHERE InOutCode='R1'");
+        CProductionBuilder(Build())
+            .PageLine("RM", "BRASS", {.lot = "L1", .qty = 6})
+            .PageLine("RM", "BRASS", {.lot = "L2", .qty = 10});
+        ASSERT_EQ(Run(CheckTakeMate, c.pszFirst), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(Run(CheckProduceIn, "R1"), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(Run(CheckTakeMate, c.pszSecond), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(StopExecuteProduceOrder("O"), 1);
+        const double dLeft = OrderValueLeft();
+        EXPECT_NEAR(dLeft, 16 * c.dUnit, 0.005);
+        ASSERT_EQ(Run(CheckReturnMate, "RM"), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(Number("SELECT MAX(Price) FROM InOutDtl WHERE InOutCode='RM'"), c.dUnit, 1e-6);
+        EXPECT_NEAR(Number("SELECT MIN(Price) FROM InOutDtl WHERE InOutCode='RM'"), c.dUnit, 1e-6);
+        EXPECT_NEAR(OrderValueLeft(), 0, 0.005);
+        EXPECT_NEAR(LotTotal("L1"), 6 * c.dUnit, 0.005);
+        EXPECT_NEAR(LotTotal("L2"), 10 * c.dUnit, 0.005);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+
+        ASSERT_EQ(Run(CheckReturnMate, "RM", -1), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(OrderValueLeft(), dLeft, 0.005);
+        EXPECT_NEAR(LotTotal("L1"), 0, 0.005);
+        EXPECT_NEAR(LotTotal("L2"), 0, 0.005);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        Conn()->RollbackTrans();
+    }
+}
+
 FAB_BUSINESS_PROVIDERS(TwoLotReturnTest);
 
 } // namespace

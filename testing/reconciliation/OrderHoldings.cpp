@@ -319,9 +319,21 @@ void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
         }
     }
     if (pages.empty()) return;
+    // The orders' receipts (own and outsourced): each check took the
+    // material at what a unit of it was worth in the order then.
+    std::map<std::string, std::string> receipts; // page -> order
+    {
+        Recordset rs;
+        rs.Open("SELECT Code, PageCode FROM InOut WHERE TypeCode IN ('16','65536') AND "
+                "PageCode<>''",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+            receipts[CodeKey(Text(rs, "Code"))] = CodeKey(Text(rs, "PageCode"));
+    }
     // The journal's rows of these pages, one event per run of rows of one
     // page moving one way: a take's check moves its goods out, a return's
-    // in; the uncheck the other way.
+    // in; the uncheck the other way. A receipt's rows bringing goods in are
+    // its check (named with a leading '+').
     std::vector<std::string> events;
     {
         Recordset rs;
@@ -332,10 +344,20 @@ void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const std::string strPage = CodeKey(Text(rs, "InOutCode"));
-            const auto it = pages.find(strPage);
-            if (it == pages.end()) continue;
             const double dMove = Number(rs, "InportQty") - Number(rs, "OutportQty");
             const int nSign = dMove > kQtyTolerance ? 1 : dMove < -kQtyTolerance ? -1 : 0;
+            const auto it = pages.find(strPage);
+            if (it == pages.end())
+            {
+                if (nSign > 0 && receipts.count(strPage) &&
+                    !(strPage == strLast && nSign == nLastSign))
+                {
+                    events.push_back("+" + strPage);
+                    strLast = strPage;
+                    nLastSign = nSign;
+                }
+                continue;
+            }
             if (nSign == 0) continue;
             if (strPage == strLast && nSign == nLastSign) continue;
             CMaterialPage& page = it->second;
@@ -355,13 +377,21 @@ void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
     // the pages whose lines may not tell what they moved at this point: a
     // page unchecked now until its last event (which took all back), one
     // checked again until its last check. A page checked now whose journal
-    // holds no check leaves its order and material unjudged.
+    // holds no check leaves its order and material unjudged. So does a
+    // receipt that took the material at an average a later move changed:
+    // the material still in production then carries what the takes carried
+    // less what the receipts took of it at their averages, over the
+    // quantity still there, which the receipts' needs tell and this check
+    // does not read; what a stopped order keeps beyond its material is
+    // named by the production checks.
     struct CRunning
     {
         double dQty = 0;
         double dValue = 0;
         std::set<std::string> unsure;
         bool bUnjudged = false;
+        bool bReceiptTook = false;
+        double dReceiptAverage = 0;
     };
     std::map<std::pair<std::string, std::string>, CRunning> running;
     for (const auto& [strPage, page] : pages)
@@ -371,6 +401,18 @@ void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
     std::map<std::string, size_t> seen;
     for (const std::string& strPage : events)
     {
+        if (strPage[0] == '+')
+        {
+            const std::string& strOrder = receipts[strPage.substr(1)];
+            for (auto it = running.lower_bound({strOrder, std::string()});
+                 it != running.end() && it->first.first == strOrder; ++it)
+                if (it->second.dQty > kQtyTolerance && !it->second.bReceiptTook)
+                {
+                    it->second.bReceiptTook = true;
+                    it->second.dReceiptAverage = it->second.dValue / it->second.dQty;
+                }
+            continue;
+        }
         CMaterialPage& page = pages[strPage];
         const size_t nEvent = seen[strPage]++;
         const bool bCheck = page.events[nEvent];
@@ -401,6 +443,9 @@ void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
             const double dSign = bCheck != page.bReturn ? 1 : -1;
             run.dQty += dSign * lines.dQty;
             run.dValue += dSign * lines.dValue;
+            if (run.bReceiptTook && run.dQty > kQtyTolerance &&
+                !SameUnitValue(run.dValue / run.dQty, run.dReceiptAverage))
+                run.bUnjudged = true;
         }
     }
 }

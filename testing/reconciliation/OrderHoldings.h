@@ -39,7 +39,10 @@ void CheckReturnsAtOrderValue(const ConnectionPtr& pConnection,
 // material came from. The pages are replayed in the order the stock
 // journal recorded their checks and unchecks; a return is not judged while
 // a page of its order and material that was checked more than once, or is
-// unchecked now, had moves whose values its lines may no longer tell.
+// unchecked now, had moves whose values its lines may no longer tell, nor
+// once a receipt of its order took the material at an average a later
+// take or return changed (the return then comes back at what the material
+// still in production carries, less what the receipts took of it).
 void CheckMaterialReturnsAtIssuedAverage(const ConnectionPtr& pConnection,
                                          std::vector<std::string>& problems);
 } // namespace stock_reconciliation

@@ -140,6 +140,7 @@ void AddMaterialNeed(const CReceivedGoods& goods, const std::vector<CBomLine>& b
 void CheckMaterialNeeds(
     const ConnectionPtr& pConnection,
     const std::map<std::pair<std::string, std::string>, std::pair<double, double>>& issued,
+    const std::map<std::pair<std::string, std::string>, std::pair<double, double>>& takeUnits,
     const CNeeds& needs, std::vector<std::string>& problems)
 {
     for (const auto& [key, need] : needs)
@@ -187,8 +188,13 @@ void CheckMaterialNeeds(
         if (order == stopped.end() || taken.first <= kQtyTolerance) continue;
         const auto need = needs.find(key);
         const double dNeeded = need == needs.end() ? 0 : need->second.dBare;
-        order->second.dBacked +=
-            std::max(0.0, taken.first - dNeeded) * (taken.second / taken.first);
+        // Material issued in rounds at several unit values, with receipts
+        // between, stays in production at what the receipts left of it:
+        // at most the dearest unit a take carried.
+        double dUnit = taken.second / taken.first;
+        if (const auto units = takeUnits.find(key); units != takeUnits.end())
+            dUnit = std::max(dUnit, units->second.second);
+        order->second.dBacked += std::max(0.0, taken.first - dNeeded) * dUnit;
         order->second.materials += (order->second.materials.empty() ? "" : ", ") + key.second;
     }
     {
@@ -244,6 +250,60 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         for (; !rs.IsEOF(); rs.MoveNext())
             issued[{CodeKey(Text(rs, "OrderCode")), CodeKey(Text(rs, "MateCode"))}] = {
                 Number(rs, "Qty"), Number(rs, "Amount")};
+    }
+    // The least and the most a unit of each material the order's takes
+    // carried, where a receipt of the order came between takes at several
+    // unit values: it took the material at the average of the takes before
+    // it, so the goods carry a mix of those units and not the average of
+    // all the takes.
+    std::map<std::pair<std::string, std::string>, std::pair<double, double>> takeUnits;
+    {
+        struct CRounds
+        {
+            double dLeast = 0, dMost = 0, dFirstAt = 0, dLastAt = 0;
+            bool bAny = false;
+        };
+        std::map<std::pair<std::string, std::string>, CRounds> rounds;
+        static const char* const kCheckedAt =
+            "COALESCE((SELECT MAX(j.ID) FROM StockInOutTrans j WHERE j.InOutCode=InOut.Code), 0)";
+        Recordset rs;
+        rs.Open(CString((std::string("SELECT InOut.PageCode AS OrderCode, InOutDtl.MateCode AS "
+                                     "MateCode, InOutDtl.Price AS Price, ") +
+                         kCheckedAt +
+                         " AS CheckedAt FROM InOutDtl INNER JOIN InOut ON "
+                         "InOutDtl.InOutCode=InOut.Code WHERE InOut.Checked=1 AND InOut.TypeCode "
+                         "IN ('128','32768','1024') AND InOutDtl.WP='AllWP' AND InOutDtl.Qty>0 "
+                         "AND InOut.PageCode<>''")
+                            .c_str()),
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CRounds& r = rounds[{CodeKey(Text(rs, "OrderCode")), CodeKey(Text(rs, "MateCode"))}];
+            const double dPrice = Number(rs, "Price"), dAt = Number(rs, "CheckedAt");
+            r.dLeast = r.bAny ? std::min(r.dLeast, dPrice) : dPrice;
+            r.dMost = r.bAny ? std::max(r.dMost, dPrice) : dPrice;
+            r.dFirstAt = r.bAny ? std::min(r.dFirstAt, dAt) : dAt;
+            r.dLastAt = r.bAny ? std::max(r.dLastAt, dAt) : dAt;
+            r.bAny = true;
+        }
+        std::multimap<std::string, double> receiptsAt;
+        Recordset receipts;
+        receipts.Open(CString((std::string("SELECT InOut.PageCode AS OrderCode, ") + kCheckedAt +
+                               " AS CheckedAt FROM InOut WHERE InOut.Checked=1 AND "
+                               "InOut.TypeCode IN ('16','65536') AND InOut.PageCode<>''")
+                                  .c_str()),
+                      pConnection);
+        for (; !receipts.IsEOF(); receipts.MoveNext())
+            receiptsAt.emplace(CodeKey(Text(receipts, "OrderCode")), Number(receipts, "CheckedAt"));
+        for (const auto& [key, r] : rounds)
+        {
+            if (r.dMost - r.dLeast <= 1e-6 * std::max(1.0, r.dMost)) continue;
+            const auto [first, last] = receiptsAt.equal_range(key.first);
+            if (std::any_of(first, last,
+                            [&](const auto& receipt)
+                            { return receipt.second > r.dFirstAt && receipt.second < r.dLastAt; }))
+                takeUnits[key] = {r.dLeast, r.dMost};
+        }
     }
     std::map<std::string, int> orderStates;
     {
@@ -377,12 +437,20 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                                : nStep < 0 ? line.wp == goods.wp
                                            : nLineStep >= 0 && nLineStep <= nStep;
             if (!bUsed) continue;
-            const auto it = issued.find({CodeKey(goods.order), CodeKey(line.mate)});
+            const std::pair<std::string, std::string> mateKey{CodeKey(goods.order),
+                                                              CodeKey(line.mate)};
+            const auto it = issued.find(mateKey);
             const double dCost = it == issued.end() || it->second.first <= kQtyTolerance
                                      ? 0
                                      : it->second.second / it->second.first;
-            dLow += goods.dQty * line.dQty * dCost;
-            dHigh += goods.dQty * line.dQty * (1 + line.dWaste / 100) * dCost;
+            double dLeast = dCost, dMost = dCost;
+            if (const auto units = takeUnits.find(mateKey); dCost > 0 && units != takeUnits.end())
+            {
+                dLeast = std::min(dCost, units->second.first);
+                dMost = std::max(dCost, units->second.second);
+            }
+            dLow += goods.dQty * line.dQty * dLeast;
+            dHigh += goods.dQty * line.dQty * (1 + line.dWaste / 100) * dMost;
         }
         double dTakenQty = 0, dTakenValue = 0;
         if (const auto it = takenOn.find(goodsKey(goods.order, goods.sale, goods.top, goods.parent,
@@ -403,7 +471,7 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         item.dHigh += dHigh * dShare;
         item.dQty += std::fabs(goods.dQty);
     }
-    CheckMaterialNeeds(pConnection, issued, needs, problems);
+    CheckMaterialNeeds(pConnection, issued, takeUnits, needs, problems);
     // A produce return opens a finished order again for the goods it gives
     // back: the goods left in stock keep what its finishing receipt swept
     // into them.

@@ -231,6 +231,61 @@ TEST_P(IssueTransmitTest, OneMaterialOfTwoWorkProceduresGivesOneLineWithBothNeed
     EXPECT_EQ(Count("InOut"), 2);
 }
 
+struct HeldLotsCase
+{
+    const char* pszName;
+    // Stock, lot, quantity, work procedure.
+    std::vector<std::tuple<const char*, const char*, double, const char*>> held;
+    std::vector<std::string> lines; // lot|qty, in lot order
+};
+
+// A generated issue proposes what the issuing stock holds: the newest lot
+// (L1) while it holds enough there, else the lots that hold MA in stock A
+// at all procedures, newest first, the newest lot taking what none holds.
+TEST_P(IssueTransmitTest, AnIssueDrawsOnTheLotsThatHoldTheGoodsInItsStock)
+{
+    const HeldLotsCase cases[] = {
+        {"the newest lot holds enough",
+         {{"A", "L1", 12, "AllWP"}, {"A", "L9", 50, "AllWP"}},
+         {"L1|10"}},
+        {"the newest lot is used up",
+         {{"A", "L1", 0, "AllWP"}, {"A", "L9", 260, "AllWP"}},
+         {"L9|10"}},
+        {"split over the lots, the rest on the newest",
+         {{"A", "L1", 4, "AllWP"}, {"A", "L9", 3, "AllWP"}},
+         {"L1|7", "L9|3"}},
+        {"a negative newest lot and goods in another stock",
+         {{"A", "L1", -8, "AllWP"}, {"A", "L9", 5, "AllWP"}, {"B", "L9", 100, "AllWP"}},
+         {"L1|5", "L9|5"}},
+        {"goods of a step are not the material", {{"A", "L9", 50, "CUT"}}, {"L1|10"}},
+    };
+    for (const HeldLotsCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        for (const auto& [pszStock, pszLot, dQty, pszWP] : c.held)
+            Build().OnHand(pszStock, "MA", pszLot, dQty, pszWP);
+        EXPECT_TRUE(ExtTakeMate("EP1"));
+        EXPECT_EQ(Rows("SELECT Lot, Qty FROM InOutDtl WHERE MateCode='MA' ORDER BY Lot"), c.lines);
+        TakeBoxes();
+        Conn()->RollbackTrans();
+    }
+}
+
+// Two rows of one material in one run (MA at CUT and at WELD) share what
+// the lots hold: the second gets what the first left, and its share of L9
+// joins the first's line of that lot.
+TEST_P(IssueTransmitTest, RowsOfOneRunShareWhatTheLotsHold)
+{
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    Build().OnHand("A", "MA", "L9", 15).OnHand("A", "MA", "L1", 0);
+    EXPECT_TRUE(TakeMateByWP("PT1"));
+    TakeBoxes();
+    EXPECT_EQ(Rows("SELECT Lot, Qty, Notes FROM InOutDtl WHERE MateCode='MA' ORDER BY Notes, Lot"),
+              (std::vector<std::string>{"L9|15|Usage:CUT", "L1|5|Usage:WELD"}));
+    Conn()->RollbackTrans();
+}
+
 TEST_P(IssueTransmitTest, WorkroomOfTheWorkProcedureElseOfTheOrder)
 {
     // WELD has no workroom of its own; the order's line asks for WELD only.

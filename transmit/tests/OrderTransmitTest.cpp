@@ -105,6 +105,26 @@ TEST_P(OrderTransmitTest, EachVariantMakesOnePagePerStockWithTheOrdersPartner)
     }
 }
 
+// L1, the lot MA made last, is used up in stock A while L9 holds 6 there:
+// the pages that take goods out of the stock draw on L9 and leave the
+// newest lot the rest; those that bring goods in name the newest lot.
+TEST_P(OrderTransmitTest, PagesTakingGoodsOutDrawOnTheLotsTheStockHolds)
+{
+    for (const Variant& v : kVariants)
+    {
+        SCOPED_TRACE(v.pszName);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        Build().OnHand("A", "MA", "L1", 0).OnHand("A", "MA", "L9", 6);
+        CString strOut;
+        EXPECT_TRUE(Run(v.pfnRoutine, v.pszSource, strOut));
+        EXPECT_EQ(Rows("SELECT Lot, Qty, Price FROM InOutDtl WHERE MateCode='MA' ORDER BY Lot"),
+                  CString(v.pszStockColumn) == "OutStock"
+                      ? (std::vector<std::string>{"L1|4|3", "L9|6|3"})
+                      : (std::vector<std::string>{"L1|10|3"}));
+        Conn()->RollbackTrans();
+    }
+}
+
 TEST_P(OrderTransmitTest, LinesWithoutMainStockEachStartAPage)
 {
     Build()

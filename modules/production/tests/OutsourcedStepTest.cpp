@@ -11,6 +11,7 @@
 #include "ProductionTest.h"
 
 #include "common/business/MaterialList.h"
+#include "modules/production/ProduceFinish.h"
 #include "modules/production/WPCommands.h"
 #include "posting/ExtProduceGoodsCheck.h"
 #include "posting/MaterialIssueCheck.h"
@@ -475,6 +476,83 @@ TEST_P(OutsourcedStepTest, AnOutsourcedMiddleStepsGoodsAreTransferredToTheNextSt
     EXPECT_TRUE(AccountReconciles(Conn()));
     UncheckAll();
     EXPECT_NEAR(Number("SELECT SUM(Total) FROM MateLot"), 1620, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+// The outsourcing order for WP-ASM made from its progress row comes with
+// the 160 SCREW of its step on its material list; one whose list is gone
+// when it is checked from the order list gets the list from its check.
+// Either way its issue sends the screws with the cut tables and its
+// receipt comes in, finishing PT0001.
+TEST_P(OutsourcedStepTest, AnOrderMadeFromItsStepIsCheckedWithItsMaterialList)
+{
+    for (const bool bListGone : {false, true})
+    {
+        SCOPED_TRACE(bListGone ? "the list is gone at the check" : "the list made with the order");
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        m_checked.clear();
+        IssueAndCut();
+        ASSERT_TRUE(GenerateExtProduce(Row("WP-ASM")));
+        const CString strExt = Text("SELECT Code FROM ProduceOrder WHERE TypeCode='1'").c_str();
+        EXPECT_EQ(MaterialList(strExt), (Strings{"SCREW|160"}));
+        Exec("UPDATE ProduceOrderDtl SET Price=2 WHERE ProduceOrderCode='" + strExt + "'");
+        if (bListGone) Exec("DELETE FROM ProduceMate WHERE ProduceOrderCode='" + strExt + "'");
+        ASSERT_EQ(RunInTransaction(CheckExtProduce, "ProduceOrder", strExt, 1), 1)
+            << ::testing::PrintToString(TakeBoxes());
+        EXPECT_EQ(MaterialList(strExt), (Strings{"SCREW|160"}));
+        int nPages = 0;
+        ASSERT_TRUE(CPageTransmit().ExtProduceToExtTakeWPProd("", strExt, nPages, 1));
+        ASSERT_TRUE(CPageTransmit().GenerateExtTakeMate("", strExt, nPages, 1));
+        EXPECT_EQ(Lines(strExt, "32768"), (Strings{"SCREW|AllWP|160", "TABLE|WP-CUT|10"}));
+        CheckNew(CheckExtTakeMate, "32768");
+        CString strReceipt;
+        ASSERT_TRUE(CPageTransmit().OrderDtlToProduceIn(strExt, strReceipt, 1));
+        CheckNew(CheckExtProduceIn, "65536");
+        EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 2);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        UncheckAll();
+        TakeBoxes();
+        Conn()->RollbackTrans();
+    }
+}
+
+// Send To Produce proposes what came into a step: the outsourced WP-ASM,
+// whose goods go out through its outsourcing orders, is given the 10
+// tables WP-CUT finished, as the in-house step is given what its
+// transfers took; the first step is given nothing.
+TEST_P(OutsourcedStepTest, SendToProduceProposesWhatTheStepBeforeFinished)
+{
+    IssueAndCut();
+    const CProduceItemKey key{"PT0001", "", "", "", "TABLE", "P01"};
+    double dIntake = -1;
+    ASSERT_TRUE(ReadWorkProcedureIntake(key, "WP-ASM", dIntake));
+    EXPECT_EQ(dIntake, 10);
+    ASSERT_TRUE(ReadWorkProcedureIntake(key, "WP-CUT", dIntake));
+    EXPECT_EQ(dIntake, 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    UncheckAll();
+}
+
+// BOARD and SCREW each have a lot L3 made after P01 and used up: the
+// generated issues of PT0001 and of the outsourcing order draw on P01,
+// which holds them, and no cell goes below nothing.
+TEST_P(OutsourcedStepTest, GeneratedIssuesDrawOnTheLotsThatHoldTheMaterial)
+{
+    Build()
+        .Lot("BOARD", "L3", 0, 5)
+        .Lot("SCREW", "L3", 0, 0.5)
+        .OnHand("ST-RAW", "BOARD", "L3", 0)
+        .OnHand("ST-RAW", "SCREW", "L3", 0);
+    IssueAndCut();
+    CString strExt, strReceipt;
+    SendOutAndReceive(strExt, strReceipt);
+    EXPECT_EQ(Column("SELECT DISTINCT InOutDtl.Lot FROM InOutDtl INNER JOIN InOut ON "
+                     "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode IN ('128','32768') AND "
+                     "InOutDtl.WP='AllWP'"),
+              Strings{"P01"});
+    EXPECT_EQ(Number("SELECT COUNT(*) FROM OnHand WHERE Qty<0"), 0);
+    EXPECT_EQ(Number("SELECT SUM(Total) FROM MateLot WHERE Lot='L3'"), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+    UncheckAll();
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 } // namespace

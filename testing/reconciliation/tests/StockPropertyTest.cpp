@@ -8,6 +8,7 @@
 #include "posting/GoodBadCheck.h"
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceGoodsCheck.h"
+#include "posting/ProduceOrderCheck.h"
 #include "posting/PurcInCheck.h"
 #include "posting/QuickCheck.h"
 #include "posting/SaleOutCheck.h"
@@ -18,6 +19,7 @@
 #include "posting/ValueThroughProduction.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
+#include "transmit/PageTransmit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -917,6 +919,102 @@ TEST_P(RoutingPropertyTest, MaterialFromTwoLotsGoesBackAtTheOrdersValue)
     double dLeft = 0;
     ASSERT_TRUE(ReadOrderValueLeft("O10", CString(), dLeft));
     EXPECT_NEAR(dLeft, 0, 0.005);
+    Conn()->RollbackTrans();
+}
+
+// R3 is bought in lot L1 (20 at 5.00), then L2 (20 at 8.00), then L3,
+// used up. WB3 takes 1 R3. Order O12 makes 2 WB3: its issue G12, made by
+// Generate Take Material, draws on L2 (the newest lot that holds R3), and
+// B12 receives them. Outsourcing order O13 gives S 2 Y with no material
+// list: checked from its list it gets one (4 R1), and its issue E13 and
+// receipt H13 are made from it. Order O14 makes 4 WB3 from two rounds at
+// different costs with a receipt between: K14 issues 4 of L1, Q14
+// receives 1, L14 issues 4 of L2 (neither taken back under the receipt);
+// the order may be stopped, and N14 gives 3 back in L1. Checked and
+// unchecked in random order (a step may be refused with one message,
+// never fail), the books reconcile after every step and after every page
+// taken back; in the plain order, stopped after the second round, N14
+// comes back at what the R3 still in production carries (52.00 less
+// Q14's 5.00 over 7) and the order keeps only the 4 units it has not
+// given back. Each seed prints what it did; a failure names its seed and
+// step.
+TEST_P(RoutingPropertyTest, GeneratedIssuesAnOrderCheckedFromItsListAndTwoRounds)
+{
+    Build()
+        .Mate("R3", {.stockCode = "A", .price = 6.5, .total = 260})
+        .Mate("WB3", {.price = 0})
+        .Lot("R3", "L1", 100, 5)
+        .Lot("R3", "L2", 160, 8)
+        .Lot("R3", "L3", 0, 8)
+        .Lot("WB3", "L1", 0, 0)
+        .OnHand("A", "R3", "L1", 20)
+        .OnHand("A", "R3", "L2", 20);
+    Bom("WB3", "R3", 1, "");
+    Order("O12", "WB3", 2, {}, {{"R3", 2}});
+    Exec("UPDATE ProduceOrder SET WorkroomCode='W' WHERE Code='O12'");
+    int nPages = 0;
+    std::vector<CString> made;
+    ASSERT_TRUE(CPageTransmit().GenerateTakeMateByWP("", "O12", nPages, 0, made));
+    ASSERT_EQ(made.size(), 1u);
+    const std::string strG12 = made[0].str();
+    EXPECT_EQ(Column("SELECT Lot FROM InOutDtl WHERE InOutCode='" + made[0] + "'"),
+              std::vector<std::string>{"L2"});
+    Page("B12", "16", "A", "W", "O12", {{"WB3", "AllWP", 2}});
+
+    Order("O13", "Y", 2, {}, {});
+    Exec("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='S', Checked=0 WHERE Code='O13'");
+    Exec("UPDATE Mate SET StockCode='A' WHERE Code IN ('R1', 'Y')");
+    Exec("UPDATE UserInfo SET Produce_To_PO=0");
+    Exec("UPDATE ProduceOrderDtl SET Price=1 WHERE ProduceOrderCode='O13'");
+    ASSERT_EQ(RunInTransaction(CheckExtProduce, "ProduceOrder", "O13", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    EXPECT_EQ(Number("SELECT Total FROM ProduceMate WHERE ProduceOrderCode='O13'"), 4);
+    made.clear();
+    ASSERT_TRUE(CPageTransmit().GenerateExtTakeMate("", "O13", nPages, 1, &made));
+    ASSERT_EQ(made.size(), 1u);
+    const std::string strE13 = made[0].str();
+    CString strReceipt;
+    ASSERT_TRUE(CPageTransmit().OrderDtlToProduceIn("O13", strReceipt, 1));
+    const std::string strH13 = strReceipt.str();
+    Exec("UPDATE InOut SET InOutDate='2004-01-15'");
+    TakeBoxes();
+
+    Order("O14", "WB3", 4, {}, {{"R3", 8}});
+    Page("K14", "128", "W", "A", "O14", {{"R3", "AllWP", 4}});
+    Page("Q14", "16", "A", "W", "O14", {{"WB3", "AllWP", 1}});
+    Page("L14", "128", "W", "A", "O14", {{"R3", "AllWP", 4}});
+    Page("N14", "256", "A", "W", "O14", {{"R3", "AllWP", 3}});
+    Exec("UPDATE InOutDtl SET Lot='L2' WHERE InOutCode='L14'");
+    const std::vector<CRoutingPage> pages = {{strG12.c_str(), CheckTakeMate},
+                                             {"B12", CheckProduceIn},
+                                             {strE13.c_str(), CheckExtTakeMate},
+                                             {strH13.c_str(), CheckExtProduceIn},
+                                             {"K14", CheckTakeMate},
+                                             {"Q14", CheckProduceIn},
+                                             {"L14", CheckTakeMate},
+                                             {"N14", CheckReturnMate},
+                                             {"O14", StopOrderStep}};
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    // O14 may be stopped in the walk's second half only. Its issues stay
+    // while its receipt is checked: unchecking one round under the receipt
+    // would leave the receipt holding the other round's cost.
+    WalkAtRandom(pages, 60,
+                 [](const CRoutingPage& page, int nDirection, int nStep,
+                    std::map<std::string, bool>& checked)
+                 {
+                     const std::string strCode = page.pszCode;
+                     if (IsStop(page) && (nDirection == -1 || nStep < 30)) return true;
+                     return (strCode == "K14" || strCode == "L14") && nDirection == -1 &&
+                            checked["Q14"];
+                 });
+    if (HasFatalFailure()) return;
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    CheckInOrder(pages, {"K14", "Q14", "L14", "O14", "N14"}, true);
+    if (HasFatalFailure()) return;
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='N14'"), 47.0 / 7, 1e-6);
+    double dLeft = 0;
+    ASSERT_TRUE(ReadOrderValueLeft("O14", CString(), dLeft));
+    EXPECT_NEAR(dLeft, 4 * 47.0 / 7, 0.005);
     Conn()->RollbackTrans();
 }
 

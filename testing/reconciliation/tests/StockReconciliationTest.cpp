@@ -318,20 +318,30 @@ TEST_P(StockReconciliationTest, ProductionValueIsKeptByEveryOrder)
 // Each material return is valued at the order's issued average for that
 // material, whatever lot it comes back in: 10 of M issued from lot L1 at 5
 // and 10 from lot L2 at 8 (6.50 a unit in the order), then 4 given back in
-// lot L2. The pages are marked checked by hand with their journal rows in
-// the order they were checked; only the return's problem is read here.
+// lot L2. A receipt R of the order checked between the two issues took M
+// at the first one's 5: the material still in production then carries
+// more than the average, and the return is not judged by it. The pages
+// are marked checked by hand with their journal rows in the order they
+// were checked; only the return's problem is read here.
 TEST_P(StockReconciliationTest, AMaterialReturnComesBackAtTheOrdersIssuedAverage)
 {
     const struct
     {
         const char* pszName;
         double dReturnPrice;
+        const char* pszReceiptAfter; // the page the receipt is checked after; none: no receipt
         std::vector<std::string> problems;
     } cases[] = {
-        {"at the order's average", 6.5, {}},
+        {"at the order's average", 6.5, nullptr, {}},
         {"at its lot's cost",
          8,
+         nullptr,
          {"stock page P3, M comes back to order O at 8 a unit, its issued average was 6.5"}},
+        {"at its lot's cost, the receipt after both issues",
+         8,
+         "P2",
+         {"stock page P3, M comes back to order O at 8 a unit, its issued average was 6.5"}},
+        {"a receipt between the issues", 6.875, "P1", {}},
     };
     for (const auto& c : cases)
     {
@@ -345,20 +355,29 @@ TEST_P(StockReconciliationTest, AMaterialReturnComesBackAtTheOrdersIssuedAverage
             const char* pszLot;
             double dQty, dPrice;
         } pages[] = {{"P1", "128", "L1", 10, 5},
+                     {"R", "16", "L1", 2, 5},
                      {"P2", "128", "L2", 10, 8},
                      {"P3", "256", "L2", 4, c.dReturnPrice}};
-        for (const auto& page : pages)
+        auto add = [&](const auto& page)
         {
-            const bool bReturn = std::string(page.pszKind) == "256";
+            const bool bIn =
+                std::string(page.pszKind) == "256" || std::string(page.pszKind) == "16";
             Build()
-                .StockPage(page.pszCode, {.typeCode = page.pszKind, .inStock = "B", .outStock = "A"})
+                .StockPage(page.pszCode,
+                           {.typeCode = page.pszKind, .inStock = "B", .outStock = "A"})
                 .StockLine(page.pszCode, "M", page.pszLot, page.dQty, page.dPrice)
                 .Row("UPDATE InOut SET PageCode='O', Checked=1 WHERE Code=?",
                      {_variant_t(page.pszCode)})
                 .Row("INSERT INTO StockInOutTrans(MateCode, Lot, WP, StockCode, InOutCode, "
                      "InportQty, OutportQty) VALUES('M', ?, 'AllWP', 'A', ?, ?, ?)",
                      {_variant_t(page.pszLot), _variant_t(page.pszCode),
-                      _variant_t(bReturn ? page.dQty : 0.0), _variant_t(bReturn ? 0.0 : page.dQty)});
+                      _variant_t(bIn ? page.dQty : 0.0), _variant_t(bIn ? 0.0 : page.dQty)});
+        };
+        for (const auto& page : pages)
+        {
+            if (std::string(page.pszKind) == "16") continue;
+            add(page);
+            if (c.pszReceiptAfter && std::string(page.pszCode) == c.pszReceiptAfter) add(pages[1]);
         }
         std::vector<std::string> problems;
         for (const std::string& strProblem : StockReconciliationProblems(Conn()))

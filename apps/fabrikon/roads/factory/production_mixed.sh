@@ -139,6 +139,8 @@ road_answer "with the count of outsourcing orders"
 road_wait_query "SELECT p.Code, p.WorkRoomCode, d.MateCode, d.Lot, d.WP, d.Qty FROM ProduceOrder p
   JOIN ProduceOrderDtl d ON d.ProduceOrderCode=p.Code WHERE p.TypeCode=1 AND p.Code<>'EP0001'" \
   "EP0002|SU-02|TABLE|P01|WP-ASM|10"
+# The order comes with its step's material list, before it is opened.
+road_expect "SELECT MateCode, Total FROM ProduceMate WHERE ProduceOrderCode='EP0002'" "SCREW|160"
 road_menu_at d $EXT_ORDER_ITEM
 road_wait_title "^Outsourcing Order List - "
 road_click 130 135
