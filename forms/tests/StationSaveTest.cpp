@@ -1563,6 +1563,12 @@ TEST_P(StationSaveTest, NewNextAndTheEndOfSessionAnsweredNoPutBackTheWholePage)
         pRow->arrCells[0] = PageCode(n);
     }
     m_pView->SetListView(&list);
+    // The list goes before the editor's window, also when a step fails.
+    struct CUnlink
+    {
+        CDeliveryView* pView;
+        ~CUnlink() { pView->SetListView(nullptr); }
+    } unlink{m_pView};
     // The page shown, its lines when it was opened or saved, and whether the
     // other station checked or unchecked it since (its lines are then what
     // that check found).
@@ -1667,7 +1673,6 @@ TEST_P(StationSaveTest, NewNextAndTheEndOfSessionAnsweredNoPutBackTheWholePage)
             ASSERT_TRUE(AccountReconciles(Conn()));
         }
     }
-    m_pView->SetListView(nullptr);
 }
 
 } // namespace

@@ -114,11 +114,11 @@ road_wait_query "SELECT Code, Name, TypeCode, StockCode, LastSuppCode FROM Mate"
 road_expect "SELECT Lot FROM MateLot WHERE MateCode='MA30001' ORDER BY Lot" "LOT-B
 LOT-OK"
 road_expect "SELECT COUNT(*) FROM Mate WHERE Photo IS NOT NULL" "1"
-# The Source chosen with the keys (its list opened with F4, Down, Enter)
-# is saved as shown: made in-house, no longer purchased.
+# The Source chosen with the keys (Down, the field left with Tab) is
+# saved as shown: made in-house, no longer purchased.
 road_wait_query "SELECT FromType FROM Mate WHERE Code='MA30001'" "0"
 road_click 350 274
-road_keys F4 Down Return
+road_keys Down Tab
 road_tool save
 road_wait_query "SELECT FromType FROM Mate WHERE Code='MA30001'" "1"
 road_click 64 326
