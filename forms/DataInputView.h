@@ -205,8 +205,10 @@ public:
     void OnNewRecord();
     void OnRestore();
     // Puts back what was written since the last load or save and shows the
-    // record as stored (a new record afresh). FALSE when putting back
-    // failed: the record keeps its edits.
+    // record as stored (a new record afresh), header and lines: the one way
+    // declined edits go (No to the save question on any way off the page,
+    // Restore, the program's end). FALSE when putting back failed: the
+    // record keeps its edits.
     BOOL RestoreStored();
     void GoToRow(int nRow);
     void OnFirst();

@@ -191,30 +191,23 @@ void CDataInputView::OnEndSession(BOOL bEnding)
 {
     if (!bEnding) return;
     // The program ends with nobody to ask: what the page holds unsaved is
-    // dropped as No drops it. The lines written since the last save are put
-    // back, a new page's lines removed and its number given back.
-    if ((m_bRecordModified || m_bAddNew) && !PutBackLines()) return;
-    m_bRecordModified = FALSE;
-    if (m_bAddNew) CancelNewCode(m_strTableName);
+    // dropped as No drops it, the stored page put back whole; a new page's
+    // lines are removed and its number given back.
+    if (m_bAddNew)
+    {
+        if (!PutBackLines()) return;
+        m_bRecordModified = FALSE;
+        CancelNewCode(m_strTableName);
+        return;
+    }
+    if (m_bRecordModified) RestoreStored();
 }
 
 void CDataInputView::OnNewRecord()
 {
-    if (m_bRecordModified)
-    {
-        const int nAnswer = AfxMessageBox(
-            TranslateText("The data is not saved. Save it before going on?"), MB_YESNOCANCEL);
-        if (nAnswer == IDCANCEL) return;
-        if (nAnswer == IDYES)
-        {
-            if (!Save()) return;
-        }
-        else
-        {
-            if (!PutBackLines()) return;
-            m_bRecordModified = FALSE;
-        }
-    }
+    // Asked as every other way off the page asks, and No puts the stored
+    // page back whole before the new one is started.
+    if (!SaveModified()) return;
     SetAddNewMode(TRUE);
     SetCode("", FALSE);
     ShowRecord();
@@ -227,6 +220,9 @@ void CDataInputView::OnRestore()
 
 BOOL CDataInputView::RestoreStored()
 {
+    // The lines go back first; the record is then read again as stored, so
+    // that what the line writes changed on the header (the page's total,
+    // which follows its lines) follows the lines put back.
     if (!PutBackLines()) return FALSE;
     m_bRecordModified = FALSE;
     ShowRecord();

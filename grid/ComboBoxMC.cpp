@@ -16,6 +16,7 @@
 #include "ui/controls/FieldLook.h"
 
 #include <cstring>
+#include <string>
 
 IMPLEMENT_SERIAL(CComboBoxMC, CMyComboBox, 1)
 IMPLEMENT_SERIAL(CActionLevelCombo, CComboBoxMC, 1)
@@ -28,6 +29,10 @@ IMPLEMENT_SERIAL(CPayStyleCombo, CComboBoxMC, 1)
 BEGIN_MESSAGE_MAP(CComboBoxMC, CMyComboBox)
 ON_WM_CREATE()
 ON_CONTROL_REFLECT(CBN_SELENDOK, OnSelEndOk)
+ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, OnSelChange)
+ON_CONTROL_REFLECT_EX(CBN_EDITCHANGE, OnEditChange)
+ON_CONTROL_REFLECT_EX(CBN_CLOSEUP, OnLeaveChoice)
+ON_CONTROL_REFLECT_EX(CBN_KILLFOCUS, OnLeaveChoice)
 END_MESSAGE_MAP()
 
 namespace
@@ -248,6 +253,67 @@ void CComboBoxMC::OnSelEndOk()
         }
         break;
     }
+}
+
+void CComboBoxMC::TakeRow(int nData)
+{
+    if (nData < 0) return;
+    const CString strKey = GetRowKey(nData);
+    if (std::strcmp(strKey.GetString(), m_strCode.GetString()) == 0) return;
+    // Taken without selecting again: the field keeps what it shows.
+    m_strCode = strKey;
+    NotifyCodeChanged();
+    SetModified(1);
+}
+
+BOOL CComboBoxMC::OnSelChange()
+{
+    // The arrows, a typed first letter in the list, or a pick: the row the
+    // field now shows is the value at once. The table commands run only
+    // when they are picked (OnSelEndOk).
+    const auto nSel = static_cast<int>(SendMessage(CB_GETCURSEL));
+    if (nSel >= 0)
+        TakeRow(static_cast<int>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nSel))));
+    return FALSE;
+}
+
+BOOL CComboBoxMC::OnEditChange()
+{
+    // Text typed into the field takes the first row whose shown text it
+    // begins (case aside); text no row begins keeps the value it had.
+    CString strTyped;
+    GetWindowText(strTyped);
+    strTyped.Trim();
+    if (strTyped.IsEmpty()) return FALSE;
+    const int nCount = static_cast<int>(SendMessage(CB_GETCOUNT));
+    for (int i = 0; i < nCount; ++i)
+    {
+        const auto nData = static_cast<int>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i)));
+        if (nData < 0) continue;
+        const auto nLen = static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(i)));
+        if (nLen <= 0) continue;
+        std::string text(static_cast<size_t>(nLen) + 1, '\0');
+        SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        CString strItem = text.c_str();
+        strItem.Trim();
+        if (strItem.GetLength() >= strTyped.GetLength() &&
+            strItem.Left(strTyped.GetLength()).CompareNoCase(strTyped) == 0)
+        {
+            TakeRow(nData);
+            break;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CComboBoxMC::OnLeaveChoice()
+{
+    // Leaving the field (Tab, Enter to the page, a click elsewhere) or
+    // closing its list: the field shows the value it keeps, never a
+    // half-typed text or a command item that was only passed over.
+    if (!m_hWnd || SendMessage(CB_GETDROPPEDSTATE)) return FALSE;
+    SetCode(m_strCode);
+    return FALSE;
 }
 
 BOOL CComboBoxMC::CanChangeTable(int)

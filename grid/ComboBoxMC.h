@@ -76,7 +76,17 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSelEndOk();
+    // A choice made with the keys is the value as soon as the field shows
+    // it (the arrows, a typed first letter, Enter or Tab away), as a pick
+    // with the mouse is; each returns FALSE so the parent is told as well.
+    afx_msg BOOL OnSelChange();
+    afx_msg BOOL OnEditChange();
+    afx_msg BOOL OnLeaveChoice();
     DECLARE_MESSAGE_MAP()
+
+    // Makes the row's key the value and marks it changed; an extra item
+    // (nData < 0) or the current value changes nothing.
+    void TakeRow(int nData);
 
     // Subclass set-up: select text, the two columns (0 is shown), which of
     // them is the key, and the dialog.

@@ -16,6 +16,7 @@
 #include "ui/controls/FieldLook.h"
 #include "ui/controls/PrintEdit.h"
 
+#include <algorithm>
 #include <exception>
 
 IMPLEMENT_SERIAL(CDLGrid, CRegisterWnd, 1)
@@ -129,8 +130,8 @@ void CDLGrid::AddField(LPCTSTR FieldName, LPCTSTR FieldCaption, int FieldType, i
     field.FullFieldName = FullFieldName;
     field.FieldCaption = FieldCaption;
     field.FieldType = FieldType;
-    field.FieldWidth = FieldWidth;
-    field.GivenWidth = FieldWidth;
+    field.FieldWidth = std::clamp(FieldWidth, 0, kMaxColumnWidth);
+    field.GivenWidth = field.FieldWidth;
     field.FieldFormat = FieldFormat;
     field.IsHidden = IsHidden;
     field.IsEditable = IsEditable;
@@ -208,7 +209,7 @@ int CDLGrid::GetColumnWidth(int nCol) const
 void CDLGrid::SetColumnWidth(int nCol, int nWidth, ColumnWidthSource source)
 {
     if (nCol < 0 || nCol >= GetFieldCount()) return;
-    m_fields[nCol].FieldWidth = nWidth;
+    m_fields[nCol].FieldWidth = std::clamp(nWidth, 0, kMaxColumnWidth);
     m_fields[nCol].WidthSource = source;
 }
 

@@ -486,6 +486,10 @@ public:
     static constexpr int kFitPadding = 12;
     static constexpr int kSortArrowRoom = 12;
     static constexpr int kCollapsedWidth = 4;
+    // The widest a column may be, however its width comes (typed in Column
+    // Properties, read from a stored layout or the saved column state): a
+    // few screens wide, so the sums of the widths stay far from overflowing.
+    static constexpr int kMaxColumnWidth = 10000;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -2,6 +2,7 @@
 #include "grid/FieldInfoDlg.h"
 
 #include "common/win/LanguageWin.h"
+#include "grid/DLGrid.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/dlg/DataExchange.h"
 #include "resources/ui/UiResource.h"
@@ -24,6 +25,7 @@ void CFieldInfoDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_FIELDINFO_CAPTION, m_row.FieldCaption);
     DDX_Text(pDX, IDC_FIELDINFO_TYPE, m_row.FieldType);
     DDX_Text(pDX, IDC_FIELDINFO_WIDTH, m_row.FieldWidth);
+    DDV_MinMaxInt(pDX, m_row.FieldWidth, 0, CDLGrid::kMaxColumnWidth);
     DDX_Text(pDX, IDC_FIELDINFO_FORMAT, m_row.FieldFormat);
     DDX_Text(pDX, IDC_FIELDINFO_FULLNAME, m_row.FullFieldName);
     DDX_Text(pDX, IDC_FIELDINFO_VISIBLE, m_row.IsVisible);

@@ -9,6 +9,8 @@
 #include "MainSubTest.h"
 
 #include "common/business/PageLines.h"
+#include "common/business/PageTotal.h"
+#include "common/db/SqlExec.h"
 #include "forms/LayoutTable.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/GridClasses.h"
@@ -24,6 +26,7 @@
 #include "testing/fixtures/OtherStation.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "ui/UiClasses.h"
+#include "ui/frames/ViewHooks.h"
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
@@ -1497,6 +1500,177 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             {
                 ASSERT_EQ(StoredLines(strSecond), secondLines);
             }
+        }
+    }
+}
+
+// A delivery editor that keeps its page's total as the stock page editors
+// do: the stored lines' amounts, written whenever a line is written.
+class CTotalDeliveryView : public CDeliveryView
+{
+protected:
+    void OnSubGridChanged() override
+    {
+        double dTotal = 0;
+        if (GetCode().IsEmpty() || !SumLineAmounts("InOutDtl", "InOutCode", GetCode(), dTotal))
+            return;
+        ExecuteSQL("UPDATE InOut SET Total=? WHERE Code=? AND COALESCE(Checked, 0)=0",
+                   {_variant_t(dTotal), _variant_t(GetCode())}, FALSE);
+    }
+};
+
+// Stands in for the delivery list the editor was opened from: only its grid.
+class CDeliveryListParts : public CView, public IRecordListParts
+{
+public:
+    CDLDBGrid m_grid;
+    CWnd* GetListGridWnd() override { return &m_grid; }
+    CWnd* GetListTreeWnd() override { return nullptr; }
+    void OnDraw(CDC*) override {}
+};
+
+// This editor, which keeps each page's total, changes the line of the page
+// it shows (the total follows) and leaves the page by New, by the next
+// record or by the program's end with the change answered No, or saves it,
+// while the other station checks and unchecks the pages. After every step
+// each open page's stored total is the sum of its lines, a page declined
+// has the lines it had when it was opened or saved, and the books
+// reconcile. A failure names its seed and step.
+TEST_P(StationSaveTest, NewNextAndTheEndOfSessionAnsweredNoPutBackTheWholePage)
+{
+    constexpr unsigned kSeeds[] = {4, 5, 6};
+    constexpr int kSteps = 12;
+    Deliveries(3);
+    Exec("UPDATE InOutDtl SET Price=2");
+    Exec("UPDATE InOut SET Total=2");
+    m_host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                    nullptr, nullptr);
+    auto* pView = new CTotalDeliveryView; // owned by its window
+    pView->m_strFormTitle = "Delivery";
+    ASSERT_TRUE(
+        pView->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &m_host, 1));
+    pView->OnInitialUpdate();
+    RunUntilIdle();
+    m_pView = pView;
+    CDeliveryListParts list;
+    list.m_grid.AddField("Code", "Code", GridFieldString, 80, 0, "InOut.Code", 0, 0, 0, nullptr,
+                         "InOut");
+    list.m_grid.AddKeyField(0);
+    for (int n = 1; n <= 3; ++n)
+    {
+        CDLGridRow* pRow = list.m_grid.AddRow();
+        pRow->nState = GridRowLoaded;
+        pRow->arrCells[0] = PageCode(n);
+    }
+    m_pView->SetListView(&list);
+    // The list goes before the editor's window, also when a step fails.
+    struct CUnlink
+    {
+        CDeliveryView* pView;
+        ~CUnlink() { pView->SetListView(nullptr); }
+    } unlink{m_pView};
+    // The page shown, its lines when it was opened or saved, and whether the
+    // other station checked or unchecked it since (its lines are then what
+    // that check found).
+    CString strShown;
+    std::vector<std::string> shownLines;
+    bool bCheckedSince = false;
+    const auto open = [&](const CString& strCode)
+    {
+        list.m_grid.ClearSelection();
+        list.m_grid.SelectRow(strCode[2] - '1', TRUE);
+        m_pView->SetAddNewMode(FALSE);
+        m_pView->SetCode(strCode, FALSE);
+        m_pView->ShowRecord();
+        RunUntilIdle();
+        strShown = strCode;
+        shownLines = LotLines(strCode);
+        bCheckedSince = false;
+    };
+    open(PageCode(1));
+    for (const unsigned nSeed : kSeeds)
+    {
+        std::mt19937 random(nSeed);
+        for (int nStep = 0; nStep < kSteps; ++nStep)
+        {
+            const CString strCode = PageCode(1 + static_cast<int>(random() % 3));
+            const int nAction = static_cast<int>(random() % 7);
+            const int nQty = 1 + static_cast<int>(random() % 5);
+            SCOPED_TRACE(::testing::Message() << "seed " << nSeed << ", step " << nStep
+                                              << ", action " << nAction << " on " << strCode.str());
+            std::printf("seed %u step %d: action %d on %s\n", nSeed, nStep, nAction,
+                        strCode.GetString());
+            const CString strDeclined = strShown;
+            const std::vector<std::string> declinedLines = shownLines;
+            const bool bDeclinedClean = !bCheckedSince;
+            // A quantity typed into the line of the page shown, whatever the
+            // other station did to it since; leaving the cell writes it.
+            const auto typeQty = [&]()
+            {
+                if (m_pView->IsReadOnly() || m_pView->IsAddNewMode() ||
+                    Lines().GetRowCount() == 0 || Lines().GetRowState(0) == GridRowBlank)
+                    return;
+                CString strQty;
+                strQty.Format("%d", nQty);
+                Type(0, 3, strQty, GridRowChanged);
+                m_pView->SetRecordModified(TRUE);
+            };
+            bool bDeclines = false;
+            switch (nAction)
+            {
+            case 0: // opens the page (declining what it held)
+                if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                open(strCode);
+                break;
+            case 1: // types a quantity and goes on
+                typeQty();
+                break;
+            case 2: // types a quantity, then New, answered No; then a page
+                typeQty();
+                bDeclines = m_pView->IsRecordModified() != 0;
+                if (bDeclines) m_boxes.PushAnswer(IDNO);
+                m_pView->OnNewRecord();
+                RunUntilIdle();
+                open(strCode);
+                break;
+            case 3: // types a quantity, then the next record, answered No
+                typeQty();
+                bDeclines = m_pView->IsRecordModified() != 0;
+                if (bDeclines) m_boxes.PushAnswer(IDNO);
+                m_pView->OnNext();
+                RunUntilIdle();
+                open(m_pView->GetCode());
+                break;
+            case 4: // types a quantity, then the program's end asks nothing
+                typeQty();
+                bDeclines = m_pView->IsRecordModified() != 0;
+                m_pView->SendMessage(WM_ENDSESSION, TRUE, 0);
+                RunUntilIdle();
+                open(strShown);
+                break;
+            case 5: // saves
+                if (m_pView->Save()) open(strShown);
+                break;
+            default: // the other station checks or unchecks the page shown
+                OnOtherStation([&]()
+                               { return CheckSaleOut("InOut", strShown, nQty % 2 ? 1 : -1) == 1; },
+                               false);
+                bCheckedSince = true;
+                break;
+            }
+            RunUntilIdle();
+            TakeBoxes();
+            EXPECT_EQ(Level(), 0);
+            if (bDeclines && bDeclinedClean)
+            {
+                EXPECT_EQ(LotLines(strDeclined), declinedLines) << "the lines as last saved";
+            }
+            ASSERT_EQ(Column("SELECT Code FROM InOut WHERE COALESCE(Checked, 0)=0 AND "
+                             "ABS(Total - (SELECT COALESCE(SUM(Qty * Price), 0) FROM InOutDtl "
+                             "WHERE InOutDtl.InOutCode=InOut.Code)) > 0.005"),
+                      std::vector<std::string>{})
+                << "an open page's total is the sum of its lines";
+            ASSERT_TRUE(AccountReconciles(Conn()));
         }
     }
 }

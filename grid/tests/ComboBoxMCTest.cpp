@@ -7,6 +7,7 @@
 #include "grid/CodeNameDataInputDialog.h"
 #include "grid/ComboBoxMC.h"
 #include "platform/base/MessageBox.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/gdi/DC.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -181,6 +183,52 @@ TEST_P(ComboBoxMCTest, PicksSetTheCodeReportOnlyChangesAndAlwaysMarkTheField)
         Pick(nExtra); // already empty: no report, 3024 again
         EXPECT_EQ(m_parent.NotifyCount(1), 1) << nExtra;
         EXPECT_EQ(m_parent.m_nFieldChanged, 2) << nExtra;
+    }
+}
+
+// A choice made with the keys is the code as soon as the field shows it,
+// and marks the field changed, as a pick does; a grid's cell and a page's
+// field read both from the combo: Down with the list closed; F4, Down and
+// Enter; a typed first letter, then the focus leaves (Tab).
+TEST_P(ComboBoxMCTest, AChoiceMadeWithTheKeysIsTheCodeAndMarksTheField)
+{
+    enum class Keys
+    {
+        Down,
+        OpenDownEnter,
+        LetterLeave
+    };
+    const std::pair<Keys, const char*> cases[] = {
+        {Keys::Down, "0003"}, {Keys::OpenDownEnter, "0003"}, {Keys::LetterLeave, "0001"}};
+    for (const auto& [keys, pszWant] : cases)
+    {
+        SCOPED_TRACE(pszWant);
+        auto& combo = Make(std::make_unique<CPayStyleCombo>(0, 0, 0));
+        combo.SetCode("0002");
+        combo.SetFocus();
+        Pump();
+        m_parent.Clear();
+        switch (keys)
+        {
+        case Keys::Down:
+            PressKey(VK_DOWN);
+            break;
+        case Keys::OpenDownEnter:
+            PressKey(VK_F4);
+            PressKey(VK_DOWN);
+            PressKey(VK_RETURN);
+            break;
+        case Keys::LetterLeave:
+            TypeText("c");
+            Pump();
+            m_parent.SetFocus();
+            break;
+        }
+        Pump();
+        EXPECT_STREQ(combo.GetCode(), pszWant);
+        EXPECT_TRUE(combo.IsModified());
+        EXPECT_GE(m_parent.m_nFieldChanged, 1);
+        EXPECT_EQ(Sel(), ItemOf(pszWant)) << "the field shows the code kept";
     }
 }
 

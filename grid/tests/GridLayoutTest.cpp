@@ -315,6 +315,30 @@ TEST_P(GridLayoutTest, FieldInfoDialogReadsAndWritesItsRow)
     EXPECT_STREQ(m_dialogs.GetLast().strCaption, "字段信息");
 }
 
+// A column width is held to a sane limit where it is typed (the dialog
+// refuses it and stays open) and where a stored layout gives it.
+TEST_P(GridLayoutTest, AColumnWidthIsHeldToTheLimitWhereItIsTypedAndWhereItIsRead)
+{
+    StoreColumns(2);
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->SetDlgItemText(IDC_FIELDINFO_WIDTH, "2000000000");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+            p->SetDlgItemText(IDC_FIELDINFO_WIDTH, "900");
+            p->SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_EQ(Run(ID_GRID_EDIT_FIELD, 1), 1);
+    EXPECT_EQ(TakeBoxes(),
+              std::vector<std::string>{"Please enter an integer between 0 and 10000."});
+    EXPECT_EQ(Number("SELECT FieldWidth FROM _vqys_DataSheetList_Fields WHERE SortIndex=1"), 900);
+    EXPECT_EQ(m_grid.GetColumnWidth(1), 900);
+
+    Exec("UPDATE _vqys_DataSheetList_Fields SET FieldWidth=2000000000 WHERE SortIndex=0");
+    m_store.LoadInto(m_grid);
+    EXPECT_EQ(m_grid.GetColumnWidth(0), CDLGrid::kMaxColumnWidth);
+}
+
 TEST_P(GridLayoutTest, PicturesOfTheFieldInfoDialogAndTheSetupGridPopup)
 {
     if (IsPostgres()) GTEST_SKIP() << "one set of pictures is enough";

@@ -3,7 +3,8 @@
 # supplier on the supplier page, then a material on the material page (the
 # tabs of the later modules shown empty): its type picked so that its code
 # follows, its main stock and supplier picked, a lot typed, a lot of 13
-# bytes refused with its message, a photo loaded; saved. In the material
+# bytes refused with its message, a photo loaded; saved; its Source then
+# chosen with the keys and saved. In the material
 # list the material is copied and Yes opens the copy, both are changed to
 # another main stock at once, the original is given a new automatic code
 # and the copy is deleted; the list and the page are printed to PDF files.
@@ -113,6 +114,13 @@ road_wait_query "SELECT Code, Name, TypeCode, StockCode, LastSuppCode FROM Mate"
 road_expect "SELECT Lot FROM MateLot WHERE MateCode='MA30001' ORDER BY Lot" "LOT-B
 LOT-OK"
 road_expect "SELECT COUNT(*) FROM Mate WHERE Photo IS NOT NULL" "1"
+# The Source chosen with the keys (Down, the field left with Tab) is
+# saved as shown: made in-house, no longer purchased.
+road_wait_query "SELECT FromType FROM Mate WHERE Code='MA30001'" "0"
+road_click 350 274
+road_keys Down Tab
+road_tool save
+road_wait_query "SELECT FromType FROM Mate WHERE Code='MA30001'" "1"
 road_click 64 326
 road_shot material-page
 road_print_pdf material-page

@@ -2,7 +2,8 @@
 # The purchase order road: on a fresh copy of the sample account holding the
 # row set "purchase-orders" (the account started, a supplier with a contact,
 # two bought materials with last purchase prices), a user enters a purchase
-# enquiry with two lines and a pay date typed as the field shows it, checks
+# enquiry with two lines and a pay date typed as the field shows it after a
+# click on its month, checks
 # it in its list, turns it into a purchase
 # order (4806) and opens the order, checks the order from its editor, stops
 # it in the order list (4822) and prints it. Afterwards the account holds
@@ -44,10 +45,11 @@ road_click 790 188
 road_type "SP-001"
 road_keys Return
 road_shot enquire-supplier
-# The pay date typed as the field shows it, from its year on, in another
-# month than the one it shows.
+# The pay date typed in full as the field shows it after a click on its
+# month part, in another month than the one it shows: it reads back as
+# typed.
 PAY_DATE=$(date -d "+100 days" +%Y-%m-%d)
-road_click 652 658
+road_click 680 658
 road_type "$PAY_DATE"
 road_shot enquire-pay-date
 # Two lines: the material cell's lookup takes the typed code with Enter.

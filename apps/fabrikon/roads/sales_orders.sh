@@ -7,14 +7,17 @@
 # editor's popup (4800); Yes opens the order list and the order. The order
 # is checked in its list, and the customer page's sale history lists the
 # quote's and the order's lines. A second quote goes through 4800 from the
-# quote list; its line is typed over and declined with New, No; in the new
+# quote list; its line is typed over and declined with New, No (the order
+# keeps its line and its total); in the new
 # order a material typed in part is picked from the list and the order
 # closed with No; the second order is checked, then stopped in the order
 # list (4822), which shows it "Stopped". A stock-up order and a sale return are entered
 # and checked. A third order's lines are typed from the keyboard (a code
 # taken with Enter, Enter; the same code on the next line refused, and the
 # code typed after OK left with Tab; each quantity left with Tab), each line's sale price read on screen and in the account, and the
-# order saved. Every list and page is printed to PDF. Afterwards the account
+# order saved; Check is asked on it and the program is ended with SIGTERM
+# while the question is open, which checks nothing. Every list and page is
+# printed to PDF. Afterwards the account
 # holds the pages' states, each material's on-order quantity as the checked
 # pages book it (the stopped order gave its share back) and the price
 # history rows.
@@ -114,17 +117,20 @@ ORDER2=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1' AND Code<>'$ORDER1
 echo "the second order is $ORDER2"
 road_wait_query "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "RS-101|6"
 
-# Its line typed over (6 becomes 9, written as the cell is left); New and
-# No to the question: the order keeps its 6 and a new order opens.
+# Its line typed over (6 becomes 9, written as the cell is left; the total
+# follows); New and No to the question: the order keeps its 6 and its total
+# of 75.00, and a new order opens.
 OTHER_LINES="SELECT COUNT(*) FROM SaleDtl WHERE SaleCode NOT IN ('SQ0001', 'SQ0002', '$ORDER1', '$ORDER2')"
 road_click 380 473
 road_type "9"
 road_keys Return
 road_wait_query "SELECT Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "9"
+road_wait_query "SELECT CAST(ROUND(Total * 100) AS INTEGER) FROM Sale WHERE Code='$ORDER2'" "11250"
 road_keys ctrl+n
 road_answer "the typed-over order" n
 road_wait_title "^Sale Order - "
 road_wait_query "SELECT Qty FROM SaleDtl WHERE SaleCode='$ORDER2'" "6"
+road_wait_query "SELECT CAST(ROUND(Total * 100) AS INTEGER) FROM Sale WHERE Code='$ORDER2'" "7500"
 
 # In the new order a material typed in part: "RS-10" fits both materials,
 # so Enter takes neither and the list stays open; Down and Enter pick one,
@@ -251,7 +257,15 @@ ORDER3=$(road_query "SELECT Code FROM Sale WHERE TypeCode='1' AND Code NOT IN ('
 echo "the typed order is $ORDER3"
 road_shot order-typed-saved
 
-road_quit
+# Check on the typed order, and the program ended with SIGTERM (as the
+# desktop's log-out ends it) while the question is open: the question is
+# answered No, the order stays unchecked and the program ends with 0.
+xdotool mousemove --window "$ROAD_WIN" 489 46 click 1
+xvfb_poll 30 xvfb_find_window --onlyvisible '^Fabrikon$' || fail "no question after Check"
+xvfb_settle
+kill -TERM "$APP_PID"
+xvfb_wait_exit || fail "the program did not end after SIGTERM"
+[ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE after SIGTERM"
 
 road_reconcile
 road_expect "SELECT Code, TypeCode, Checked FROM Sale ORDER BY Code" \

@@ -9,6 +9,7 @@
 #include "common/LanguageTable.h"
 #include "common/business/LotRule.h"
 #include "forms/DbObject.h"
+#include "grid/ComboBoxMC.h"
 #include "grid/DLDBGrid.h"
 #include "grid/DLDBTreeCtrl.h"
 #include "grid/DLLookupCombo.h"
@@ -19,6 +20,7 @@
 #include "modules/masterdata/MateList.h"
 #include "modules/masterdata/MatePage.h"
 #include "platform/data/SqlQuote.h"
+#include "platform/host/headless/TestInput.h"
 #include "platform/win/ctrl/ComboBox.h"
 #include "platform/win/dlg/DialogRun.h"
 #include "platform/win/framework/CmdUI.h"
@@ -774,6 +776,63 @@ TEST_P(MaterialTest, PageRefusesAnEmptyMainStockAndHidesPricesWithoutTheRight)
         EXPECT_EQ(Col("SELECT Lot FROM MateLot"), "L1");
         Exec("UPDATE Mate SET Name='Material', StockCode=NULL");
         Exec("DELETE FROM MateLot");
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+    }
+}
+
+// A Source chosen with the keys is the value the page saves, as a pick
+// with the mouse is, and the page has something to save at once: Down with
+// the list closed; F4, Down and Enter; the first letter typed and Tab.
+TEST_P(MaterialTest, ASourceChosenWithTheKeysIsSaved)
+{
+    enum class Keys
+    {
+        Down,
+        OpenDownEnter,
+        LetterTab
+    };
+    Build().Mate("M1", {.stockCode = "S1"});
+    const CString strName = Text("SELECT Name FROM FromType WHERE Code=1").c_str();
+    ASSERT_FALSE(strName.IsEmpty());
+    ASSERT_EQ(Number("SELECT COUNT(*) FROM FromType WHERE UPPER(SUBSTR(Name, 1, 1))=UPPER(" +
+                     SqlQuote(strName.Left(1)) + ")"),
+              1);
+    for (const Keys keys : {Keys::Down, Keys::OpenDownEnter, Keys::LetterTab})
+    {
+        SCOPED_TRACE(static_cast<int>(keys));
+        Exec("UPDATE Mate SET FromType=0");
+        CMateDlg* v = OpenPage("M1");
+        ASSERT_NE(v, nullptr);
+        auto* pCombo = dynamic_cast<CFromTypeCombo*>(v->GetDlgItem(CMateDlg::kFromTypeId));
+        ASSERT_NE(pCombo, nullptr);
+        ASSERT_EQ(pCombo->GetCode(), "0");
+        pCombo->SetFocus();
+        DeliverInput();
+        switch (keys)
+        {
+        case Keys::Down:
+            PressKey(VK_DOWN);
+            break;
+        case Keys::OpenDownEnter:
+            PressKey(VK_F4);
+            PressKey(VK_DOWN);
+            PressKey(VK_RETURN);
+            break;
+        case Keys::LetterTab:
+            TypeText(strName.Left(1).GetString());
+            PressKey(VK_TAB);
+            break;
+        }
+        DeliverInput();
+        CString strShown;
+        pCombo->GetWindowText(strShown);
+        EXPECT_EQ(strShown.Trim(), strName) << "the field shows the choice";
+        EXPECT_EQ(pCombo->GetCode(), "1");
+        EXPECT_TRUE(v->IsRecordModified()) << "Save is offered";
+        EXPECT_EQ(v->Save(), 1);
+        EXPECT_EQ(Number("SELECT FromType FROM Mate WHERE Code='M1'"), 1);
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
         m_pFrame->CloseAllViews();
         RunUntilIdle();
     }

@@ -479,6 +479,83 @@ TEST_P(SaleEditorTest, NoLeavesTheOrderAndItsLinesAsLastSaved)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A saved order whose line was changed (the total follows the line) and
+// then declined on each way off the page (New, the next record, closing,
+// the program's end) keeps its lines and its total as last saved.
+TEST_P(SaleEditorTest, NoOnEveryWayOffThePagePutsBackTheLinesAndTheTotal)
+{
+    enum class Leave
+    {
+        New,
+        Next,
+        Close,
+        EndSession
+    };
+    Page("P1", "1", 0, {{"M1", 4, 12}});
+    Page("P2", "1", 0, {{"M2", 1, 3}});
+    Exec("UPDATE Sale SET Total=48 WHERE Code='P1'");
+    Exec("UPDATE Sale SET Total=3 WHERE Code='P2'");
+    Allow(8, 0, true);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Leave leave : {Leave::New, Leave::Next, Leave::Close, Leave::EndSession})
+    {
+        SCOPED_TRACE(static_cast<int>(leave));
+        CloseAll();
+        auto* pList =
+            dynamic_cast<CDLTreeListView*>(m_pFrame->ActiveView(RUNTIME_CLASS(CSaleView)));
+        RunUntilIdle();
+        ASSERT_NE(pList, nullptr);
+        SelectCodes(*pList->GetGrid(), {"P1"});
+        auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1", pList);
+        ASSERT_NE(v, nullptr);
+        pList->GetGrid()->RememberView(v);
+        CCustomGrid& g = *Lines(*v);
+        ASSERT_EQ(g.GetCellText(0, g.GetFieldIndex("MateCode")), "M1");
+        m_host.Clock().Advance(1000);
+        ClickClient(g.m_hWnd, g.GetCellRect(0, g.GetFieldIndex("Qty")).CenterPoint());
+        DeliverInput();
+        ASSERT_EQ(g.GetCurCol(), g.GetFieldIndex("Qty"));
+        TypeText("9");
+        PressKey(VK_RETURN);
+        DeliverInput();
+        ASSERT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE SaleCode='P1'"), 9)
+            << "leaving the cell writes the line";
+        ASSERT_DOUBLE_EQ(Number("SELECT Total FROM Sale WHERE Code='P1'"), 108)
+            << "the total follows the changed line";
+        ASSERT_TRUE(v->IsRecordModified());
+        if (leave != Leave::EndSession) m_boxes.PushAnswer(IDNO);
+        switch (leave)
+        {
+        case Leave::New:
+            v->OnNewRecord();
+            break;
+        case Leave::Next: // to P2, whichever side of P1 the list shows it
+            if (RowsOf(*pList->GetGrid(), {"P1"}) < RowsOf(*pList->GetGrid(), {"P2"}))
+                v->OnNext();
+            else
+                v->OnPrevious();
+            break;
+        case Leave::Close:
+            v->CloseView();
+            break;
+        case Leave::EndSession:
+            v->SendMessage(WM_ENDSESSION, TRUE, 0);
+            break;
+        }
+        RunUntilIdle();
+        EXPECT_DOUBLE_EQ(Number("SELECT Qty FROM SaleDtl WHERE SaleCode='P1'"), 4);
+        EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Sale WHERE Code='P1'"), 48);
+        EXPECT_DOUBLE_EQ(Number("SELECT Total FROM Sale WHERE Code='P2'"), 3);
+        const std::vector<std::string> asked =
+            leave == Leave::EndSession
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"The data is not saved. Save it before going on?"};
+        EXPECT_EQ(TakeBoxes(), asked);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    }
+    CloseAll();
+}
+
 // A partial code that several materials hold takes none: the line keeps
 // nothing of either and the list stays open until the user picks. The
 // same material on a second line is refused naming the line and the code.

@@ -38,6 +38,13 @@ struct PickerState
     // The field was filled and moved on by itself: the separator the user
     // types next is that move, not another.
     bool movedOn = false;
+    // The digits typed one after another since the last separator, the
+    // field the first of them went into and the date before it: four of
+    // them begun on the month or the day are a year, which starts the date
+    // over (a date typed as it is shown, wherever the caret stood).
+    std::string run;
+    int runField = Year;
+    SYSTEMTIME runFrom{};
     HWND calendar = nullptr;
     bool closing = false;
     HFONT font = nullptr;
@@ -128,6 +135,7 @@ void StopTyping(PickerState& s)
     s.typed.clear();
     s.typing = false;
     s.movedOn = false;
+    s.run.clear();
 }
 
 void ToggleNone(HWND h, PickerState& s)
@@ -216,6 +224,23 @@ void RefuseTyped(HWND h, PickerState& s)
 // that "1" then Tab makes January, and a second digit replaces it ("1",
 // "2": December). A day the month does not have ("30" in February) is
 // refused, never fitted into the month or carried into the next.
+// A month and a day typed without a separator ("1120") never read as a
+// year of the calendar (1601 on): months begin with 0 or 1.
+bool RestartWithYear(HWND h, PickerState& s)
+{
+    if (s.runField == Year || s.run.size() != 4) return false;
+    const int year = std::stoi(s.run);
+    if (year < 1601 || year > 9999) return false;
+    // What the run's digits did to the month and the day is undone; the
+    // date goes on from its month.
+    SYSTEMTIME d = s.runFrom;
+    d.wYear = static_cast<WORD>(year);
+    UserSets(h, s, d);
+    ChooseField(h, s, Month);
+    s.movedOn = true;
+    return true;
+}
+
 void TypeDigit(HWND h, PickerState& s, int digit)
 {
     s.movedOn = false;
@@ -225,6 +250,13 @@ void TypeDigit(HWND h, PickerState& s, int digit)
         s.typedFrom = s.date;
         s.typedFromNone = s.none;
     }
+    if (s.run.empty())
+    {
+        s.runField = s.field;
+        s.runFrom = s.date;
+    }
+    s.run.push_back(static_cast<char>('0' + digit));
+    if (RestartWithYear(h, s)) return;
     s.typed.push_back(static_cast<char>('0' + digit));
     const int value = std::stoi(s.typed);
     int lo = 0, hi = 0;
@@ -264,6 +296,7 @@ void TypeDigit(HWND h, PickerState& s, int digit)
 // fields in turn.
 void TypeSeparator(HWND h, PickerState& s)
 {
+    s.run.clear();
     if (s.movedOn)
     {
         s.movedOn = false;

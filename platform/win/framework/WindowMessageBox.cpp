@@ -126,6 +126,17 @@ int CancelAnswer(const BoxState& s)
     return s.buttons.size() == 1 && s.buttons[0].answer == IDOK ? IDOK : 0;
 }
 
+// The answer of a box ended with nobody to answer it (the program's end,
+// a box that could not be shown): the one that does nothing, Cancel, else
+// No, else Abort; a box with OK alone is only told.
+int NothingAnswer(const BoxState& s, int defaultAnswer)
+{
+    for (int answer : {IDCANCEL, IDNO, IDABORT, IDOK})
+        for (const Button& b : s.buttons)
+            if (b.answer == answer) return answer;
+    return defaultAnswer;
+}
+
 // Places the icon, the text and the buttons; returns the client size.
 SIZE Layout(BoxState& s)
 {
@@ -537,7 +548,7 @@ int CWindowMessageBox::Show(const CMessageBoxRequest& request)
 
     HWND hWnd = CreateWindowEx(exStyle, kClassName, request.strCaption.GetString(), style, at.x,
                                at.y, size.cx, size.cy, owner, nullptr, nullptr, &s);
-    if (!hWnd) return defaultAnswer;
+    if (!hWnd) return NothingAnswer(s, defaultAnswer);
 
     HWND previousFocus = GetFocus();
     const bool disableOwner = owner && IsWindowEnabled(owner);
@@ -559,11 +570,7 @@ int CWindowMessageBox::Show(const CMessageBoxRequest& request)
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    if (!s.answer)
-    {
-        const int cancel = CancelAnswer(s);
-        s.answer = cancel ? cancel : defaultAnswer;
-    }
+    if (!s.answer) s.answer = NothingAnswer(s, defaultAnswer);
 
     // The owner takes activation back before the box goes.
     if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);

@@ -8,9 +8,10 @@
 // button; Enter for the focused button (the default one at first); Esc and
 // the close box for Cancel (for OK when OK is the only button); the
 // underlined letter of a button (Y, N, A, R, I, T, C) for that button;
-// Tab and the arrow keys move between the buttons. A quit request ends the
-// box with the answer Esc would give (else the default button's) and is
-// passed on to the outer loop.
+// Tab and the arrow keys move between the buttons. A quit request (the
+// program's end) ends the box with the answer that does nothing (Cancel,
+// else No, else Abort; OK when OK is the only button), never the default
+// button, and is passed on to the outer loop.
 #pragma once
 
 #include "platform/base/MessageBox.h"
@@ -30,6 +31,6 @@ class CWindowMessageBox : public CMessageBoxPresenter
 {
 public:
     // Shows the box and waits for the answer. When the window cannot be
-    // made, answers the default button without showing anything.
+    // made, answers as a quit request does, without showing anything.
     int Show(const CMessageBoxRequest& request) override;
 };

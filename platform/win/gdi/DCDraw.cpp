@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace gdi
@@ -438,12 +439,71 @@ public:
     {
     }
 
-    // Surface coordinates; the end point is left out unless asked for.
+    // Surface coordinates; the end point is left out unless asked for. A
+    // line reaching far past the surface is cut to it first, so that no
+    // coordinate however large is stepped through pixel by pixel or
+    // overflows; the style pattern keeps its place over the part cut off.
     void Line(POINT a, POINT b, bool withLast)
     {
-        int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        const long long ax = a.x, ay = a.y, bx = b.x, by = b.y;
+        const long long steps = std::max(std::llabs(bx - ax), std::llabs(by - ay));
+        const RECT& bounds = m_w.Bounds();
+        // Near the surface the line is stepped as it always was; the margin
+        // is the surface's own size, so a line that starts or ends close by
+        // keeps every pixel it had.
+        const long long marginX = bounds.right - bounds.left + 2;
+        const long long marginY = bounds.bottom - bounds.top + 2;
+        const long long left = bounds.left - marginX, right = bounds.right + marginX;
+        const long long top = bounds.top - marginY, bottom = bounds.bottom + marginY;
+        const auto inside = [&](long long x, long long y)
+        { return x >= left && x <= right && y >= top && y <= bottom; };
+        if (inside(ax, ay) && inside(bx, by)) return Stepped(a, b, withLast);
+        const long long count = steps + (withLast ? 1 : 0);
+        // The steps (0 .. steps along the longer axis) whose point lies in
+        // the widened surface: t in [t0, t1] of a + t * (b - a).
+        double t0 = 0, t1 = 1;
+        const auto clip = [&](double p, double q)
+        {
+            if (p == 0) return q >= 0;
+            const double r = q / p;
+            if (p < 0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+            return t0 <= t1;
+        };
+        const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
+        if (steps == 0 || !clip(-dx, static_cast<double>(ax - left)) ||
+            !clip(dx, static_cast<double>(right - ax)) ||
+            !clip(-dy, static_cast<double>(ay - top)) ||
+            !clip(dy, static_cast<double>(bottom - ay)))
+        {
+            Skip(count);
+            return;
+        }
+        const long long first =
+            std::clamp(static_cast<long long>(std::ceil(t0 * steps)), 0LL, steps);
+        const long long last = std::min(
+            std::clamp(static_cast<long long>(std::floor(t1 * steps)), 0LL, steps), count - 1);
+        Skip(first);
+        for (long long k = first; k <= last; ++k)
+        {
+            const double t = static_cast<double>(k) / static_cast<double>(steps);
+            Pixel(static_cast<int>(std::llround(static_cast<double>(ax) + t * dx)),
+                  static_cast<int>(std::llround(static_cast<double>(ay) + t * dy)));
+        }
+        Skip(count - std::max(first, last + 1));
+    }
+
+private:
+    // The line as it was always stepped, one pixel after another; its
+    // points lie near the surface, so the error term stays small.
+    void Stepped(POINT a, POINT b, bool withLast)
+    {
+        long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+        long long dy = -std::llabs(static_cast<long long>(b.y) - a.y);
         const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        int err = dx + dy;
+        long long err = dx + dy;
         int x = a.x, y = a.y;
         for (;;)
         {
@@ -451,7 +511,7 @@ public:
             if (atEnd && !withLast) break;
             Pixel(x, y);
             if (atEnd) break;
-            const int e2 = 2 * err;
+            const long long e2 = 2 * err;
             if (e2 >= dy)
             {
                 err += dy;
@@ -465,7 +525,21 @@ public:
         }
     }
 
-private:
+    // Moves the style pattern on by n pixels not drawn.
+    void Skip(long long n)
+    {
+        if (m_pattern.empty() || n <= 0) return;
+        long long period = 0;
+        for (int run : m_pattern)
+            period += run;
+        for (n %= period; n > 0; --n)
+            if (++m_run >= m_pattern[m_index])
+            {
+                m_run = 0;
+                m_index = (m_index + 1) % m_pattern.size();
+            }
+    }
+
     void Pixel(int x, int y)
     {
         bool on = true;

@@ -5,6 +5,7 @@
 #include "platform/win/gdi/SysColors.h"
 
 #include <cstdlib>
+#include <string>
 
 class DatePicker : public CommonControlTest
 {
@@ -185,6 +186,40 @@ TEST_F(DatePicker, ADateTypedAsItIsShownReadsBackAsTyped)
         Type(c.typed);
         EXPECT_EQ(Value(h), c.want);
         EXPECT_EQ(m_host.BeepCount() - beeps, c.beeps);
+    }
+}
+
+// A date typed in full as it is shown reads back as typed whichever field
+// the caret stood on (four year digits start the date over); a month or a
+// day typed alone changes that field only.
+TEST_F(DatePicker, ADateTypedInFullReadsBackAsTypedFromAnyField)
+{
+    HWND h = MakePicker();
+    HWND other = MakePicker(DTS_SHOWNONE, 302, 200);
+    struct Case
+    {
+        int rights; // fields moved right from the year before typing
+        const char* typed;
+        std::string want;
+    } const cases[] = {
+        {1, "2026-11-20", "2026-11-20"}, {2, "2026-11-20", "2026-11-20"},
+        {0, "2026-11-20", "2026-11-20"}, {1, "2027/01/31", "2027-01-31"},
+        {2, "2024-02-29", "2024-02-29"}, {2, "2026-3-7", "2026-03-07"},
+        {1, "11", "2026-11-05"},         {2, "20", "2026-12-20"},
+        {1, "1120", "2026-11-20"},       {1, "3-9", "2026-03-09"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.rights) + " " + c.typed);
+        Set(h, Date(2026, 12, 5));
+        SetFocus(other);
+        SetFocus(h);
+        for (int n = 0; n < c.rights; ++n)
+            Press(VK_RIGHT);
+        const int beeps = m_host.BeepCount();
+        Type(c.typed);
+        EXPECT_EQ(Value(h), c.want);
+        EXPECT_EQ(m_host.BeepCount(), beeps);
     }
 }
 

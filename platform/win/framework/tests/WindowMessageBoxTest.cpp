@@ -9,6 +9,7 @@
 #include "platform/win/gdi/SysColors.h"
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -140,13 +141,27 @@ TEST_F(WindowMessageBoxTest, CloseBoxAnswersCancel)
     EXPECT_EQ(answer, IDCANCEL);
 }
 
+// The program's end answers with the button that does nothing, whichever
+// button is the default.
 TEST_F(WindowMessageBoxTest, QuitRequestEndsTheBoxAndReachesTheOuterLoop)
 {
-    const int answer = Show("Quit", MB_YESNO | MB_DEFBUTTON2, [](HWND) { PostQuitMessage(3); });
-    EXPECT_EQ(answer, IDNO);
-    MSG msg{};
-    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 3u);
+    const std::pair<UINT, int> cases[] = {
+        {MB_YESNO, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDABORT},
+        {MB_OK, IDOK},
+    };
+    for (const auto& [type, want] : cases)
+    {
+        const int answer = Show("Quit", type, [](HWND) { PostQuitMessage(3); });
+        EXPECT_EQ(answer, want) << "type " << type;
+        MSG msg{};
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 3u);
+    }
 }
 
 TEST_F(WindowMessageBoxTest, AccessKeysFollowTheTranslatedTexts)

@@ -86,6 +86,41 @@ TEST_F(Shapes, LinesLeaveOutTheirLastPoint)
     EXPECT_EQ(poly.At(8, 8), kWhite);
 }
 
+// A line reaching far past the surface, however far, draws its part on
+// the surface at once, and a styled one keeps its pattern's place there.
+TEST_F(Shapes, ALineFarPastTheSurfaceDrawsItsPartOnIt)
+{
+    Canvas far(20, 20);
+    MoveToEx(far.hdc, 0, 5, nullptr);
+    LineTo(far.hdc, 2000000000, 5);
+    EXPECT_EQ(far.Ink(), CRect(0, 5, 20, 6));
+    EXPECT_EQ(far.Count(kBlack), 20);
+
+    Canvas slanted(20, 20);
+    MoveToEx(slanted.hdc, -2000000000, -2000000000, nullptr);
+    LineTo(slanted.hdc, 2000000000, 2000000000);
+    MoveToEx(slanted.hdc, 10, 2000000000, nullptr);
+    LineTo(slanted.hdc, 10, -2000000000);
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_EQ(slanted.At(i, i), kBlack) << i;
+        EXPECT_EQ(slanted.At(10, i), kBlack) << i;
+    }
+    EXPECT_EQ(slanted.Count(kBlack), 39);
+
+    // A dash of 18 on, 6 off, from a million pixels to the left.
+    Canvas dashed(40, 4);
+    HPEN dash = CreatePen(PS_DASH, 1, kBlack);
+    SelectObject(dashed.hdc, dash);
+    SetBkMode(dashed.hdc, TRANSPARENT);
+    MoveToEx(dashed.hdc, -1000000, 1, nullptr);
+    LineTo(dashed.hdc, 40, 1);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(dashed.At(x, 1), (x + 1000000) % 24 < 18 ? kBlack : kWhite) << x;
+    SelectObject(dashed.hdc, GetStockObject(BLACK_PEN));
+    DeleteObject(dash);
+}
+
 TEST_F(Shapes, DashedPenAlternatesRunsAndWidePenIsThick)
 {
     Canvas dashed(40, 4);
