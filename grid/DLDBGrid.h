@@ -125,6 +125,10 @@ public:
     // (its lot, a price), before the line is judged and written. Nothing
     // here.
     virtual void OnLineMaterialTyped(int nRow);
+    // An imported line was inserted from row nRow, in the insert's
+    // transaction: a grid writes here what a typed line gets once it is
+    // written. FALSE (shown) fails the line. Nothing here.
+    virtual BOOL OnImportedLineAdded(int nRow);
     // The column named strField is written with the line though the user
     // does not type into it: the grid fills it in (a price it proposes).
     void WriteUntypedColumn(const CString& strField) { m_writtenUntyped.push_back(strField); }

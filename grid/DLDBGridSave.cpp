@@ -267,6 +267,11 @@ void CDLDBGrid::RefuseChangedRow() const
 
 void CDLDBGrid::OnLineMaterialTyped(int) {}
 
+BOOL CDLDBGrid::OnImportedLineAdded(int)
+{
+    return TRUE;
+}
+
 void CDLDBGrid::RefuseDuplicateLine(int nRow) const
 {
     const CString strKey =
