@@ -20,6 +20,8 @@
 #include "platform/win/gdi/DC.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 
+#include <cstdio>
+
 IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
 
 namespace
