@@ -120,6 +120,18 @@ public:
     // procedure or stock names none (RowCodesFound) are refused; a grid
     // that overrides this asks its base too.
     virtual BOOL CanWriteRow(int nRow);
+    // A new line's material was typed (its cell committed) before the line
+    // was ever written: a grid proposes here what the line goes on with
+    // (its lot, a price), before the line is judged and written. Nothing
+    // here.
+    virtual void OnLineMaterialTyped(int nRow);
+    // An imported line was inserted from row nRow, in the insert's
+    // transaction: a grid writes here what a typed line gets once it is
+    // written. FALSE (shown) fails the line. Nothing here.
+    virtual BOOL OnImportedLineAdded(int nRow);
+    // The column named strField is written with the line though the user
+    // does not type into it: the grid fills it in (a price it proposes).
+    void WriteUntypedColumn(const CString& strField) { m_writtenUntyped.push_back(strField); }
 
     // Query and loading.
     void Requery();
@@ -402,7 +414,7 @@ public:
     // again. Without a guard the lines are written as they come.
     void SetPageGuard(std::function<BOOL()> guard) { m_pageGuard = std::move(guard); }
     // Whether the page guard refused the last write of a line.
-    BOOL WasRefusedByPage() const { return m_bPageRefused; }
+    BOOL WasRefusedByPage() const override { return m_bPageRefused; }
 
     // Whether the grid has a table and link field to take them from.
     BOOL HasStoredLines() const;
@@ -530,6 +542,14 @@ protected:
     // A new line that holds no text in any column the grid writes (the
     // user typed into it and emptied it again): a save passes it over.
     BOOL IsEmptyNewRow(int nRow) const;
+    // Row nRow is a new line, never written, whose material was just typed
+    // while its whole key (material, lot, work procedure and the production
+    // codes the grid writes, an empty lot as "P01") stands on another line
+    // of the page: it waits, unwritten and untold, for its lot and work
+    // procedure, which can only be typed now. The next cell committed in it
+    // (or the page's save) writes it, and a key still held is refused then,
+    // naming the lot and work procedure. Only grids that write a lot.
+    BOOL AwaitsLot(int nRow);
     // FALSE (told, naming the line and the code) when a work-procedure
     // (WP) or stock (StockCode) column the grid writes names no work
     // procedure or stock in a new line or one the user changed; "AllWP",
@@ -546,6 +566,8 @@ protected:
     BOOL IsCellTyped(int nRow, int nCol) const;
     void RepaintRow(int nRow);
 
+    // WriteUntypedColumn's fields.
+    std::vector<CString> m_writtenUntyped;
     BOOL m_bTotalsStale = TRUE;
     BOOL m_bInScrollUpdate = FALSE;
     // code -> QtyDot, PriceDot (-1 for a code no material has); emptied when

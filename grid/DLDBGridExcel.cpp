@@ -201,7 +201,7 @@ void CDLDBGrid::OnImportExcel()
             [this]()
             {
                 OnPrepareImportedRow(0);
-                return AddRecord(0, 0);
+                return AddRecord(0, 0) && OnImportedLineAdded(0);
             });
         bRefused = m_bPageRefused;
     }

@@ -11,6 +11,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/data/Recordset.h"
+#include "platform/data/SqlQuote.h"
 
 namespace
 {
@@ -92,6 +93,35 @@ BOOL CDLDBGrid::AwaitsMaterial(int nRow) const
     const int nCol = WrittenMaterialColumn();
     return nCol >= 0 && IsValidRow(nRow) && GetRowState(nRow) == GridRowAdded &&
            !GetRecordKeys(nRow) && CString(GetCellText(nRow, nCol)).Trim().IsEmpty();
+}
+
+BOOL CDLDBGrid::AwaitsLot(int nRow)
+{
+    const int nMateCol = WrittenMaterialColumn();
+    const int nLotCol = GetFieldIndex("Lot");
+    if (nMateCol < 0 || m_nCommittingCol != nMateCol || nLotCol < 0 || !IsWrittenColumn(nLotCol) ||
+        !IsValidRow(nRow) || GetRowState(nRow) != GridRowAdded || GetRecordKeys(nRow) ||
+        !HasStoredLines() || ParentFieldValues.GetSize() < 1)
+        return FALSE;
+    // The line's key as it would be written, beside the page's link value.
+    CString strSql =
+        "SELECT COUNT(*) AS N FROM " + TableName + " WHERE " + ParentFieldList[0] + "=?";
+    std::vector<_variant_t> params{_variant_t(ParentFieldValues[0])};
+    for (const char* pszField :
+         {"MateCode", "Lot", "WP", "SaleCode", "TopProdCode", "ParentMateCode"})
+    {
+        const int nCol = GetFieldIndex(pszField);
+        if (nCol < 0 || !IsWrittenColumn(nCol) || !SqlIsPlainName(m_fields[nCol].FieldName))
+            continue;
+        strSql += " AND " + m_fields[nCol].FieldName + "=?";
+        params.emplace_back(WrittenText(nRow, nCol, FALSE, kAppDecimals, kAppDecimals));
+    }
+    // A key that cannot be read is judged by the write, as before.
+    RecordsetPtr pSet = OpenSet(strSql, params);
+    if (!pSet) return FALSE;
+    const BOOL bHeld = !pSet->IsEOF() && GetFieldInt(pSet, "N") > 0;
+    CloseSet(pSet);
+    return bHeld;
 }
 
 BOOL CDLDBGrid::IsEmptyNewRow(int nRow) const

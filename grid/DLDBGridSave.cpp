@@ -51,7 +51,11 @@ int CDLDBGrid::LastLinkColumn() const
 BOOL CDLDBGrid::IsWrittenColumn(int nCol, int nLastLinkCol) const
 {
     const CDLGridField& field = m_fields[nCol];
-    return field.IsEditable && nCol != UniqueField && nCol != nLastLinkCol;
+    if (nCol == UniqueField || nCol == nLastLinkCol) return FALSE;
+    if (field.IsEditable) return TRUE;
+    for (const CString& strField : m_writtenUntyped)
+        if (field.FieldName.CompareNoCase(strField) == 0) return TRUE;
+    return FALSE;
 }
 
 CString CDLDBGrid::WrittenText(int nRow, int nCol, BOOL bUpdate, int nQtyDot, int nPriceDot) const
@@ -261,14 +265,43 @@ void CDLDBGrid::RefuseChangedRow() const
                   MB_OK | MB_ICONEXCLAMATION);
 }
 
+void CDLDBGrid::OnLineMaterialTyped(int) {}
+
+BOOL CDLDBGrid::OnImportedLineAdded(int)
+{
+    return TRUE;
+}
+
 void CDLDBGrid::RefuseDuplicateLine(int nRow) const
 {
     const CString strKey =
         KeyFieldList.GetSize() > 0 ? GetCellTextByName(nRow, KeyFieldList[0]) : CString();
+    const int nLine = GetRowNumberBase() + GetRowLine(nRow) + 1;
     CString strMsg;
-    strMsg.Format(TranslateText("Line %d: %s is on another line already. Change this line or "
-                                "that one."),
-                  GetRowNumberBase() + GetRowLine(nRow) + 1, strKey.GetString());
+    // A line of goods is one of the page's lines by its lot and work
+    // procedure as well: the message names them as they were written.
+    const int nLotCol = GetFieldIndex("Lot");
+    const int nWPCol = GetFieldIndex("WP");
+    if (nLotCol >= 0 && IsWrittenColumn(nLotCol))
+    {
+        const CString strLot = WrittenText(nRow, nLotCol, FALSE, kAppDecimals, kAppDecimals);
+        if (nWPCol >= 0 && IsWrittenColumn(nWPCol))
+        {
+            const CString strWP = WrittenText(nRow, nWPCol, FALSE, kAppDecimals, kAppDecimals);
+            strMsg.Format(TranslateText("Line %d: %s in lot %s at work procedure %s is on another "
+                                        "line already. Change this line or that one."),
+                          nLine, strKey.GetString(), strLot.GetString(),
+                          WorkProcedureName(strWP).GetString());
+        }
+        else
+            strMsg.Format(TranslateText("Line %d: %s in lot %s is on another line already. Change "
+                                        "this line or that one."),
+                          nLine, strKey.GetString(), strLot.GetString());
+    }
+    else
+        strMsg.Format(TranslateText("Line %d: %s is on another line already. Change this line or "
+                                    "that one."),
+                      nLine, strKey.GetString());
     AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -559,11 +592,24 @@ BOOL CDLDBGrid::SaveChanges(BOOL bSave, BOOL bAll)
 
 BOOL CDLDBGrid::OnCellCommitted(int nRow)
 {
+    m_bPageRefused = FALSE;
     if (nRow < 0 || !Recordset.IsOpen()) return FALSE;
     // A new line waits for its material before it is written: a user who
     // starts with its quantity goes on to the material's cell. Its codes and
     // figures are told at once all the same.
     if (AwaitsMaterial(nRow)) return RowValuesFit(nRow) && RowCodesFound(nRow);
+    // The material just typed into a new line: the grid proposes the rest,
+    // and a line whose key another line holds waits for its lot.
+    if (m_nCommittingCol >= 0 && m_nCommittingCol == WrittenMaterialColumn() &&
+        GetRowState(nRow) == GridRowAdded && !GetRecordKeys(nRow))
+    {
+        OnLineMaterialTyped(nRow);
+        if (AwaitsLot(nRow))
+        {
+            RepaintRow(nRow);
+            return RowValuesFit(nRow) && RowCodesFound(nRow);
+        }
+    }
     if (!SaveRow(nRow, TRUE, FALSE))
     {
         // The rows show what is stored again, and so do the totals.

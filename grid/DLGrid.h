@@ -234,6 +234,10 @@ public:
     virtual void UpdateVScrollBar();
     virtual void UpdateHScrollBar();
     virtual BOOL OnCellCommitted(int nRow);
+    // Whether the last write of a row was refused because the page the
+    // rows belong to is no longer open (the rows then show what is stored
+    // again); never here.
+    virtual BOOL WasRefusedByPage() const { return FALSE; }
     virtual BOOL IsLastRow(int nRow);
     virtual int GetMaxRows();
     virtual void SetMaxRows(int n);
@@ -566,6 +570,10 @@ protected:
     BOOL m_bModified = FALSE;
     int m_nCurRow = -1;
     int m_nCurCol = -1;
+    // The column whose editor ValidateCell is committing while it runs
+    // OnCellCommitted; -1 for a row committed otherwise (rows taken from a
+    // lookup list, an import).
+    int m_nCommittingCol = -1;
     int m_nMaxRows = -1;
     int m_nSortCol = -1;
     int m_bSortAsc = 1;

@@ -179,7 +179,8 @@ void CDLGrid::RefreshEditor()
 
 void CDLGrid::ShowEditor(int nRow, int nCol, BOOL bShow)
 {
-    if (nRow < 0 || nCol < 0 || nCol >= GetFieldCount() || !m_bEditable) return;
+    // A grid made read-only while a cell was open still closes it.
+    if (nRow < 0 || nCol < 0 || nCol >= GetFieldCount() || (!m_bEditable && bShow)) return;
     const int nLine = GetRowLine(nRow);
     const bool bVisible = bShow && GetScreenIndexOfField(nCol) >= 0 && nLine >= 0 &&
                           nLine < GetPageRowCount() && !m_fields[nCol].IsHidden;
@@ -487,8 +488,20 @@ BOOL CDLGrid::ValidateCell(int nRow, int nCol)
     else if (row.nState == GridRowLoaded)
         row.nState = GridRowChanged;
 
-    if (!OnCellCommitted(nRow))
+    m_nCommittingCol = nCol;
+    const BOOL bCommitted = OnCellCommitted(nRow);
+    m_nCommittingCol = -1;
+    if (!bCommitted)
     {
+        // A page closed meanwhile took nothing: the rows show what is
+        // stored, and so does the cell, closed.
+        if (WasRefusedByPage())
+        {
+            ClearEditor(nCol);
+            ShowEditor(nRow, nCol, FALSE);
+            InvalidateCell(nRow, nCol);
+            return FALSE;
+        }
         // The editor keeps its text and the focus; the move is refused.
         KeepEditorFocus(pEditor);
         return FALSE;

@@ -4,8 +4,10 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
+#include "common/business/LotRule.h"
 #include "common/business/RecordCopy.h"
 #include "common/NumberText.h"
+#include "common/db/OpenSet.h"
 #include "common/db/SqlForm.h"
 #include "forms/DataInputView.h"
 #include "forms/DbObject.h"
@@ -13,6 +15,7 @@
 #include "lists/ListColumns.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
+#include "platform/data/SqlQuote.h"
 
 namespace
 {
@@ -40,6 +43,58 @@ constexpr UINT kLotComboId = 212;
 constexpr UINT kWPComboId = 213;
 
 } // namespace
+
+CString PageFieldOfGrid(CWnd& grid, LPCTSTR lpszField)
+{
+    CDataInputView* pView = nullptr;
+    for (CWnd* pWnd = grid.GetParent(); pWnd && !pView; pWnd = pWnd->GetParent())
+        pView = dynamic_cast<CDataInputView*>(pWnd);
+    for (int i = 0; pView && i < pView->GetDbObjectCount(); ++i)
+        if (pView->GetDbObject(i)->FieldName.CompareNoCase(lpszField) == 0)
+            return pView->GetDbObject(i)->GetFieldValueStr();
+    return CString();
+}
+
+void ProposeTypedLineLot(CDLDBGrid& grid, int nRow)
+{
+    const int nLotCol = grid.GetFieldIndex("Lot");
+    if (nLotCol < 0 || !grid.IsValidRow(nRow) ||
+        !CString(grid.GetCellText(nRow, nLotCol)).Trim().IsEmpty())
+        return;
+    CString strStock = PageFieldOfGrid(grid, "OutStock");
+    if (strStock.IsEmpty()) strStock = PageFieldOfGrid(grid, "InStock");
+    CString strWP = grid.GetCellTextByName(nRow, "WP");
+    if (strWP.IsEmpty() || strWP == WorkProcedureName("AllWP")) strWP = "AllWP";
+    CString strLot;
+    if (ProposedLineLot(grid.GetCellTextByName(nRow, "MateCode"), strStock, strWP, strLot) &&
+        !strLot.IsEmpty())
+        grid.SetCellText(nRow, nLotCol, strLot);
+}
+
+void ProposeOrderLinePrice(CDLDBGrid& grid, int nRow, LPCTSTR lpszLineTable, LPCTSTR lpszOrderField)
+{
+    const int nPriceCol = grid.GetFieldIndex("Price");
+    if (nPriceCol < 0 || !grid.IsValidRow(nRow) ||
+        !CString(grid.GetCellText(nRow, nPriceCol)).Trim().IsEmpty() ||
+        !SqlIsPlainName(lpszLineTable) || !SqlIsPlainName(lpszOrderField))
+        return;
+    const CString strOrder = PageFieldOfGrid(grid, "PageCode");
+    const CString strMate = grid.GetCellTextByName(nRow, "MateCode");
+    if (strOrder.IsEmpty() || strMate.IsEmpty()) return;
+    RecordsetPtr pLine = OpenSet(CString("SELECT L.Price, Mate.PriceDot FROM ") + lpszLineTable +
+                                     " L LEFT JOIN Mate ON Mate.Code=L.MateCode WHERE L." +
+                                     lpszOrderField + "=? AND L.MateCode=?",
+                                 {_variant_t(strOrder), _variant_t(strMate)});
+    if (!pLine) return;
+    if (!pLine->IsEOF())
+    {
+        CString strPrice;
+        strPrice.Format("%.10g", GetFieldDouble(pLine, "Price"));
+        FormatNumberText(strPrice, GetFieldInt(pLine, "PriceDot"), TRUE);
+        grid.SetCellText(nRow, nPriceCol, strPrice);
+    }
+    CloseSet(pLine);
+}
 
 IMPLEMENT_DYNAMIC(CStockLineGrid, CCustomGrid)
 
@@ -195,18 +250,16 @@ BOOL CStockLineGrid::OnCellCommitted(int nRow)
     return bWritten;
 }
 
+void CStockLineGrid::OnLineMaterialTyped(int nRow)
+{
+    ProposeTypedLineLot(*this, nRow);
+}
+
 void CStockLineGrid::ShowOnHand(int nRow)
 {
     const int nCol = GetFieldIndex("OnHandQty");
     if (nCol < 0 || !IsValidRow(nRow)) return;
-    // The page the grid lies on, through any tab pages between them.
-    CDataInputView* pView = nullptr;
-    for (CWnd* pWnd = GetParent(); pWnd && !pView; pWnd = pWnd->GetParent())
-        pView = dynamic_cast<CDataInputView*>(pWnd);
-    CString strStock;
-    for (int i = 0; pView && i < pView->GetDbObjectCount(); ++i)
-        if (pView->GetDbObject(i)->FieldName.CompareNoCase("InStock") == 0)
-            strStock = pView->GetDbObject(i)->GetFieldValueStr();
+    const CString strStock = PageFieldOfGrid(*this, "InStock");
     const CString strMate = GetCellTextByName(nRow, "MateCode");
     CString strQty;
     if (!strStock.IsEmpty() && !strMate.IsEmpty())

@@ -17,7 +17,28 @@
 #include "common/business/LotRule.h"
 #include "grid/CustomGrid.h"
 
+class CDLDBGrid;
 class CMateCombo;
+
+// The text of the header field lpszField of the page the grid lies on
+// (through any tab pages between them); empty when the grid lies on no page
+// or the page has no such field.
+CString PageFieldOfGrid(CWnd& grid, LPCTSTR lpszField);
+
+// A line typed on a stock page, a delivery or a receipt, whose lot cell is
+// empty, is proposed a lot its material has in the page's stock
+// (ProposedLineLot): the stock the goods leave (OutStock), or for a page
+// that only takes goods in, the stock they come into (InStock). Without
+// such a lot the cell stays empty and the line takes the default lot.
+void ProposeTypedLineLot(CDLDBGrid& grid, int nRow);
+
+// A line typed on a delivery or receipt of an order, whose price cell is
+// empty, is proposed the price of the order's line of its material, as the
+// generated pages carry it: the order is the page's PageCode, its lines the
+// rows of lpszLineTable (SaleDtl, PurcDtl) whose lpszOrderField names it.
+// Nothing without an order, a line of the material or a Price column.
+void ProposeOrderLinePrice(CDLDBGrid& grid, int nRow, LPCTSTR lpszLineTable,
+                           LPCTSTR lpszOrderField);
 
 // The length of a lot in InOutDtl, MateLot and OnHand, in GBK bytes.
 constexpr int kStockLotBytes = kMaxLotBytes;
@@ -80,6 +101,8 @@ public:
     // After the base write: the row's on-hand is read for the stock the
     // header names now (the lines of a new page have no stored header).
     BOOL OnCellCommitted(int nRow) override;
+    // The lot a typed line is proposed (ProposeTypedLineLot).
+    void OnLineMaterialTyped(int nRow) override;
 
     const CStockLineGridKind& GetKind() const { return m_kind; }
     CMateCombo* GetMateCombo() const { return m_pMateCombo; }

@@ -14,3 +14,11 @@ BOOL LotFits(const CString& strLot);
 
 // The message refusing a lot that is too long, translated.
 CString LotTooLongText(const CString& strLot);
+
+// The lot proposed for a line typed on a stock page: the newest of the
+// material's lots (the lot row made last, as the generated pages take it)
+// that holds goods of the work procedure in the stock; empty when none does
+// (the line is then written with the default lot). FALSE when the lots
+// could not be read (shown).
+BOOL ProposedLineLot(const CString& strMate, const CString& strStock, const CString& strWP,
+                     CString& strLot);

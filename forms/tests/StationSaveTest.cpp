@@ -874,6 +874,58 @@ TEST_P(StationSaveTest, ARefusedLineWriteLeavesNothingToSaveButTheHeaderEdits)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A quantity typed into a line and left with Tab after the other station
+// checked the page: the refusal closes the cell, which shows the stored
+// quantity again, and the page shows read-only, so digits typed next go
+// nowhere and closing asks nothing.
+TEST_P(StationSaveTest, ACellRefusedByAPageCheckedMeanwhileClosesShowingWhatIsStored)
+{
+    const std::string strChecked =
+        "Page D01 has been checked since it was opened; nothing was saved.";
+    Deliveries(1);
+    View();
+    Open(PageCode(1));
+    CDLDBGrid& g = Lines();
+    const CString strStored = g.GetCellText(0, 3);
+    OtherStationChecks(PageCode(1), 1);
+    auto deliver = []
+    {
+        for (int n = 0; n < 3; ++n)
+        {
+            PumpWaitingMessages();
+            RunUntilIdle();
+        }
+    };
+    g.SetFocus();
+    g.SetCurCell(0, 3);
+    deliver();
+    TypeText("10");
+    deliver();
+    PressKey(VK_TAB);
+    deliver();
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strChecked});
+    CWnd* pEditor = g.GetColumnEditor(3);
+    ASSERT_NE(pEditor, nullptr);
+    EXPECT_FALSE(pEditor->IsWindowVisible()) << "the refused cell is closed";
+    EXPECT_EQ(g.GetCellText(0, 3), strStored);
+    EXPECT_TRUE(m_pView->IsReadOnly()) << "the page shows as checked";
+
+    TypeText("55");
+    deliver();
+    PressKey(VK_TAB);
+    deliver();
+    EXPECT_FALSE(pEditor->IsWindowVisible());
+    EXPECT_EQ(g.GetCellText(0, 3), strStored);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(StoredLines(PageCode(1)), std::vector<std::string>{"M=1"});
+    EXPECT_EQ(m_pView->SaveModified(), 1);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>()) << "closing asks nothing";
+    EXPECT_EQ(Level(), 0);
+
+    OtherStationChecks(PageCode(1), -1);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // No on a page whose line this editor wrote and the other station checked
 // meanwhile writes nothing, and says the page holds this window's line
 // change: the check posted the line as it stood, and its uncheck takes back

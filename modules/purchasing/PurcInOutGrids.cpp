@@ -75,7 +75,14 @@ void CPurcInDtlGrid::SetupColumns()
         const int nId = m_pPurcDtlCombo->GetDlgCtrlID();
         AddFieldMap(nId, kNotPostedListColumn, kTotalQtyColumn);
         AddFieldMap(nId, kNotPostedListColumn, kQtyColumn);
+        WriteUntypedColumn("Price");
     }
+}
+
+void CPurcInDtlGrid::OnLineMaterialTyped(int nRow)
+{
+    CStockLineGrid::OnLineMaterialTyped(nRow);
+    if (m_pPurcDtlCombo) ProposeOrderLinePrice(*this, nRow, "PurcDtl", "PurcCode");
 }
 
 // ------------------------------------------------------- the return out

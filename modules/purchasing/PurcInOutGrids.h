@@ -2,9 +2,9 @@
 // line grid with its own row of differences:
 //
 // - CPurcInDtlGrid, the receipt: ordered, good, vice and bad quantities,
-//   the price shown but not written (the check takes it from the order),
+//   the price shown but not typed (the check takes it from the order),
 //   and, under the option PurcIn_To_Purc, lines picked from the chosen
-//   purchase order with their open quantity;
+//   purchase order with their open quantity and price;
 // - CPurcRetOutDtlGrid, the return out: quantity, bad quantity and the
 //   written price; a picked material's unit shows in Unit;
 // - CPurcQuickDtlGrid, the quick purchase: as the return out, with written
@@ -30,6 +30,9 @@ public:
     // The order-line lookup when the option was on as the grid was built;
     // null when the column picks from all materials.
     CPurcDtlCombo* GetPurcDtlCombo() const { return m_pPurcDtlCombo; }
+    // A line picked from the order is proposed the order line's price too,
+    // written with the line as a generated receipt carries it.
+    void OnLineMaterialTyped(int nRow) override;
 
 protected:
     CWnd* MakeMateEditor(UINT nID) override;

@@ -115,11 +115,7 @@ void CSaleDetailGrid::SetupColumns()
 BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
 {
     if (!CCustomGrid::OnCellCommitted(nRow)) return FALSE;
-    // Quotes and orders post the material's cost price into their lines at
-    // check; a return keeps none.
-    const auto* pPage = dynamic_cast<const CDataInputView*>(GetParent());
-    const int nType = pPage ? atoi(pPage->GetTypeCodeValue()) : -1;
-    if (nType != SaleTypeCode::SaleQuote && nType != SaleTypeCode::SaleOrder) return TRUE;
+    if (!KeepsCostPrice()) return TRUE;
     const CString strMate = GetCellTextByName(nRow, "MateCode");
     if (strMate.IsEmpty() || GetRowState(nRow) != GridRowLoaded) return TRUE;
     if (!WriteUnderPage(
@@ -133,6 +129,26 @@ BOOL CSaleDetailGrid::OnCellCommitted(int nRow)
     ReloadRow(nRow);
     UpdateAllTotal();
     RepaintRow(nRow);
+    return TRUE;
+}
+
+BOOL CSaleDetailGrid::KeepsCostPrice() const
+{
+    // Quotes and orders post the material's cost price into their lines at
+    // check; a return keeps none.
+    const auto* pPage = dynamic_cast<const CDataInputView*>(GetParent());
+    const int nType = pPage ? atoi(pPage->GetTypeCodeValue()) : -1;
+    return nType == SaleTypeCode::SaleQuote || nType == SaleTypeCode::SaleOrder;
+}
+
+BOOL CSaleDetailGrid::OnImportedLineAdded(int nRow)
+{
+    const CString strMate = GetCellTextByName(nRow, "MateCode");
+    if (!KeepsCostPrice() || strMate.IsEmpty()) return TRUE;
+    // The line the insert made, noted again with its cost price.
+    const CString strUnique = CurrentRecordUnique();
+    if (!UpdateSaleDtlCostPrice(GetLinkValue(0), strMate)) return FALSE;
+    NoteWrittenLine(strUnique);
     return TRUE;
 }
 

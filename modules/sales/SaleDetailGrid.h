@@ -30,6 +30,14 @@ public:
     // the material's cost price at once, as the check will post it, so the
     // line shows what it keeps. FALSE when that write fails (shown).
     BOOL OnCellCommitted(int nRow) override;
+    // An imported line of a quote or an order takes the material's cost
+    // price as a typed one does.
+    BOOL OnImportedLineAdded(int nRow) override;
+
+private:
+    // Whether the page is a quote or an order, whose lines carry the cost
+    // price.
+    BOOL KeepsCostPrice() const;
 };
 
 class CStockUpOrderDtlGrid : public CCustomGrid

@@ -9,6 +9,7 @@
 #include "grid/GridColumnRow.h"
 #include "grid/LookupCombos.h"
 #include "modules/sales/SaleCombos.h"
+#include "pages/StockLineGrid.h"
 #include "platform/base/MessageBox.h"
 
 namespace
@@ -144,6 +145,11 @@ BOOL CSaleLineGrid::CanWriteRow(int nRow)
     return FALSE;
 }
 
+void CSaleLineGrid::OnLineMaterialTyped(int nRow)
+{
+    ProposeTypedLineLot(*this, nRow);
+}
+
 // ---------------------------------------------------------- the delivery
 
 IMPLEMENT_DYNCREATE(CSaleOutDtlGrid, CSaleLineGrid)
@@ -166,7 +172,16 @@ void CSaleOutDtlGrid::SetupColumns()
     // A picked order line brings its open quantity into Qty, found by name
     // when the pick is copied, so a column design cannot redirect it.
     if (m_bPicksOrderLines && m_pMateEditor)
+    {
         AddFieldMap(kMateEditorId, CSaleDtlCombo::kNotPostedColumn, CString("Qty"));
+        WriteUntypedColumn("Price");
+    }
+}
+
+void CSaleOutDtlGrid::OnLineMaterialTyped(int nRow)
+{
+    CSaleLineGrid::OnLineMaterialTyped(nRow);
+    if (m_bPicksOrderLines) ProposeOrderLinePrice(*this, nRow, "SaleDtl", "SaleCode");
 }
 
 // ------------------------------------------------------ the return-in

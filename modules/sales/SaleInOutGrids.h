@@ -5,12 +5,14 @@
 //   and amount shown (never typed) with the price right of byte 25. Under
 //   the option SaleOut_To_Sale, as read when the grid is made, MateCode
 //   picks the lines of the page's sale order (CSaleDtlCombo) and a picked
-//   line brings its open quantity into Qty; else it picks any material.
+//   line brings its open quantity into Qty and its price into Price; else it
+//   picks any material.
 // - CSaleRetInDtlGrid, the return into stock: quantity, bad quantity and
 //   the written price (byte 31); a picked material's unit shows in Unit.
 // - CSaleQuickDtlGrid, the quick sale: as the return-in, with the price
 //   right of byte 42 and written line notes.
 //
+// A typed line is proposed a lot its material has in the page's stock.
 // The lot (212) and work-procedure (213) columns pick from their lookups;
 // the work-procedure combo belongs to the master data and is made by name.
 // A line whose lot is longer than the lot columns is refused before it is
@@ -50,6 +52,8 @@ public:
     void SetupColumns() override;
     // Refuses a line whose lot does not fit the lot columns.
     BOOL CanWriteRow(int nRow) override;
+    // A typed line is proposed a lot its material has in the page's stock.
+    void OnLineMaterialTyped(int nRow) override;
 
     // The editor of MateCode; null when none could be made.
     CDLLookupCombo* GetMateEditor() const { return m_pMateEditor; }
@@ -74,6 +78,9 @@ public:
 
     // Whether MateCode picks order lines (the option when the grid was made).
     BOOL PicksOrderLines() const { return m_bPicksOrderLines; }
+    // A line picked from the order is proposed the order line's price too,
+    // written with the line as a generated delivery carries it.
+    void OnLineMaterialTyped(int nRow) override;
 
 protected:
     LPCTSTR MateEditorClass() override;

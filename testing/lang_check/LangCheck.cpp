@@ -542,6 +542,13 @@ std::string EnglishWordingProblem(const std::string& shown, const std::set<std::
         if (p + 3 < shown.size() && std::isalnum(static_cast<unsigned char>(shown[p + 2])) &&
             shown[p + 3] == ')')
             return "an accelerator in brackets, not in the word";
+    // An arrow before a caption ("->Copy as New") is the key's way of
+    // marking a command, not a word the user reads; nor is a placeholder
+    // name in angle brackets ("<none>").
+    if (shown.starts_with("->")) return "an arrow before the caption";
+    if (shown.size() > 2 && shown.front() == '<' && shown.back() == '>' &&
+        shown.find(' ') == std::string::npos)
+        return "a placeholder name in angle brackets";
     // What the user reads: no accelerator marks, no placeholders.
     std::string t;
     for (size_t i = 0; i < shown.size(); ++i)

@@ -1,5 +1,6 @@
 #include "ui/menus/MenuItemList.h"
 
+#include "common/LanguageTable.h"
 #include "common/Paths.h"
 
 namespace
@@ -84,8 +85,9 @@ void SkinMenuList::Fill(int nCurrent)
     m_nCurrent = nCurrent;
     CStringArray files;
     FindFilesByExt(GetProgramFolder() + "Skins", "*.esf|*.smf", files, TRUE, FALSE);
-    Add("<none>", MF_ENABLED);
-    Add("<default>", MF_ENABLED);
+    // No skin and the program's own skin, in the user's language.
+    Add(TranslateText("<none>"), MF_ENABLED);
+    Add(TranslateText("<default>"), MF_ENABLED);
     for (int i = 0; i < files.GetSize() && i < kMaxSkinFiles; ++i)
     {
         CString strFolder, strTitle, strExt;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The stock pages road: on a fresh copy of the sample account holding the
 # row set "stock_pages" (two materials with a lot each, the account not yet
-# started), a user enters an opening stock page for a sample stock and
+# started), a user enters an opening stock page for a sample stock (the
+# second material on two lines, the first at the proposed lot) and
 # checks it in its list, starts the system, enters an exchange page from
 # that stock to another (its quantity first typed with a letter, which is
 # refused) and checks it, sees both pages checked in the list
@@ -76,10 +77,21 @@ type_cell 80 288 "RS-001"
 type_cell 374 288 "LOT-A"
 type_cell 577 288 "20"
 type_cell 726 288 "3"
+# Two lines of the second material: the first keeps the lot the page
+# proposes, the second is not refused as its material is typed and takes a
+# lot of its own.
+type_cell 80 312 "RS-002"
+type_cell 577 312 "2"
+type_cell 80 336 "RS-002"
+road_none_named '^Fabrikon$' || fail "the second line of RS-002 was refused before its lot"
+type_cell 374 336 "LOT-B"
+type_cell 577 336 "1"
 pick_stock 730 190 "$STOCK_A"
 road_tool save
 road_wait_query "SELECT InStock FROM InOut WHERE TypeCode=2048" "$STOCK_A"
-road_wait_query "SELECT MateCode, Lot, Qty FROM InOutDtl" "RS-001|LOT-A|20"
+road_wait_query "SELECT MateCode, Lot, Qty FROM InOutDtl ORDER BY ID" "RS-001|LOT-A|20
+RS-002|P01|2
+RS-002|LOT-B|1"
 check_first_row 196
 road_wait_query "SELECT Checked FROM InOut WHERE TypeCode=2048" "1"
 road_shot onhand-initial-list

@@ -214,7 +214,10 @@ TEST_P(PurcStockPagesTest, ADuplicateLineOrALongLotRefusesTheReceiptsSave)
     }
 }
 
-TEST_P(PurcStockPagesTest, AReceiptIsSavedWithoutPricesAndCheckedFromItsList)
+// A receipt line keeps the price its cell shows (the user types none; a
+// line picked from the order is proposed the order's), and its check prices
+// it from the order whatever it held.
+TEST_P(PurcStockPagesTest, AReceiptIsPricedFromItsOrderByItsCheckFromItsList)
 {
     Exec("UPDATE UserInfo SET CurAccState=0");
     Build().PurcOrder("P1", {.date = "2004-01-10", .checked = 1, .suppCode = "S1"})
@@ -226,7 +229,7 @@ TEST_P(PurcStockPagesTest, AReceiptIsSavedWithoutPricesAndCheckedFromItsList)
     ASSERT_EQ(v->Save(), 1);
     EXPECT_EQ(TakeBoxes(), Strings());
     EXPECT_EQ(Text("SELECT TypeCode || '/' || PageCode || '/' || InStock FROM InOut"), "1/P1/A");
-    EXPECT_EQ(Number("SELECT COALESCE(Price, 0) FROM InOutDtl"), 0);
+    EXPECT_EQ(Number("SELECT COALESCE(Price, 0) FROM InOutDtl"), 9);
     CloseAll();
     Exec("UPDATE InOut SET InOutDate='2004-01-15'");
 
@@ -292,6 +295,61 @@ TEST_P(PurcStockPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedIntoEac
               (Strings{"L1/10", "L2/5"}));
     EXPECT_EQ(Number("SELECT PostedQty FROM PurcDtl WHERE PurcCode='P1'"), 15);
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// A line picked from the receipt's order comes up with the order line's
+// price and the newest lot its material holds in the receipt's stock, as a
+// generated receipt would carry them, and keeps both as written.
+TEST_P(PurcStockPagesTest, ALinePickedFromTheOrderIsProposedItsPriceAndALotTheMaterialHas)
+{
+    Exec("UPDATE UserInfo SET PurcIn_To_Purc=1");
+    Build()
+        .Lot("M1", "L6", 4, 2)
+        .Lot("M1", "L7", 0, 2)
+        .OnHand("A", "M1", "L6", 4)
+        .PurcOrder("P1", {.checked = 1, .suppCode = "S1"})
+        .PurcLine("P1", "M1", 10, 3.25);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    CPurcInDlg* v = NewReceipt("P1");
+    ASSERT_NE(v, nullptr);
+    Choose(*v, kPurcInOrderCtrlId, "P1");
+    auto* g = dynamic_cast<CPurcInDtlGrid*>(Lines(*v));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->GetPurcDtlCombo(), nullptr);
+    if (g->GetRowCount() == 0 || g->GetRowState(g->GetRowCount() - 1) != GridRowBlank) g->AddRow();
+    const int nRow = g->GetRowCount() - 1;
+    PickInCell(*g, nRow, *g->GetPurcDtlCombo(), "M1");
+    g->SetCurCell(nRow, CPurcInDtlGrid::kQtyColumn);
+    RunUntilIdle();
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(g->GetCellTextByName(nRow, "Lot"), "L6");
+    EXPECT_EQ(g->GetCellTextByName(nRow, "Price"), "3.25");
+    EXPECT_EQ(Text("SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) || '/' || "
+                   "CAST(Price * 100 AS INTEGER) FROM InOutDtl"),
+              "M1/L6/10/325");
+    CloseAll();
+}
+
+// A quick purchase's second line of one material, after a first line that
+// kept the default lot, is taken with its own lot.
+TEST_P(PurcStockPagesTest, AQuickPurchasesSecondLineOfAMaterialTakesItsOwnLot)
+{
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    CPurcQuickDlg* v = OpenPage<CPurcQuickDlg>(RUNTIME_CLASS(CPurcQuickDlg), "Purc Quick", nullptr);
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "Q1");
+    Type(*v, kPurcInStockCtrlId, "A");
+    Choose(*v, kPurcQuickSuppCtrlId, "S1");
+    CDLDBGrid& g = *Lines(*v);
+    TypeLineByKeys(g, {{"MateCode", "M1"}, {"Qty", "2"}});
+    TypeLineByKeys(g, {{"MateCode", "M1"}, {"Lot", "L2"}, {"Qty", "1"}});
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) FROM InOutDtl "
+                     "ORDER BY ID"),
+              (Strings{"M1/P01/2", "M1/L2/1"}));
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    CloseAll();
 }
 
 // ------------------------------------------------------- the return out

@@ -7,6 +7,8 @@
 
 #include "common/LanguageTable.h"
 #include "forms/DataInputViewEx.h"
+#include "grid/GridImportRows.h"
+#include "grid/tests/ImportScript.h"
 #include "grid/tests/PumpMessages.h"
 #include "lists/ListViewShared.h"
 #include "modules/sales/SaleDetailGrid.h"
@@ -17,6 +19,8 @@
 #include "platform/win/framework/WindowMessageBox.h"
 #include "platform/win/gdi/DC.h"
 #include "testing/reconciliation/AccountReconciliation.h"
+
+#include <cstdio>
 
 IMPLEMENT_DYNCREATE(CBOMView, VQTreeView)
 
@@ -417,6 +421,47 @@ TEST_P(SaleEditorTest, AQuoteOrOrderLineShowsAndKeepsItsCostPriceOnceItsMaterial
                   atof(k.pszCost));
     }
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+}
+
+// A line imported from a workbook into an order takes the material's cost
+// price as a typed one does.
+TEST_P(SaleEditorTest, AnImportedOrderLineTakesTheMaterialsCostPrice)
+{
+    Exec("UPDATE Mate SET Price=3.25 WHERE Code='M1'");
+    Page("P1", "1", 0, {});
+    auto* v = OpenPage<CSaleDlg>(RUNTIME_CLASS(CSaleDlg), "Sale Order", "P1");
+    ASSERT_NE(v, nullptr);
+    CCustomGrid& g = *Lines(*v);
+    // The sheet's columns are the grid's, headed by their captions.
+    CGridImportRows import(g);
+    std::vector<CString> captions;
+    for (int nCol : import.GetColumns())
+        captions.push_back(g.GetFieldCaption(nCol));
+    std::vector<const char*> header;
+    std::vector<const char*> line;
+    for (size_t k = 0; k < captions.size(); ++k)
+    {
+        header.push_back(captions[k].GetString());
+        const CString strField = g.GetFieldName(import.GetColumns()[k]);
+        line.push_back(strField == "MateCode" ? "M1"
+                       : strField == "Qty"    ? "4"
+                       : strField == "Price"  ? "12"
+                                              : "");
+    }
+    const std::string path = ::testing::TempDir() + "sale-order-lines.xlsx";
+    std::remove(path.c_str());
+    WriteTestSheet(path, "Sheet1", {header, line});
+    CDialogScript dialogs;
+    QueueImportAnswers(dialogs, path);
+    g.SendMessage(WM_COMMAND, ID_GRID_IMPORT_EXCEL, 0);
+    RunUntilIdle();
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Finish import from Excel!");
+    EXPECT_EQ(Text("SELECT MateCode || '/' || CAST(Qty AS INTEGER) || '/' || CAST(CostPrice * 100 "
+                   "AS INTEGER) FROM SaleDtl WHERE SaleCode='P1'"),
+              "M1/4/325");
+    CloseAll();
 }
 
 // Lines are written as they are committed. No on closing puts a saved

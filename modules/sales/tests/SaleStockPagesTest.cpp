@@ -542,6 +542,54 @@ TEST_P(SaleStockPagesTest, ADeliveryFromTwoLotsTakesFromEachLotWhatItsLineSays)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A delivery line picked from its order comes up with the order line's
+// price and the newest lot its material holds in the stock the goods leave
+// (not a newer lot that holds nothing), keeps both as written, and its
+// check takes the goods from that lot.
+TEST_P(SaleStockPagesTest, ADeliveryLinePickedFromItsOrderIsProposedItsPriceAndALotTheStockHolds)
+{
+    Build()
+        .StockPage("OS", {.typeCode = "2048", .inStock = "A"})
+        .StockLine("OS", "M1", "L1", 10, 2)
+        .StockLine("OS", "M1", "L2", 10, 3);
+    ASSERT_EQ(
+        ::RunInTransaction(*Conn(), "CheckPage", [] { return CheckStockInit("InOut", "OS", 1); }),
+        PageOutcome::Succeeded);
+    Build().Lot("M1", "L3", 0, 3);
+    SalePage("S1", "1", 1, {{"M1", 6, 0, 5}});
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    auto* v = Open<CSaleOutDlg>(RUNTIME_CLASS(CSaleOutDlg), "Sale Out");
+    ASSERT_NE(v, nullptr);
+    Type(*v, 248, "D1");
+    Type(*v, kSaleOutStockCtrlId, "A");
+    Choose(*v, kSaleSourceCtrlId, "S1");
+    auto* g = dynamic_cast<CSaleOutDtlGrid*>(Lines(*v));
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->GetMateEditor(), nullptr);
+    if (g->GetRowCount() == 0 || g->GetRowState(g->GetRowCount() - 1) != GridRowBlank) g->AddRow();
+    const int nRow = g->GetRowCount() - 1;
+    PickInCell(*g, nRow, *g->GetMateEditor(), "M1");
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(g->GetCellTextByName(nRow, "Lot"), "L2");
+    EXPECT_EQ(g->GetCellTextByName(nRow, "Price"), "5.00");
+    const CString strLines = "SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) || '/' "
+                             "|| CAST(Price AS INTEGER) FROM InOutDtl WHERE InOutCode='D1'";
+    EXPECT_EQ(Column(strLines), Strings{"M1/L2/6/5"});
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    CloseAll();
+
+    auto* pList = Open<CSaleOutView>(RUNTIME_CLASS(CSaleOutView));
+    ASSERT_NE(pList, nullptr);
+    RunListCommand(*pList, ID_LIST_CHECK);
+    TakeBoxes();
+    EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='D1'"), 1);
+    EXPECT_EQ(Column("SELECT Lot || '/' || CAST(Qty AS INTEGER) FROM OnHand WHERE MateCode='M1' "
+                     "ORDER BY Lot"),
+              (Strings{"L1/10", "L2/4"}));
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
 // ------------------------------------------------------ the return-in
 
 class SaleRetInTest : public SaleStockPagesTest

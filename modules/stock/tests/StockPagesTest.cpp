@@ -199,6 +199,91 @@ TEST_P(StockPagesTest, TwoLinesOfOneMaterialInTwoLotsKeepWhatWasTypedOnEveryKind
     }
 }
 
+// A second line of a material whose first line kept the default lot is not
+// refused as its material is typed: it waits for its own lot, and with one
+// typed both lines are kept. Left at the first line's lot and work
+// procedure, it is refused as its next cell is left, naming both.
+TEST_P(StockPagesTest, ASecondLineOfAMaterialIsJudgedByItsWholeKeyOnceItsLotCanBeTyped)
+{
+    Build().Stock("B").Mate("LEG");
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    for (const Kind& k : kKinds)
+    {
+        SCOPED_TRACE(k.pszTitle);
+        CBasicInOutDlg* v = nullptr;
+        CDLDBGrid* g = NewPageOnB(k, v);
+        ASSERT_NE(g, nullptr);
+        TypeLineByKeys(*g, {{"MateCode", "LEG"}, {"Qty", "4"}});
+        TypeLineByKeys(*g, {{"MateCode", "LEG"}, {"Lot", "L2"}, {"Qty", "3"}});
+        EXPECT_EQ(TakeBoxes(), Strings());
+        const char* const pszLines = "SELECT MateCode || '/' || Lot || '/' || WP || '/' || "
+                                     "CAST(Qty AS INTEGER) FROM InOutDtl WHERE InOutCode='K1' "
+                                     "ORDER BY ID";
+        EXPECT_EQ(Column(pszLines), (Strings{"LEG/P01/AllWP/4", "LEG/L2/AllWP/3"}));
+
+        // A third line of LEG left at the default lot: nothing is said as
+        // its material is taken, the quantity's cell refuses it.
+        const int nRow = g->GetCurRow();
+        ASSERT_EQ(g->GetRowState(nRow), GridRowBlank);
+        ASSERT_EQ(g->GetCurCol(), g->GetFieldIndex("MateCode"));
+        TypeText("LEG");
+        DeliverInput();
+        PressKey(VK_TAB);
+        DeliverInput();
+        EXPECT_EQ(TakeBoxes(), Strings());
+        EXPECT_EQ(g->GetCurRow(), nRow);
+        for (int n = 0; n < g->GetFieldCount() && g->GetCurCol() != g->GetFieldIndex("Qty"); ++n)
+        {
+            PressKey(VK_TAB);
+            DeliverInput();
+        }
+        TypeText("2");
+        DeliverInput();
+        PressKey(VK_TAB);
+        DeliverInput();
+        EXPECT_EQ(TakeBoxes(), (Strings{"Line 3: LEG in lot P01 at work procedure All Procedures "
+                                        "is on another line already. Change this line or that "
+                                        "one."}));
+        EXPECT_EQ(Column(pszLines), (Strings{"LEG/P01/AllWP/4", "LEG/L2/AllWP/3"}));
+        m_boxes.PushAnswer(IDNO);
+        m_pFrame->CloseAllViews();
+        RunUntilIdle();
+        TakeBoxes();
+    }
+}
+
+// A line typed on a transfer is proposed the newest lot its material holds
+// in the stock the goods leave: not a newer lot that holds nothing there or
+// holds goods only in another stock. A material without such a lot keeps
+// the default lot.
+TEST_P(StockPagesTest, ATypedTransferLineIsProposedTheNewestLotHeldInItsOutStock)
+{
+    Build()
+        .Stock("A")
+        .Stock("B")
+        .Mate("BOARD")
+        .Mate("LEG")
+        .Lot("BOARD", "L1", 10, 2)
+        .Lot("BOARD", "L2", 6, 2)
+        .Lot("BOARD", "L3", 0, 2)
+        .OnHand("A", "BOARD", "L1", 5)
+        .OnHand("B", "BOARD", "L2", 3)
+        .OnHand("A", "BOARD", "L3", 0);
+    m_pFrame->MoveWindow(0, 0, 1024, 700);
+    CBasicInOutDlg* v = nullptr;
+    CDLDBGrid* g = NewPageOnB(kKinds[0], v);
+    ASSERT_NE(g, nullptr);
+    Type(*v, 253, "A");
+    TypeLineByKeys(*g, {{"MateCode", "BOARD"}, {"Qty", "2"}});
+    EXPECT_EQ(g->GetCellTextByName(0, "Lot"), "L1");
+    TypeLineByKeys(*g, {{"MateCode", "LEG"}, {"Qty", "1"}});
+    ASSERT_EQ(v->Save(), 1);
+    EXPECT_EQ(TakeBoxes(), Strings());
+    EXPECT_EQ(Column("SELECT MateCode || '/' || Lot || '/' || CAST(Qty AS INTEGER) FROM InOutDtl "
+                     "WHERE InOutCode='K1' ORDER BY ID"),
+              (Strings{"BOARD/L1/2", "LEG/P01/1"}));
+}
+
 // A stock check's line takes the count's difference to the books: its
 // column says so, and the stock's on-hand of the line stands beside it as
 // soon as the material and lot are in, so a user who counted 61 of the 65 on

@@ -258,6 +258,8 @@ TEST(LanguageWalk, JudgesEnglishWording)
         {"OK(&O)", true},
         {"Generate takemate pages", true}, // a program's name in small letters
         {"ONHAND", true},
+        {"->Copy as New", true}, // the key's arrow left in the caption
+        {"<default>", true},     // a placeholder name shown as it is
         {"On-hand Total", false},
         {"&OK", false},
         {"Save &As...", false},

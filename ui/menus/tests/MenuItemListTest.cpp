@@ -2,6 +2,7 @@
 // separators taking an id, ampersands shown as written, and the skin list
 // over a Skins folder.
 #include "testing/TestFolder.h"
+#include "common/LanguageTable.h"
 #include "platform/base/Places.h"
 #include "platform/win/res/MenuCmdUI.h"
 #include "ui/menus/MenuItemList.h"
@@ -139,12 +140,39 @@ TEST(SkinMenuListTest, ListsNoneDefaultAndTheSkinFilesInNameOrder)
         EXPECT_EQ(list.m_nCurrent, nCurrent);
         return texts;
     };
-    EXPECT_EQ(fill(3), (std::vector<std::string>{"<none>", "<default>", "Autumn", "Ocean.smf"}));
+    // The first two in the language loaded, if any.
+    const std::string strNone = TranslateText("<none>").str();
+    const std::string strDefault = TranslateText("<default>").str();
+    EXPECT_EQ(fill(3), (std::vector<std::string>{strNone, strDefault, "Autumn", "Ocean.smf"}));
 
     // Subfolders are searched too; other files are not listed.
     folder.Write("Skins/more/Zinc.ESF", "skin");
     folder.Write("Skins/notes.txt", "text");
     EXPECT_EQ(fill(0),
-              (std::vector<std::string>{"<none>", "<default>", "Autumn", "Ocean.smf", "Zinc"}));
+              (std::vector<std::string>{strNone, strDefault, "Autumn", "Ocean.smf", "Zinc"}));
     AfxSetProgramFolder(nullptr);
+}
+
+// The two entries before the skin files are shown in the user's language,
+// not by the names the list keeps them under.
+TEST(SkinMenuListTest, NoneAndDefaultAreShownInTheUsersLanguage)
+{
+    CTestFolder folder;
+    folder.Write("Langs/chs/vq_chs.ini",
+                 "[String]\r\n<none>=\xe6\x97\xa0\xe7\x9a\xae\xe8\x82\xa4\r\n"
+                 "<default>=\xe5\x86\x85\xe7\xbd\xae\xe7\x9a\xae\xe8\x82\xa4\r\n");
+    folder.Write("Langs/none.ini", "[String]\r\n");
+    const int nCodePage = GetLangTable().GetCurCodePage();
+    const BOOL bLoaded = GetLangTable().IsLoaded();
+    AfxSetProgramFolder(folder.Path().c_str());
+    GetLangTable().SetLanguage(936, FALSE);
+    SkinMenuList list;
+    list.Fill(1);
+    // The language as it was: the program folder's file, or none.
+    AfxSetProgramFolder(nullptr);
+    GetLangTable().SetLanguage(437, FALSE, folder.Path("Langs/none.ini").c_str());
+    if (bLoaded) GetLangTable().SetLanguage(nCodePage, FALSE);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetText(0).str(), "\xe6\x97\xa0\xe7\x9a\xae\xe8\x82\xa4");
+    EXPECT_EQ(list.GetText(1).str(), "\xe5\x86\x85\xe7\xbd\xae\xe7\x9a\xae\xe8\x82\xa4");
 }
