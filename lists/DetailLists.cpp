@@ -4,11 +4,16 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
+#include "common/business/Costing.h"
 #include "common/business/RecordCopy.h"
 #include "grid/DLDBGrid.h"
 #include "lists/BasicListViewEx.h"
 #include "lists/ListOpening.h"
 #include "platform/base/WaitCursor.h"
+
+// A take line's goods at what their lot holds a unit of them now: a step's
+// goods at the step price, material and finished goods at theirs.
+#define TAKE_LINE_VALUE "(InOutDtl.Qty*" LOT_UNIT_COST_SQL("InOutDtl.WP") ")"
 
 namespace
 {
@@ -105,8 +110,7 @@ Columns TakeMateColumns()
     Columns columns = StockPageColumns("ProduceOrderCode", "TakeMateCode", "Date", 75);
     // The price shown is the line's own (InOutDtl.*), not the material's.
     columns.push_back(Price("InOutDtl.Price", "Unit Price", "Price", GridFieldMoney));
-    columns.push_back(
-        Price("(InOutDtl.Qty*Mate.Price)", "SubTotal", "SubTotal", GridFieldTotalMoney));
+    columns.push_back(Price(TAKE_LINE_VALUE, "SubTotal", "SubTotal", GridFieldTotalMoney));
     return columns;
 }
 
@@ -146,9 +150,10 @@ std::vector<CDetailList> MakeLists()
     lists.push_back({"TakeMate Dtl List", ID_TAKE_MATE_DTL_LIST, 33, "InOutDtl",
                      "Select InOutDtl.*, InOut.PageCode, InOut.InOutDate, InOut.Checked, "
                      "InOut.TypeCode, Mate.Name, Mate.Script, Mate.Unit, Mate.Custom1, "
-                     "Mate.Custom2, Mate.Custom3, (InOutDtl.Qty*Mate.Price) AS SubTotal  FROM "
-                     "((InOutDtl Inner Join InOut On InOutDtl.InOutCode=InOut.Code)  LEFT JOIN "
-                     "Mate ON InOutDtl.MateCode = Mate.Code) ",
+                     "Mate.Custom2, Mate.Custom3, " TAKE_LINE_VALUE " AS SubTotal  FROM "
+                     "(((InOutDtl Inner Join InOut On InOutDtl.InOutCode=InOut.Code)  LEFT JOIN "
+                     "Mate ON InOutDtl.MateCode = Mate.Code)  LEFT JOIN MateLot ON "
+                     "InOutDtl.MateCode=MateLot.MateCode AND InOutDtl.Lot=MateLot.Lot) ",
                      kStockPageOrder, "InOut.TypeCode", 128, "CTakeMateDlg", 2, TakeMateColumns()});
     // The list tests rights number 46; its command is enabled by 47.
     lists.push_back({"ExtProduce Detail", ID_EXT_PRODUCE_DETAIL, 46, "ProduceOrderDtl",

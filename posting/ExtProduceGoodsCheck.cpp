@@ -401,12 +401,14 @@ int PostReceivedLine(CCheckFrame& frame, const CGoodsLine& line, const CString& 
     // earlier receipt brought back (what this line's quantity needs of it,
     // all of it when the receipt finishes the order), plus the charge. The
     // line keeps that material value; the uncheck takes back exactly it.
+    // The value goes where the goods were put: the last step's goods are
+    // finished goods and carry finished value.
     double dMateValue = line.mateValue;
     if (d == 1 && !ReadReceivedValue(orderNeed, line, need.dUnitCost, dPageMateValue, dMateValue))
         return frame.FailAlone();
     dPageMateValue += dMateValue;
     if (!AddLotTotal(line.mateCode, line.lot, d * (dMateValue + line.qty * dPrice),
-                     &frame.Decimals(), line.wp))
+                     &frame.Decimals(), strStockedWP))
         return 0;
 
     // The line is priced at the processing charge alone. It is written by
@@ -509,7 +511,7 @@ int CheckExtProduceRet(LPCTSTR lpszTable, const CString& strPageCode, int nDirec
                             frame.HeaderString("InOutDate"), strPageCode,
                             TranslateText("Produce Ret"), 0, line.qty, strSupplier, strStock, d))
             return frame.FailAlone();
-        if (!MoveReturnedGoodsValue(frame, line)) return 0;
+        if (!MoveReturnedGoodsValue(frame, line, strStockedWP)) return 0;
     }
     if (!TestReturnStillNeeded(frame, strOrderCode)) return 0;
     return frame.Mark() ? 1 : 0;

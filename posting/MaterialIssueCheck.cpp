@@ -135,7 +135,9 @@ int CheckIssue(const IssueKind& kind, LPCTSTR lpszTable, const CString& strPageC
     if (!TestHeader(frame, kind, strOrderCode) || (nDirection == 1 && !TestOrderStillOpen(frame, strOrderCode)) ||
         !frame.LockLineMaterials(pLines))
         return 0;
-    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true)) return 0;
+    if (!frame.RefuseLineWithoutQuantity(pLines, {"Qty", "ViceQty", "BadQty"}, true) ||
+        !TestReturnsValuedWithTake(frame, strOrderCode))
+        return 0;
     CPageMoves pageMoves;
     for (; !pLines->IsEOF(); pLines->MoveNext())
         if (!PostIssueLine(frame, kind, pLines, strOrderCode, pageMoves)) return 0;

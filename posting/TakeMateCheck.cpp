@@ -116,40 +116,6 @@ int TestTakeValueStillNeeded(const CCheckFrame& frame, const CString& strOrderCo
                : 0;
 }
 
-// A material return naming the order, checked after this take, brought
-// the material back against it: in a lot this page issued (the lot must
-// have gone to the order), or at what a unit was worth in the order then,
-// an average this take was part of (at a unit value other than this
-// page's). Taking this page back would leave the return without the take
-// behind it: the uncheck is refused while such a return is checked.
-// Returns 0 after a refusal naming the latest such return, or a failed
-// read.
-int TestReturnsValuedWithTake(const CCheckFrame& frame, const CString& strOrderCode)
-{
-    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
-    CString strReturn;
-    {
-        CScopedSet later(OpenForm(
-            "SELECT MAX(r.Code) AS LastReturn FROM (InOut r INNER JOIN InOutDtl rd ON "
-            "rd.InOutCode=r.Code) INNER JOIN InOutDtl td ON td.MateCode=rd.MateCode AND "
-            "td.WP=rd.WP WHERE td.InOutCode=%s AND r.Checked=%f AND r.TypeCode=%s AND "
-            "r.PageCode=%s AND rd.WP=%s AND (rd.Lot=td.Lot OR ABS(td.Price-rd.Price)>%f) AND "
-            "(SELECT MAX(j.ID) FROM "
-            "StockInOutTrans j WHERE j.InOutCode=r.Code)>(SELECT MAX(j.ID) FROM StockInOutTrans "
-            "j WHERE j.InOutCode=%s)",
-            {frame.Code(), 1.0, "256", strOrderCode, "AllWP", 0.00005, frame.Code()}));
-        if (!later) return frame.FailAlone();
-        if (!later.Get()->IsEOF()) strReturn = GetFieldString(later.Get(), "LastReturn");
-    }
-    if (strReturn.IsEmpty()) return 1;
-    CString strText;
-    strText.Format(TranslateText("Page(%s): the material return %s brought material back against "
-                                 "this page's issue. Uncheck it first.")
-                       .GetString(),
-                   frame.Code().GetString(), strReturn.GetString());
-    return frame.Refuse(strText);
-}
-
 int PostTakenLine(const CCheckFrame& frame, const CMateLine& line, const CString& strOrderCode,
                   CPageMoves& pageMoves)
 {

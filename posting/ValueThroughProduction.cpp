@@ -889,25 +889,58 @@ int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need)
     return frame.Refuse(strText);
 }
 
-int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line)
+int TestReturnsValuedWithTake(const CCheckFrame& frame, const CString& strOrderCode)
+{
+    if (frame.Direction() != -1 || strOrderCode.IsEmpty()) return 1;
+    CString strReturn;
+    {
+        CScopedSet later(OpenForm(
+            "SELECT MAX(r.Code) AS LastReturn FROM (InOut r INNER JOIN InOutDtl rd ON "
+            "rd.InOutCode=r.Code) INNER JOIN InOutDtl td ON td.MateCode=rd.MateCode AND "
+            "td.WP=rd.WP WHERE td.InOutCode=%s AND r.Checked=%f AND r.TypeCode=%s AND "
+            "r.PageCode=%s AND rd.WP=%s AND (rd.Lot=td.Lot OR ABS(td.Price-rd.Price)>%f) AND "
+            "(SELECT MAX(j.ID) FROM "
+            "StockInOutTrans j WHERE j.InOutCode=r.Code)>(SELECT MAX(j.ID) FROM StockInOutTrans "
+            "j WHERE j.InOutCode=%s)",
+            {frame.Code(), 1.0, "256", strOrderCode, "AllWP", 0.00005, frame.Code()}));
+        if (!later) return frame.FailAlone();
+        if (!later.Get()->IsEOF()) strReturn = GetFieldString(later.Get(), "LastReturn");
+    }
+    if (strReturn.IsEmpty()) return 1;
+    CString strText;
+    strText.Format(TranslateText("Page(%s): the material return %s brought material back against "
+                                 "this page's issue. Uncheck it first.")
+                       .GetString(),
+                   frame.Code().GetString(), strReturn.GetString());
+    return frame.Refuse(strText);
+}
+
+int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line,
+                           const CString& strStockedWP)
 {
     if (frame.Direction() == 1)
+    {
+        double dCost = 0;
         return AddLotTotalAtPrice(line.mateCode, line.lot, -line.qty, MissingLot::Uncosted,
-                                  line.wp) &&
-                       PriceLineAtLotCost(frame, line.mateCode, line.lot, line.wp)
+                                  strStockedWP) &&
+                       GetLotUnitCost(line.mateCode, line.lot, strStockedWP, dCost) &&
+                       PriceLineAt(frame, line.mateCode, line.lot, line.wp, dCost)
                    ? 1
                    : 0;
-    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(), line.wp);
+    }
+    return AddLotTotal(line.mateCode, line.lot, line.qty * line.price, &frame.Decimals(),
+                       strStockedWP);
 }
 
 int MoveOrderGoodsBack(const CCheckFrame& frame, const CString& strOrderCode,
                        const CGoodsLine& line, CPageMoves& pageMoves)
 {
-    if (frame.Direction() != 1 || strOrderCode.IsEmpty()) return MoveReturnedGoodsValue(frame, line);
+    if (frame.Direction() != 1 || strOrderCode.IsEmpty())
+        return MoveReturnedGoodsValue(frame, line, line.wp);
     double dHeldQty = 0, dHeldValue = 0;
     if (!ReadItemGoodsHeld(strOrderCode, line, line.wp, dHeldQty, dHeldValue))
         return frame.FailAlone();
-    if (line.qty <= 0) return MoveReturnedGoodsValue(frame, line);
+    if (line.qty <= 0) return MoveReturnedGoodsValue(frame, line, line.wp);
     double dValue = 0;
     if (!pageMoves.Take(HoldingKey(line, line.wp), line.qty, dHeldQty, dHeldValue, dValue))
     {

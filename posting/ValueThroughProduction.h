@@ -295,11 +295,24 @@ bool ReadReceivedValue(COrderNeed& orderNeed, const CGoodsLine& line, double dUn
 // Returns 0.
 int RefuseIssueFirst(const CCheckFrame& frame, const CReceiptNeed& need);
 
+// The uncheck of a page that issued material to its order (a take, an
+// additional issue, an issue to outsourcing) is refused while a material
+// return naming the order, checked after the page, brought material back
+// against it: in a lot this page issued, or at what a unit was worth in
+// the order then, an average this page was part of. Taking the page back
+// would leave the return without the issue behind it. Returns 1 on check
+// and when the uncheck may go on; 0 after a refusal naming the latest such
+// return, or a failed read.
+int TestReturnsValuedWithTake(const CCheckFrame& frame, const CString& strOrderCode);
+
 // A produce return's line (own or outsourced goods back to production):
-// the check sends the goods' value out at the lot's unit cost and keeps
-// that cost on the line, the uncheck takes back exactly that value; the
-// bad quantity carries none. Returns 0 after a failure (shown).
-int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line);
+// the check sends the goods' value out at the lot's unit cost of the goods
+// of strStockedWP (the cell the goods leave, which for an outsourced last
+// step is the finished goods' and not the line's step) and keeps that cost
+// on the line, the uncheck takes back exactly that value; the bad quantity
+// carries none. Returns 0 after a failure (shown).
+int MoveReturnedGoodsValue(const CCheckFrame& frame, const CGoodsLine& line,
+                           const CString& strStockedWP);
 
 // A produce return's line that names its order: the check sends out what
 // the order's goods of the item at the line's work procedure hold a unit

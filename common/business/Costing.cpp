@@ -235,17 +235,21 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
                            strLot}))
         return 0;
 
-    // The material's value stays the sum of its lots' values, whatever the
-    // lot's price and the material's differ by.
-    double dMateTotal = 0;
-    if (!QueryFormDouble("Select SUM(Total) As SumOfTotal from MateLot Where MateCode=%s Group "
-                         "By MateCode ",
-                         {strMateCode}, "SumOfTotal", dMateTotal))
+    // The material's value stays the sum of its lots' values, and its price
+    // what its finished goods hold now: goods leaving one lot at that lot's
+    // cost change the material's average whenever its lots cost apart.
+    CFormRow lots;
+    if (!lots.Open("Select SUM(Total) As SumOfTotal, SUM(StepTotal) As SumOfStep from MateLot "
+                   "Where MateCode=%s Group By MateCode ",
+                   {strMateCode}))
         return 0;
+    // A material without lots has no lot cost to take its price from.
+    if (lots.IsEOF())
+        return transaction.End(ExecuteForm("Update Mate Set Total=0 Where Code=%s ", {strMateCode}))
+                   ? 1
+                   : 0;
     return transaction.End(
-               ExecuteForm("Update Mate Set Total=%f Where Code=%s ", {dMateTotal, strMateCode}))
-               ? 1
-               : 0;
+        WriteMateCost(strMateCode, lots.GetDouble("SumOfTotal"), lots.GetDouble("SumOfStep")));
 }
 
 int GetLotCost(const CString& strMateCode, const CString& strLot, double& dTotal, double& dPrice)

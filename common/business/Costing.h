@@ -27,6 +27,14 @@
 
 class CMateDecimals;
 
+// The unit cost of the goods of an on-hand cell or a page line whose work
+// procedure is the column wp, as SQL over the MateLot row of its material
+// and lot joined in: its step goods' price for a routing's step, else its
+// finished goods' price (as IsStepWP tells them apart).
+#define LOT_UNIT_COST_SQL(wp)                                                                      \
+    "(CASE WHEN COALESCE(UPPER(" wp "),'') IN ('ALLWP','') THEN MateLot.Price ELSE "               \
+    "MateLot.StepPrice END)"
+
 // Whether goods at the work procedure are a step's goods: a work procedure
 // of a routing, not the finished goods' "AllWP" (nor none).
 bool IsStepWP(const CString& strWP);
@@ -70,8 +78,9 @@ enum class MissingLot
 // Adds quantity times the lot's price for the goods of strWP (the finished
 // goods' or the step goods' unit cost, as the last receipt set it) to the
 // lot's total and to that part of it, without holding the total at 0, and
-// sets the material's total to the sum of its lots' totals; prices stay.
-// Returns 1 when both updates ran.
+// sets the material's total to the sum of its lots' totals and its price
+// to what its finished goods hold over their quantity; the lot's prices
+// stay. Returns 1 when both updates ran.
 int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double dQty,
                        MissingLot missing = MissingLot::Uncosted, const CString& strWP = CString());
 

@@ -39,7 +39,9 @@ protected:
             .StockPage("E1", {.typeCode = "32768"})
             .StockLine("T1", "M1", "P01", 2, 5)
             .StockLine("T2", "M2", "P01", 3, 9)
-            .StockLine("E1", "M1", "P01", 4, 7);
+            .StockLine("E1", "M1", "P01", 4, 7)
+            .Lot("M1", "P01", 0, 6)
+            .Lot("M2", "P01", 0, 1.5);
     }
     CBasicListViewEx& Run(UINT nCommand)
     {
@@ -80,6 +82,9 @@ TEST_P(DetailListTest, TakeMateShowsPricesOnlyWithThePriceRight)
                                         "Goods Code", "Material Name", "Model", "Unit", "", "", "",
                                         "Lot", "Qty", "Unit Price", "Subtotal"}));
     EXPECT_EQ(p.GetColumnWidth(8), 1);
+    // The subtotal is the goods at what their lot holds a unit now (M2's
+    // lot 1.50, M1's 6.00), not at the materials' own prices (1 and 100).
+    EXPECT_EQ(GridColumn(p, 14), (std::vector<std::string>{"4.50", "12.00"}));
     // Reopening leaves one list of the title.
     int nOpen = 0;
     for (int i = 0; i < m_pFrame->GetEntryCount(); ++i)

@@ -107,5 +107,20 @@ void CBatchChangeFieldDlg::OnOK()
         m_nFieldType = m_arrFieldTypes[nSel];
     }
     if (m_strFieldName == "FromType") m_strFieldValue = FromTypeCode(m_strFieldValue);
+    // A value the change would refuse is refused here, with the dialog left
+    // open for another field or value.
+    CString strRefusal;
+    if (!MateBatchValueAllowed(m_strFieldName, m_strFieldValue, strRefusal))
+    {
+        if (!strRefusal.IsEmpty()) AfxMessageBox(strRefusal, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString strValueSql;
+    if (!MateBatchValueSql(m_nFieldType, m_strFieldValue, strValueSql))
+    {
+        AfxMessageBox(MateBatchRefusedText(m_strFieldName, m_strFieldValue),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     EndDialog(IDOK);
 }

@@ -33,9 +33,11 @@ constexpr MateBatchField kFields[] = {
     {"QtyDot", "QtyDot", GridFieldNumber},
     {"PriceDot", "PriceDot", GridFieldNumber}};
 
-// The figures the stock ledgers keep: posting writes them, and the
-// reconciliation holds them to the material's lots.
-constexpr const char* kLedgerFields[] = {"Total"};
+// The figures the stock ledgers keep: posting writes them from the
+// material's lots (its value, and the unit cost of its finished goods that
+// the on-hand lists and receipts without an order read), and the
+// reconciliation holds them to those lots.
+constexpr const char* kLedgerFields[] = {"Total", "Price"};
 
 // The code fields and the table whose codes each takes.
 struct MateBatchCodeField

@@ -45,10 +45,11 @@ CString MateBatchRefusedText(const CString& strField, const CString& strValue);
 
 // Whether the batch change may write the value into the field, before any
 // material is changed. A figure the stock ledgers keep (StockTotal, the sum
-// of the material's lots) is never set here; a code field (the main stock,
-// the main supplier) takes only the code of a stock or supplier the account
-// holds, or nothing. FALSE with the refusal (translated) in strRefusal, or
-// with it empty after a failed read (shown).
+// of the material's lots, and Price, its finished goods' unit cost) is never
+// set here; a code field (the main stock, the main supplier) takes only the
+// code of a stock or supplier the account holds, or nothing. FALSE with the
+// refusal (translated) in strRefusal, or with it empty after a failed read
+// (shown).
 BOOL MateBatchValueAllowed(const CString& strField, const CString& strValue, CString& strRefusal);
 
 // Writes the value into the field of each material, in order, one

@@ -4,6 +4,7 @@
 #include "common/Allowment.h"
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
+#include "common/business/Costing.h"
 #include "common/db/OpenSet.h"
 #include "grid/DLDBGrid.h"
 #include "modules/stock/ListColumns.h"
@@ -12,6 +13,13 @@
 #include "platform/win/framework/CmdUI.h"
 
 using namespace stocklist;
+
+// What one stock's goods of a material are worth: each cell at its lot's
+// unit cost for the goods of its work procedure; and that over the
+// quantity.
+#define STOCK_VALUE "Sum(OnHand.Qty*" LOT_UNIT_COST_SQL("OnHand.WP") ")"
+#define STOCK_PRICE                                                                                \
+    "(CASE WHEN Sum(OnHand.Qty)<>0 THEN " STOCK_VALUE "/Sum(OnHand.Qty) ELSE Mate.Price END)"
 
 namespace
 {
@@ -157,13 +165,18 @@ CTotalStockView::CTotalStockView()
 void CTotalStockView::SetupList()
 {
     CDLDBGrid& g = *m_pGrid;
+    // The stock's goods are worth what their lots hold a unit of them: step
+    // goods at their step price, finished goods at theirs. The price shown
+    // is that value over the quantity (the material's own where the stock
+    // holds none).
     g.SQLText =
         "Select OnHand.StockCode,OnHand.MateCode, Sum(OnHand.Qty) As TotalQty, "
-        "Sum(OnHand.OnHandBad) As TotalOnHandBad,  Mate.Price, Sum(OnHand.Qty)*Mate.Price As "
-        "SubTotal, StockWorkroom.Name As StockName,  Mate.Name as MateName, Mate.Script As "
+        "Sum(OnHand.OnHandBad) As TotalOnHandBad,  " STOCK_PRICE " As Price, " STOCK_VALUE
+        " As SubTotal, StockWorkroom.Name As StockName,  Mate.Name as MateName, Mate.Script As "
         "MateScript, Mate.Unit As MateUnit, Mate.Custom1, Mate.Custom2, Mate.Custom3  from "
-        "((OnHand Left Join StockWorkroom On OnHand.StockCode=StockWorkroom.Code)  Left Join Mate "
-        "On OnHand.MateCode=Mate.Code)  GROUP BY OnHand.StockCode, "
+        "(((OnHand Left Join StockWorkroom On OnHand.StockCode=StockWorkroom.Code)  Left Join Mate "
+        "On OnHand.MateCode=Mate.Code)  Left Join MateLot On OnHand.MateCode=MateLot.MateCode "
+        "And OnHand.Lot=MateLot.Lot)  GROUP BY OnHand.StockCode, "
         "OnHand.MateCode,Mate.Price,StockWorkroom.Name,Mate.Name,Mate.Script,Mate.Unit, "
         "Mate.Custom1, Mate.Custom2, Mate.Custom3 ";
     g.TableName = "OnHand";
@@ -185,9 +198,8 @@ void CTotalStockView::SetupList()
     if (HasAllowment(RightsByte::GoodsPrice, RightsBit::Read))
     {
         const ListColumnSpec prices[] = {
-            {"Price", "Mate.Price", "Stock Price", GridFieldMoney, 75, kAlignRight},
-            {"SubTotal", "Sum(OnHand.Qty)*Mate.Price", "Stock Total", GridFieldTotalMoney, 75,
-             kAlignRight}};
+            {"Price", STOCK_PRICE, "Stock Price", GridFieldMoney, 75, kAlignRight},
+            {"SubTotal", STOCK_VALUE, "Stock Total", GridFieldTotalMoney, 75, kAlignRight}};
         AddListColumns(g, prices);
     }
     const ListColumnSpec bad[] = {

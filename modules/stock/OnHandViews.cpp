@@ -7,6 +7,7 @@
 #include "common/LanguageTable.h"
 #include "common/Rights.h"
 #include "common/business/AccountSettings.h"
+#include "common/business/Costing.h"
 #include "common/business/LotRule.h"
 #include "common/business/OnHand.h"
 #include "common/business/RowLock.h"
@@ -37,9 +38,7 @@ using namespace stocklist;
 
 // The unit cost of an on-hand cell's goods: its lot's step goods' price for
 // a cell of a routing's work procedure, else its finished goods' price.
-#define CELL_PRICE                                                                                 \
-    "(CASE WHEN COALESCE(UPPER(OnHand.WP),'') IN ('ALLWP','') THEN MateLot.Price ELSE "            \
-    "MateLot.StepPrice END)"
+#define CELL_PRICE LOT_UNIT_COST_SQL("OnHand.WP")
 
 namespace
 {

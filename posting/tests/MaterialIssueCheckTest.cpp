@@ -3,6 +3,7 @@
 // line price, the header and stock refusals, and the round-trip and
 // rollback properties.
 #include "posting/MaterialIssueCheck.h"
+#include "posting/TakeMateCheck.h"
 #include "testing/posting_harness/PostingHarness.h"
 #include "testing/reconciliation/AccountReconciliation.h"
 #include "posting/tests/ProductionFixtures.h"
@@ -243,6 +244,50 @@ TEST_P(MaterialIssueCheckTest, RoundTripAndRollback)
         Exec("DELETE FROM OnHand WHERE WP='W1'");
     }
     EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Order P is issued 4 of M from L1 (1.50) and then 4 from L2 (3.00), both
+// by pages of the kind; a material return of 2 from L1 brings them back at
+// the order's 2.25, an average the second issue is part of. That issue
+// cannot be taken back while the return stands (the value would move
+// between the order and the lots), and says which return to take back
+// first; once it is, the issue unchecks.
+TEST_P(MaterialIssueCheckTest, AnIssueInAReturnsAverageWaitsForTheReturn)
+{
+    Build().Lot("M", "L2", 12, 3).OnHand("W", "M", "L2", 4);
+    Exec("UPDATE Mate SET Total=24");
+    for (const IssueKind& kind : kIssueKinds)
+    {
+        SCOPED_TRACE(kind.pszName);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        Production()
+            .Order("P", {.typeCode = kind.pszOrderType, .checked = 1})
+            .MaterialList("P", "M", 8)
+            .Page("I1", kind.pszTypeCode, "R", "W", "P")
+            .PageLine("I1", "M", {.lot = "L1", .qty = 4})
+            .Page("I2", kind.pszTypeCode, "R", "W", "P")
+            .PageLine("I2", "M", {.lot = "L2", .qty = 4})
+            .Page("RM", "256", "W", "R", "P")
+            .PageLine("RM", "M", {.lot = "L1", .qty = 2});
+        const auto run = [](CheckRoutine pfn, const char* pszCode, int nDirection)
+        { return RunInTransaction(pfn, "InOut", pszCode, nDirection); };
+        ASSERT_EQ(run(kind.pfn, "I1", 1), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(run(kind.pfn, "I2", 1), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(run(CheckReturnMate, "RM", 1), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='RM'"), 2.25, 1e-6);
+
+        EXPECT_EQ(run(kind.pfn, "I2", -1), 0);
+        EXPECT_EQ(Number("SELECT Checked FROM InOut WHERE Code='I2'"), 1);
+        EXPECT_EQ(TakeBoxes(), (Texts{"Page(I2): the material return RM brought material back "
+                                      "against this page's issue. Uncheck it first."}));
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        ASSERT_EQ(run(CheckReturnMate, "RM", -1), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(run(kind.pfn, "I2", -1), 1) << ::testing::PrintToString(TakeBoxes());
+        ASSERT_EQ(run(kind.pfn, "I1", -1), 1) << ::testing::PrintToString(TakeBoxes());
+        EXPECT_NEAR(Number("SELECT SUM(Total) FROM MateLot"), 24, 0.005);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+        Conn()->RollbackTrans();
+    }
 }
 
 FAB_BUSINESS_PROVIDERS(MaterialIssueCheckTest);

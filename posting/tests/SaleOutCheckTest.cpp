@@ -323,6 +323,9 @@ TEST_P(SaleOutCheckTest, UncheckGivesBackWhatTheRoundedCheckTook)
     ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans"};
     ex.columns["InOut"] = {"Total", "LastPayDate", "CustCode"};
     ex.columns["InOutDtl"] = {"Price"};
+    // The material's price is what its finished goods hold over their
+    // quantity after every move; the fixture set it apart from its lots.
+    ex.columns["Mate"] = {"Price"};
     ExpectRoundTrip(CheckSaleOut, "InOut", "DO1", ex);
     EXPECT_EQ(Cell("Qty"), 50);
     EXPECT_EQ(Number("SELECT Balance FROM Cust WHERE Code='C1'"), 0);
@@ -350,6 +353,9 @@ TEST_P(SaleOutCheckTest, RoundTripAndRollback)
     ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans"};
     ex.columns["InOut"] = {"Total", "LastPayDate", "CustCode"};
     ex.columns["InOutDtl"] = {"Price"};
+    // The material's price is what its finished goods hold over their
+    // quantity after every move; the fixture set it apart from its lots.
+    ex.columns["Mate"] = {"Price"};
     ExpectRoundTrip(CheckSaleOut, "InOut", "DO1", ex);
 
     // Absorbed failures: the stock journal takes a cell it cannot read

@@ -142,6 +142,9 @@ TEST_P(SaleRetInCheckTest, RoundTripAndRollback)
     ex.appendOnlyTables = {"StockInOutTrans", "RevAccTrans", "MateLot", "OnHand"};
     ex.columns["InOut"] = {"CustCode", "Total"};
     ex.columns["InOutDtl"] = {"Price"};
+    // The material's price is what its finished goods hold over their
+    // quantity after every move; the fixture set it apart from its lots.
+    ex.columns["Mate"] = {"Price"};
     ExpectRoundTrip(CheckSaleRetIn, "InOut", "RI1", ex);
 
     // Absorbed failures: the stock journal takes a cell it cannot read

@@ -23,7 +23,10 @@
 // page books now (a checked page its amounts, any other page nothing).
 std::vector<std::string> MoneyReconciliationProblems(const ConnectionPtr& pConnection);
 
-// Stock: every material's value equals the sum of its lots' totals; every
+// Stock: every material's value equals the sum of its lots' totals; a
+// lot's step part holds value only while step goods of it are on hand, and
+// its finished goods on hand stand at a value when the pages that brought
+// them in all carried one; every
 // on-hand cell (stock, material, lot, work procedure) equals its opening
 // balance plus its stock journal; every journal row of a stock page moves
 // the page's in-stock (goods in) or out-stock (goods out); every checked

@@ -278,8 +278,13 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
     // Opening stock pages journal their moves; those that were checked
     // before they did are known from their lines alone.
     std::set<std::string> journalledPages;
+    // The lot parts each page's journal moved.
+    std::set<std::pair<std::string, CPoolKey>> journalledParts;
     for (const CJournalRow& row : journal)
+    {
         journalledPages.insert(row.strPage);
+        journalledParts.insert({row.strPage, row.lot});
+    }
     {
         Recordset rs;
         rs.Open("SELECT Code, TypeCode FROM InOut", pConnection);
@@ -301,7 +306,19 @@ CReplayInput ReadInput(const ConnectionPtr& pConnection, const std::vector<CJour
         for (; !rs.IsEOF(); rs.MoveNext())
         {
             const std::string strKind = Text(rs, "Kind");
-            const CPoolKey lot = PoolOf(rs);
+            CPoolKey lot = PoolOf(rs);
+            // An outsourced receipt's line of an item's last step put its
+            // goods with the finished goods, and a return of them took them
+            // from there: the line counts in the part its page's journal
+            // moved.
+            if ((strKind == "65536" || strKind == "131072") && std::get<2>(lot))
+            {
+                const std::pair<std::string, CPoolKey> page{CodeKey(Text(rs, "Code")), lot};
+                CPoolKey finished = lot;
+                std::get<2>(finished) = false;
+                if (!journalledParts.count(page) && journalledParts.count({page.first, finished}))
+                    lot = finished;
+            }
             const double dQty = Number(rs, "Qty");
             const double dPrice = Number(rs, "Price");
             if (!Text(rs, "OrderCode").empty() &&

@@ -396,6 +396,12 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         double dValue = 0, dLow = 0, dHigh = 0, dQty = 0;
     };
     std::map<std::string, CItemFigures> items;
+    // The items' steps whose goods came in under each order.
+    std::set<std::string> receivedSteps;
+    for (const CReceivedGoods& goods : received)
+        if (goods.dQty > kQtyTolerance)
+            receivedSteps.insert(goodsKey(goods.order, goods.sale, goods.top, goods.parent,
+                                          goods.mate, goods.lot, goods.wp));
     for (const CReceivedGoods& goods : received)
     {
         if (std::fabs(goods.dQty) <= kQtyTolerance && std::fabs(goods.dValue) <= 0.005) continue;
@@ -429,7 +435,26 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
         const bool bFinished = CodeKey(goods.wp) == CodeKey("AllWP");
         const int nStep = bFinished ? static_cast<int>(steps.size()) - 1 : stepOf(goods.wp);
         AddMaterialNeed(goods, bom, steps, nStep, takenOn, goodsKey, needs);
-        double dLow = 0, dHigh = 0;
+        // Goods whose earlier steps were done under another order (the step
+        // before was received by the produce order and sent out to this
+        // outsourcer, or received by an outsourcer and taken on by this
+        // order) came into this order's step through its take of them: the
+        // bill's earlier steps are worth what that take carried a unit (the
+        // other order's materials and charge), not this order's own takes
+        // of their materials, which it never had.
+        double dViaTake = 0, dViaTakeUnit = 0;
+        if (nStep > 0 &&
+            !receivedSteps.count(goodsKey(goods.order, goods.sale, goods.top, goods.parent,
+                                          goods.mate, goods.lot, steps[nStep - 1])))
+            if (const auto it =
+                    takenOn.find(goodsKey(goods.order, goods.sale, goods.top, goods.parent,
+                                          goods.mate, goods.lot, steps[nStep - 1]));
+                it != takenOn.end() && it->second.first > kQtyTolerance)
+            {
+                dViaTake = std::clamp(goods.dQty, 0.0, it->second.first);
+                dViaTakeUnit = it->second.second / it->second.first;
+            }
+        double dLow = dViaTake * dViaTakeUnit, dHigh = dViaTake * dViaTakeUnit;
         for (const CBomLine& line : bom)
         {
             const int nLineStep = stepOf(line.wp);
@@ -437,6 +462,8 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                                : nStep < 0 ? line.wp == goods.wp
                                            : nLineStep >= 0 && nLineStep <= nStep;
             if (!bUsed) continue;
+            const bool bEarlier = nStep > 0 && nLineStep >= 0 && nLineStep < nStep;
+            const double dUnits = bEarlier ? goods.dQty - dViaTake : goods.dQty;
             const std::pair<std::string, std::string> mateKey{CodeKey(goods.order),
                                                               CodeKey(line.mate)};
             const auto it = issued.find(mateKey);
@@ -449,8 +476,8 @@ void CheckProductionShares(const ConnectionPtr& pConnection, std::vector<std::st
                 dLeast = std::min(dCost, units->second.first);
                 dMost = std::max(dCost, units->second.second);
             }
-            dLow += goods.dQty * line.dQty * dLeast;
-            dHigh += goods.dQty * line.dQty * (1 + line.dWaste / 100) * dMost;
+            dLow += dUnits * line.dQty * dLeast;
+            dHigh += dUnits * line.dQty * (1 + line.dWaste / 100) * dMost;
         }
         double dTakenQty = 0, dTakenValue = 0;
         if (const auto it = takenOn.find(goodsKey(goods.order, goods.sale, goods.top, goods.parent,

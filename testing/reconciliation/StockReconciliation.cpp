@@ -55,6 +55,128 @@ void CheckEmptyLots(const ConnectionPtr& pConnection, std::vector<std::string>& 
     }
 }
 
+// A lot keeps its step goods' value apart from its finished goods': its
+// step part holds value only while step goods of it are on hand (what
+// rounding leaves aside, half a cent a unit its journal moved of them), and
+// its finished goods on hand stand at a value when every page that moved
+// them was a receipt whose lines carried value (transfers and good/bad
+// exchanges move goods within the lot and tell nothing). Goods no page
+// brought in, or a page of another kind, leave the finished goods
+// unjudged: a sale, a count or an uncheck between receipts moves them at a
+// running cost that may lawfully have fallen to nothing.
+void CheckLotParts(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
+{
+    struct CParts
+    {
+        std::string name;
+        double dTotal = 0, dStepTotal = 0;
+        double dFinishedQty = 0, dStepQty = 0, dStepMoved = 0;
+        bool bValuedIn = false; // a receipt that carried value moved its finished goods
+        bool bOtherIn = false;  // something else did, or they came in with no page
+    };
+    using CLotKey = std::pair<std::string, std::string>;
+    const auto isStep = [](const std::string& strWP)
+    { return !strWP.empty() && CodeKey(strWP) != CodeKey("AllWP"); };
+    std::map<CLotKey, CParts> lots;
+    {
+        Recordset rs;
+        rs.Open("SELECT MateCode, Lot, Total, StepTotal FROM MateLot", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            CParts& lot = lots[{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}];
+            lot.name = "material " + Text(rs, "MateCode") + ", lot " + Text(rs, "Lot");
+            lot.dTotal = Number(rs, "Total");
+            lot.dStepTotal = Number(rs, "StepTotal");
+        }
+    }
+    const std::map<CCellKey, CCellJournal> journal = ReadCellJournals(pConnection);
+    {
+        Recordset rs;
+        rs.Open("SELECT StockCode, MateCode, Lot, WP, Qty FROM OnHand", pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const auto it = lots.find({CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))});
+            if (it == lots.end()) continue;
+            const bool bStep = isStep(Text(rs, "WP"));
+            (bStep ? it->second.dStepQty : it->second.dFinishedQty) += Number(rs, "Qty");
+            // Finished goods the journal does not tell came in no page.
+            const auto cell = journal.find(CellKey(rs));
+            if (!bStep &&
+                (cell == journal.end() ? std::fabs(Number(rs, "Qty")) > kQtyTolerance
+                                       : std::fabs(cell->second.dOpening) > kQtyTolerance))
+                it->second.bOtherIn = true;
+        }
+    }
+    // What each page's journal rows moved of each lot's goods, and what its
+    // lines of the lot carried.
+    struct CPageLot
+    {
+        std::string kind;
+        double dValue = 0;
+    };
+    std::map<std::pair<std::string, CLotKey>, CPageLot> pages;
+    {
+        Recordset rs;
+        rs.Open("SELECT StockInOutTrans.InOutCode AS Page, StockInOutTrans.MateCode AS MateCode, "
+                "StockInOutTrans.Lot AS Lot, StockInOutTrans.WP AS WP, StockInOutTrans.InportQty "
+                "AS InQty, StockInOutTrans.OutportQty AS OutQty, InOut.TypeCode AS Kind FROM "
+                "StockInOutTrans LEFT JOIN InOut ON StockInOutTrans.InOutCode=InOut.Code",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const CLotKey key{CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))};
+            const auto it = lots.find(key);
+            if (it == lots.end()) continue;
+            const double dMove = Number(rs, "InQty") - Number(rs, "OutQty");
+            if (isStep(Text(rs, "WP")))
+            {
+                it->second.dStepMoved += std::fabs(dMove);
+                continue;
+            }
+            pages[{CodeKey(Text(rs, "Page")), key}].kind = Text(rs, "Kind");
+        }
+    }
+    {
+        Recordset rs;
+        rs.Open("SELECT InOutDtl.InOutCode AS Page, InOutDtl.MateCode AS MateCode, InOutDtl.Lot "
+                "AS Lot, SUM(InOutDtl.Qty*InOutDtl.Price + CASE WHEN InOut.TypeCode='65536' THEN "
+                "InOutDtl.MateValue ELSE 0 END) AS Value FROM InOutDtl INNER JOIN InOut ON "
+                "InOutDtl.InOutCode=InOut.Code GROUP BY InOutDtl.InOutCode, InOutDtl.MateCode, "
+                "InOutDtl.Lot",
+                pConnection);
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const auto it = pages.find({CodeKey(Text(rs, "Page")),
+                                        {CodeKey(Text(rs, "MateCode")), CodeKey(Text(rs, "Lot"))}});
+            if (it != pages.end()) it->second.dValue = Number(rs, "Value");
+        }
+    }
+    static const std::set<std::string> kValuedKinds = {"1", "8192", "16", "65536", "2048"};
+    static const std::set<std::string> kWithinLot = {"4", "16384"};
+    for (const auto& [key, page] : pages)
+    {
+        if (kWithinLot.count(page.kind)) continue;
+        CParts& lot = lots[key.second];
+        if (kValuedKinds.count(page.kind) && page.dValue > 0.005)
+            lot.bValuedIn = true;
+        else
+            lot.bOtherIn = true;
+    }
+    for (const auto& [key, lot] : lots)
+    {
+        if (std::fabs(lot.dStepQty) <= kQtyTolerance &&
+            std::fabs(lot.dStepTotal) > 0.005 + 0.005 * lot.dStepMoved)
+            problems.push_back(lot.name + ": its step goods hold " + Figure(lot.dStepTotal) +
+                               " but none of them are on hand");
+        if (lot.dFinishedQty > kQtyTolerance && lot.bValuedIn && !lot.bOtherIn &&
+            lot.dTotal - lot.dStepTotal <= 0.005)
+            problems.push_back(lot.name + ": its " + Figure(lot.dFinishedQty) +
+                               " finished goods on hand stand at " +
+                               Figure(lot.dTotal - lot.dStepTotal) +
+                               " but the pages that brought them in carried value");
+    }
+}
+
 // Every on-hand cell equals its opening balance plus its journal's moves.
 void CheckOnHand(const ConnectionPtr& pConnection, std::vector<std::string>& problems)
 {
@@ -358,6 +480,7 @@ std::vector<std::string> StockReconciliationProblems(const ConnectionPtr& pConne
     CheckMaterialValues(pConnection, problems);
     CheckOnHand(pConnection, problems);
     CheckEmptyLots(pConnection, problems);
+    CheckLotParts(pConnection, problems);
     CheckPageTotals(pConnection, problems);
     CheckJournalSides(pConnection, problems);
     CheckPageJournals(pConnection, problems);

@@ -527,6 +527,7 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
         strText.Format(TranslateText("The value %s does not suit the field %s!"), r.pszValue,
                        TranslateText(r.pszCaption).GetString());
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strText.str()});
+        EXPECT_EQ(m_dialogs.GetLast().nResult, IDCANCEL) << "the dialog stays open";
         EXPECT_EQ(Number("SELECT SUM(LeastQty) * 10 + SUM(Total) FROM Mate"), 213);
         EXPECT_EQ(values("SUBSTR(CAST(CreateDate AS VARCHAR(20)), 1, 10)"),
                   "2001-01-01,2001-01-01,2001-01-01");
@@ -565,6 +566,8 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
          "Stock Total is kept by the stock ledgers from the material's lots; it can't be changed "
          "here."},
         {"Total", "", nullptr},
+        {"Price", "5",
+         "Price is kept by the stock ledgers from the material's lots; it can't be changed here."},
         {"StockCode", "NOPE",
          "Main Stock: \"NOPE\" is not in the list. Pick an item from the list, or clear the "
          "field."},
@@ -582,7 +585,11 @@ TEST_P(MaterialTest, BatchChangeWritesOnlyValuesThatSuitTheField)
             EXPECT_EQ(boxes[0], r.pszBox);
         }
         EXPECT_EQ(Number("SELECT SUM(Total) FROM Mate"), 3);
+        EXPECT_EQ(Number("SELECT SUM(Price) FROM Mate"), 3);
         EXPECT_EQ(values("StockCode || '/' || LastSuppCode"), "S9/SU9,S9/SU9,S9/SU9");
+        // The dialog stayed open for another field or value: the script
+        // closed it.
+        EXPECT_EQ(m_dialogs.GetLast().nResult, IDCANCEL);
     }
     run("LastSuppCode", -1, "SU9");
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"2 items changed."});

@@ -17,6 +17,7 @@
 #include "posting/MaterialIssueCheck.h"
 #include "posting/ProduceGoodsCheck.h"
 #include "posting/ProduceOrderCheck.h"
+#include "posting/StockCountCheck.h"
 #include "posting/TakeMateCheck.h"
 #include "posting/ValueThroughProduction.h"
 #include "testing/posting_harness/PostingHarness.h"
@@ -252,26 +253,51 @@ TEST_P(OutsourcedStepTest, OneStepSentOutIsIssuedOnceAndBothOrdersFinish)
 
 // The assembly is TABLE's last step: the tables the outsourcer brings in
 // are finished tables and stand with the finished goods ("AllWP"), not
-// under WP-ASM; a table sent back to the outsourcer leaves from there, and
-// the uncheck takes them back from there.
+// under WP-ASM, with their value: 584.00 for the 10, 58.40 a table, none
+// of it step goods' value. A table sent back to the outsourcer, or counted
+// short, leaves from there at 58.40, and each uncheck puts back what its
+// check took, where it took it.
 TEST_P(OutsourcedStepTest, AnOutsourcedLastStepsGoodsComeInAsFinishedGoods)
 {
+    const auto expectLot = [&](double dTotal, const char* pszWhen)
+    {
+        SCOPED_TRACE(pszWhen);
+        EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), dTotal, 0.005);
+        EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='TABLE'"), 0, 0.005);
+        EXPECT_NEAR(Number("SELECT Price FROM MateLot WHERE MateCode='TABLE'"), 58.4, 1e-6);
+        EXPECT_NEAR(Number("SELECT Price FROM Mate WHERE Code='TABLE'"), 58.4, 1e-6);
+        EXPECT_TRUE(AccountReconciles(Conn()));
+    };
     IssueAndCut();
     EXPECT_EQ(TableCells(), Strings{"WP-CUT|10"});
     CString strExt, strReceipt;
     SendOutAndReceive(strExt, strReceipt);
     EXPECT_EQ(TableCells(), Strings{"AllWP|10"});
     EXPECT_EQ(Text("SELECT WP FROM InOutDtl WHERE InOutCode='" + strReceipt + "'"), "WP-ASM");
-    EXPECT_TRUE(AccountReconciles(Conn()));
+    expectLot(584, "received");
 
     ReturnOneTable(strExt);
     EXPECT_EQ(TableCells(), Strings{"AllWP|9"});
-    EXPECT_TRUE(AccountReconciles(Conn()));
+    EXPECT_NEAR(Number("SELECT Price FROM InOutDtl WHERE InOutCode='XR'"), 58.4, 1e-6);
+    expectLot(525.6, "one sent back");
     ASSERT_EQ(RunInTransaction(CheckExtProduceRet, "InOut", "XR", -1), 1)
         << ::testing::PrintToString(TakeBoxes());
+    expectLot(584, "the return taken back");
+
+    Build()
+        .StockPage("SC", {.typeCode = "8", .inStock = "ST-FG"})
+        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty) VALUES('SC', 'TABLE', "
+             "'P01', 'AllWP', -1)");
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "SC", 1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    expectLot(525.6, "one counted short");
+    ASSERT_EQ(RunInTransaction(CheckStockCheck, "InOut", "SC", -1), 1)
+        << ::testing::PrintToString(TakeBoxes());
+    expectLot(584, "the count taken back");
 
     UncheckAll();
     EXPECT_EQ(TableCells(), Strings{});
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='TABLE'"), 0, 0.005);
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
@@ -438,8 +464,8 @@ TEST_P(OutsourcedStepTest, AHandMadeOrderForAnInHouseStepIsSentThatStepsGoods)
 // TABLE gets a third step, WP-FIN in house, after the outsourced WP-ASM.
 // Once WP-ASM's outsourced receipt is in, WP-FIN's Generate Procedure
 // Transfer moves the 10 tables it brought in (584.00, 58.40 a table), and
-// a second run finds nothing more; WP-FIN's receipt finishes PT0001 with
-// the tables worth what came in.
+// a second run finds nothing more; WP-FIN's receipts, half the tables
+// each, finish PT0001 with the tables worth what came in.
 TEST_P(OutsourcedStepTest, AnOutsourcedMiddleStepsGoodsAreTransferredToTheNextStep)
 {
     Build()
@@ -467,6 +493,16 @@ TEST_P(OutsourcedStepTest, AnOutsourcedMiddleStepsGoodsAreTransferredToTheNextSt
                        "InOutDtl.InOutCode=InOut.Code WHERE InOut.TypeCode='128' AND "
                        "InOutDtl.MateCode='TABLE'"),
                 58.4, 1e-6);
+    // Half the tables in first: PT0001 stays open, its 5 finished tables
+    // carry what the transfer brought a table (58.40, SU-01's screws and
+    // charge with PT0001's boards), which is their bill's share.
+    Exec("UPDATE ProduceFinishDtl SET FinishedGood=5, FinishedQty=5 WHERE WP='WP-FIN'");
+    ASSERT_TRUE(TransmitWPToProduceIn(Row("WP-FIN"), &m_opener));
+    CheckNew(CheckProduceIn, "16");
+    EXPECT_EQ(Number("SELECT Checked FROM ProduceOrder WHERE Code='PT0001'"), 1);
+    EXPECT_EQ(TableCells(), Strings{"AllWP|5"});
+    EXPECT_NEAR(Number("SELECT Total - StepTotal FROM MateLot WHERE MateCode='TABLE'"), 292, 0.005);
+    EXPECT_TRUE(AccountReconciles(Conn()));
     Exec("UPDATE ProduceFinishDtl SET FinishedGood=10, FinishedQty=10 WHERE WP='WP-FIN'");
     ASSERT_TRUE(TransmitWPToProduceIn(Row("WP-FIN"), &m_opener));
     CheckNew(CheckProduceIn, "16");

@@ -145,12 +145,18 @@ TEST_P(StockTotalsViewTest, TheCrossTableAndTheTotalsShowAColumnPerStock)
     GetLangTable().SetLanguage(437, FALSE);
 }
 
+// Stock A holds M1's step goods (5 of L1 at WP1, step price 3.00; 3 of L2
+// at WP2, step price 5.00) and 2 finished of L1 (4.00): worth 38.00, 3.80
+// a unit, whatever the material's own price (2.00) says.
 TEST_P(StockTotalsViewTest, OneStocksTotalsPerMaterialWithPricesByRight)
 {
     Build().Stock("A", "North Depot").Stock("B", "South Yard");
-    Build().Mate("M1", {.name = "Bolt", .price = 2});
+    Build().Mate("M1", {.name = "Bolt", .price = 2}).Lot("M1", "L1", 0, 4).Lot("M1", "L2", 0, 4);
+    Exec("UPDATE MateLot SET StepPrice=3 WHERE Lot='L1'");
+    Exec("UPDATE MateLot SET StepPrice=5 WHERE Lot='L2'");
     OnHandRow("A", "M1", "L1", 5, 1, "WP1");
     OnHandRow("A", "M1", "L2", 3, 0, "WP2");
+    OnHandRow("A", "M1", "L1", 2);
     OnHandRow("A", "NOMATE", "P01", 4);
     OnHandRow("B", "M1", "L1", 100);
     StoreBuiltInTemplate("eng", "OnHand Total List");
@@ -174,13 +180,14 @@ TEST_P(StockTotalsViewTest, OneStocksTotalsPerMaterialWithPricesByRight)
         EXPECT_EQ(Fields(g), expected);
         ASSERT_EQ(g.GetRowCount(), 2);
         EXPECT_EQ(Cell(g, 0, "MateCode"), "M1");
-        EXPECT_EQ(Cell(g, 0, "TotalQty"), "8.00");
+        EXPECT_EQ(Cell(g, 0, "TotalQty"), "10.00");
         EXPECT_EQ(Cell(g, 0, "TotalOnHandBad"), "1.00");
         EXPECT_EQ(Cell(g, 1, "MateCode"), "NOMATE");
         EXPECT_EQ(Cell(g, 1, "MateName"), "");
         if (bPrices)
         {
-            EXPECT_EQ(Cell(g, 0, "SubTotal"), "16.00");
+            EXPECT_EQ(Cell(g, 0, "SubTotal"), "38.00");
+            EXPECT_EQ(Cell(g, 0, "Price"), "3.80");
         }
         // Delete is never offered, a row selected and every right held.
         g.SelectRow(0, TRUE);

@@ -1221,5 +1221,141 @@ TEST_P(RoutingOutsourcedStepTest, OneStepSentOutAmongOwnStepsKeepsTheBooks)
     Conn()->RollbackTrans();
 }
 
+// XL is routed LA in house (W) and LB, its last step, outsourced; its
+// bill takes 1 R1 at LA and 1 R2 at LB. Produce order O12 makes 2 XL: its
+// issue I12 sends the R1, A12 receives the LA goods. LB goes out in two
+// batches to two outsourcers, each order made for it: O13 to S (charge 1)
+// and O14 to S9 (charge 2), each sent one unit of the LA goods (T13, T14)
+// and its R2 (E13, E14); their receipts (G13, G14) bring finished XL in.
+// A quick sale QL sells one finished XL and a count KL finds one short.
+// Checked and unchecked in random order (a page that takes goods waits for
+// the pages that bring them, and those for it to go back; a step may be
+// refused with one message), the books reconcile after every step and
+// after every page taken back. In the plain order the XL come in worth
+// 3 + 4.5 + 1 and 3 + 4.5 + 2, finished goods at 9.00 each with nothing
+// left with the step goods, and the sale and the count each take one out
+// at 9.00. Each seed prints what it did; a failure names its seed and step.
+TEST_P(RoutingOutsourcedStepTest, AnOutsourcedLastStepInTwoBatchesLeavesAtItsCost)
+{
+    Build().Mate("XL", {.price = 0}).Lot("XL", "L1", 0, 0).Cust("C");
+    Bom("XL", "R1", 1, "LA");
+    Bom("XL", "R2", 1, "LB");
+    for (const auto& [pszStep, nType, pszWorkroom, pszSupp] :
+         {std::tuple{"LA", 0, "W", ""}, std::tuple{"LB", 1, "", "S"}})
+        Build().Row(
+            "INSERT INTO WPListDtl(MateCode, WP, ProduceType, Workroom, ExtSupp) "
+            "VALUES('XL', ?, ?, ?, ?)",
+            {_variant_t(pszStep), _variant_t(nType), _variant_t(pszWorkroom), _variant_t(pszSupp)});
+    Order("O12", "XL", 2, {"LA", "LB"}, {{"R1", 2}});
+    Exec("UPDATE ProduceFinishDtl SET ProduceType=1, ExtSupp='S', FinishedGood=0 WHERE "
+         "ProduceOrderCode='O12' AND WP='LB'");
+    for (const auto& [pszOrder, pszSupp, pszCharge] :
+         {std::tuple{"O13", "S", "1"}, std::tuple{"O14", "S9", "2"}})
+    {
+        Order(pszOrder, "XL", 1, {}, {{"R2", 1}});
+        Exec(CString("UPDATE ProduceOrder SET TypeCode='1', WorkroomCode='") + pszSupp +
+             "' WHERE Code='" + pszOrder + "'");
+        Exec(CString("UPDATE ProduceOrderDtl SET WP='LB', Price=") + pszCharge +
+             " WHERE ProduceOrderCode='" + pszOrder + "'");
+    }
+    Page("I12", "128", "W", "A", "O12", {{"R1", "AllWP", 2}});
+    Page("A12", "16", "A", "W", "O12", {{"XL", "LA", 2}});
+    Page("T13", "32768", "S", "A", "O13", {{"XL", "LA", 1}});
+    Page("E13", "32768", "S", "A", "O13", {{"R2", "AllWP", 1}});
+    Page("G13", "65536", "A", "S", "O13", {{"XL", "LB", 1}});
+    Page("T14", "32768", "S9", "A", "O14", {{"XL", "LA", 1}});
+    Page("E14", "32768", "S9", "A", "O14", {{"R2", "AllWP", 1}});
+    Page("G14", "65536", "A", "S9", "O14", {{"XL", "LB", 1}});
+    Page("QL", "4096", "", "A", "", {{"XL", "AllWP", 1}});
+    Exec("UPDATE InOut SET CustCode='C', Total=20 WHERE Code='QL'");
+    Exec("UPDATE InOutDtl SET Price=20 WHERE InOutCode='QL'");
+    Page("KL", "8", "A", "", "", {{"XL", "AllWP", -1}});
+    const std::vector<CRoutingPage> pages = {
+        {"I12", CheckTakeMate},
+        {"A12", CheckProduceIn},
+        {"T13", CheckExtTakeMate, "A12"},
+        {"E13", CheckExtTakeMate},
+        {"G13", CheckExtProduceIn, "T13"},
+        {"T14", CheckExtTakeMate, "A12"},
+        {"E14", CheckExtTakeMate},
+        {"G14", CheckExtProduceIn, "T14"},
+        {"QL", CheckSaleQuick, "G13"},
+        {"KL", CheckStockCheck, "G14"},
+    };
+    ASSERT_TRUE(AccountReconciles(Conn()));
+    const double dStart = TotalStockValue(Conn());
+    for (const unsigned nSeed : kSeeds)
+    {
+        SCOPED_TRACE(::testing::Message() << "seed " << nSeed);
+        ASSERT_GE(Conn()->BeginTrans(), 1);
+        std::mt19937 random(nSeed);
+        std::uniform_int_distribution<size_t> pick(0, pages.size() - 1);
+        std::map<std::string, bool> checked;
+        auto held = [&](const CRoutingPage& page)
+        {
+            return std::any_of(pages.begin(), pages.end(),
+                               [&](const CRoutingPage& other)
+                               { return checked[other.pszCode] && Needs(other, page.pszCode); });
+        };
+        auto ready = [&](const CRoutingPage& page)
+        {
+            return std::all_of(pages.begin(), pages.end(),
+                               [&](const CRoutingPage& other)
+                               { return !Needs(page, other.pszCode) || checked[other.pszCode]; });
+        };
+        int nPosted = 0, nRefused = 0;
+        auto step = [&](const CRoutingPage& page, int nDirection)
+        {
+            const int nResult =
+                RunInTransaction(page.pfnRoutine, "InOut", page.pszCode, nDirection);
+            const std::vector<std::string> boxes = TakeBoxes();
+            if (nResult == 1)
+            {
+                checked[page.pszCode] = nDirection == 1;
+                ++nPosted;
+                return;
+            }
+            EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+            ++nRefused;
+        };
+        for (int nStep = 0; nStep < 60; ++nStep)
+        {
+            const CRoutingPage& page = pages[pick(random)];
+            const int nDirection = checked[page.pszCode] ? -1 : 1;
+            if (nDirection == 1 && !ready(page)) continue;
+            if (nDirection == -1 && held(page)) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << "step " << nStep << ": " << page.pszCode << " " << nDirection);
+            step(page, nDirection);
+            ASSERT_TRUE(AccountReconciles(Conn()));
+        }
+        std::cout << "seed " << nSeed << ": " << nPosted << " posted, " << nRefused << " refused"
+                  << std::endl;
+        for (int nRound = 0; nRound < 10; ++nRound)
+            for (auto it = pages.rbegin(); it != pages.rend(); ++it)
+                if (checked[it->pszCode] && !held(*it))
+                {
+                    SCOPED_TRACE(::testing::Message() << "back: " << it->pszCode);
+                    step(*it, -1);
+                    ASSERT_TRUE(AccountReconciles(Conn()));
+                }
+        EXPECT_NEAR(TotalStockValue(Conn()), dStart, 0.005);
+        Conn()->RollbackTrans();
+    }
+    ASSERT_GE(Conn()->BeginTrans(), 1);
+    CheckInOrder(pages, {"I12", "A12", "T13", "E13", "G13", "T14", "E14", "G14"}, true);
+    if (HasFatalFailure()) return;
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XL'"), 18, 0.005);
+    EXPECT_NEAR(Number("SELECT StepTotal FROM MateLot WHERE MateCode='XL'"), 0, 0.005);
+    EXPECT_NEAR(Number("SELECT Price FROM MateLot WHERE MateCode='XL'"), 9, 1e-6);
+    CheckInOrder(pages, {"QL"}, true);
+    if (HasFatalFailure()) return;
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XL'"), 9, 0.005);
+    CheckInOrder(pages, {"KL"}, true);
+    if (HasFatalFailure()) return;
+    EXPECT_NEAR(Number("SELECT Total FROM MateLot WHERE MateCode='XL'"), 0, 0.005);
+    Conn()->RollbackTrans();
+}
+
 FAB_BUSINESS_PROVIDERS(RoutingOutsourcedStepTest);
 } // namespace

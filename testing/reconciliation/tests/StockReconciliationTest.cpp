@@ -135,6 +135,44 @@ TEST_P(StockReconciliationTest, EachDisagreementIsNamed)
     EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
+// A lot keeps its step goods' value apart from its finished goods'. An
+// outsourced receipt of an item's last step put 10 T with the finished
+// goods, carrying 584.00, but its value went to the step part: the step
+// part holds value with no step goods on hand, the finished goods stand at
+// no value, and the replay of the lot's pages says where the value
+// belongs. Put where it belongs, nothing is named; a step part holding
+// value with none of its goods on hand is named alone.
+TEST_P(StockReconciliationTest, ALotsPartsHoldWhatTheirOwnGoodsCarried)
+{
+    Build()
+        .Mate("T", {.price = 0})
+        .Lot("T", "P1", 0, 0)
+        .StockPage("G1", {.checked = 1, .typeCode = "65536", .inStock = "A", .outStock = "X"})
+        .Row("INSERT INTO InOutDtl(InOutCode, MateCode, Lot, WP, Qty, Price, MateValue) "
+             "VALUES('G1', 'T', 'P1', 'ASM', 10, 2, 564)")
+        .StockMove("G1", "A", "T", "P1", 10);
+    Exec("UPDATE InOut SET Total=20 WHERE Code='G1'");
+    Exec("UPDATE MateLot SET Total=584, StepTotal=584 WHERE MateCode='T'");
+    Exec("UPDATE Mate SET Total=584 WHERE Code='T'");
+    std::vector<std::string> problems = StockReconciliationProblems(Conn());
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "material T, lot P1: its 10 finished goods on hand stand at 0 but the "
+                            "pages that brought them in carried value",
+                            "material T, lot P1: its step goods hold 584 but none of them are on "
+                            "hand",
+                            "material T, lot P1: its step goods hold 584 but the pages that moved "
+                            "them give 0"}));
+    Exec("UPDATE MateLot SET StepTotal=0 WHERE MateCode='T'");
+    EXPECT_EQ(StockReconciliationProblems(Conn()), std::vector<std::string>());
+
+    Exec("UPDATE MateLot SET Total=55, StepTotal=5 WHERE MateCode='M'");
+    Exec("UPDATE Mate SET Total=55 WHERE Code='M'");
+    EXPECT_EQ(StockReconciliationProblems(Conn()),
+              std::vector<std::string>{
+                  "material M, lot L1: its step goods hold 5 but none of them are on hand"});
+}
+
 // Lines under a code no page holds belong to no page: each such code is
 // named with its table and count, unless a window holds the code for the
 // new page it is making now (its lines wait for its save).
