@@ -31,11 +31,12 @@
 #   lists_goods   (from 7_outsourcing) the purchase, production and
 #                 outsourcing lists, suppliers and materials printed
 #   production_mixed (from 7_outsourcing) the table's assembly sent
-#                 out between two steps in house: a produce order's cut
-#                 made in house, its outsourcing order made from the
-#                 assembly's step and given to another outsourcer, its
-#                 receipt typed by hand, the finishing step's transfer
-#                 generated, both orders finished
+#                 out between two steps in house: a produce order's
+#                 issue drawn on two lots of its boards, its cut made in
+#                 house, its outsourcing order made from the assembly's
+#                 step and checked from its list, its receipt typed by
+#                 hand, the finishing step's transfer generated, both
+#                 orders finished
 #   production_batches (from 7_outsourcing) a second batch of tables
 #                 beside the first in its lot, its last received on a
 #                 receipt typed by hand; an order stopped after a price
