@@ -288,10 +288,11 @@ road_expect "SELECT MateCode, StockCode, Qty FROM OnHand WHERE Qty<>0 ORDER BY M
 BRASS|ST-RAW|100
 SCREW|ST-RAW|840
 TABLE|ST-FG|35"
-# The boards left, L1's 10 worth 127.00; the other materials' price too.
-road_expect "SELECT Code, Total FROM Mate WHERE Code='BOARD'" "BOARD|127"
-road_expect "SELECT Code, ROUND(Price, 2), Total FROM Mate WHERE Code<>'BOARD' ORDER BY Code" \
-  "BRASS|0.52|52
+# The boards left, L1's 10 worth 127.00 (12.70 a board, the price follows
+# the lots the take drew on); the other materials' price too.
+road_expect "SELECT Code, ROUND(Price, 2), Total FROM Mate ORDER BY Code" \
+  "BOARD|12.7|127
+BRASS|0.52|52
 SCREW|0.37|310.8
 TABLE|58.62|2051.7"
 # The goods store's list read after the cut (25 finished tables and the
