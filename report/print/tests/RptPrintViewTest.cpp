@@ -588,9 +588,9 @@ TEST_P(RptPrintViewTest, ABandTallerThanThePageIsSaidOnceAndNothingIsPreviewedOr
     auto expectOneRefusal = [&]
     {
         ExpectOneBoxAround(TakeBoxes(),
-                           "The Page Header and the Page Footer are 27.34 cm (15500 twips) high "
-                           "together, but a page has room for ",
-                           " twips) between its margins.");
+                           "The Page Header and the Page Footer are 10.76 in high together, but a "
+                           "page has room for ",
+                           " in between its margins.");
     };
 
     CRptPrintView* pView = OpenPrintView();
@@ -633,7 +633,7 @@ TEST_P(RptPrintViewTest, RowsTallerThanThePageAreSaidOnceAndThePreviewShowsWhatF
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
     ExpectOneBoxAround(TakeBoxes(),
-                       "A row of Lines is 28.22 cm (16000 twips) high, but a page has room for ",
+                       "A row of Lines is 11.11 in high, but a page has room for ",
                        " under the page header and above the page footer: its rows are not "
                        "printed.");
     CPreviewView* pPreview = Preview();
