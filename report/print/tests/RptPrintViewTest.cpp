@@ -632,8 +632,7 @@ TEST_P(RptPrintViewTest, RowsTallerThanThePageAreSaidOnceAndThePreviewShowsWhatF
     ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
-    ExpectOneBoxAround(TakeBoxes(),
-                       "A row of Lines is 11.11 in high, but a page has room for ",
+    ExpectOneBoxAround(TakeBoxes(), "A row of Lines is 11.11 in high, but a page has room for ",
                        " under the page header and above the page footer: its rows are not "
                        "printed.");
     CPreviewView* pPreview = Preview();
