@@ -467,8 +467,20 @@ TEST_P(RptPrintViewTest, ALandscapeTemplatePrintsOnLandscapePaperWithItsRightEdg
     ASSERT_NE(pView, nullptr);
     ASSERT_TRUE(pView->LoadReport("Stock list", "", "", FALSE));
 
+    // With no printer chosen yet, the print dialog says the paper that is
+    // printed.
     const std::string path = m_files.File("wide.pdf");
-    PrintThroughDialog(m_dialogs, *pView, path);
+    CString status;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->GetDlgItemText(IDC_PRINT_STATUS, status);
+            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+            ClickDialogItem(p, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_TRUE(std::string(status).starts_with("A4, landscape")) << status;
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1u);
