@@ -251,6 +251,16 @@ BOOL CDLTreeListWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     }
     if ((bList || bTree) && pHdr->code == static_cast<UINT>(NM_CLICK))
     {
+        // On a form's field a click on a row of the list (the grid sends it
+        // for a plain click on a cell, after making that row current) takes
+        // the row, as a drop-down list does; it is posted so that the grid
+        // ends its own handling of the click first. A grid's cell editor
+        // keeps the double click, and a click in the tree only narrows the
+        // list.
+        if (bList && !bCtrl)
+            if (CDLLookupCombo* pCombo = OwnerCombo();
+                pCombo && pCombo->m_hWnd && !dynamic_cast<CDLGrid*>(pCombo->GetParent()))
+                pCombo->PostMessage(WM_LOOKUP_LISTSELECT, 0, 0);
         if (pResult) *pResult = 0;
         return TRUE;
     }

@@ -2239,6 +2239,7 @@ TEST_F(TablovexEditing, PreviewBarFollowsThePagesAndEscapeEndsIt)
 TEST_F(TablovexEditing, APageHeaderTallerThanThePageIsSaidOnceAndNoPreviewStarts)
 {
     m_pDoc->GetReport()->m_nPageFooterVisible = 0;
+    m_pDoc->GetReport()->SetMargins(0, 1440, 0, 1440);
     Band().m_nHeight = 20000;
     m_pView->UpdateScrollSizes();
     // The property sheet shows the template as the preview command leaves
@@ -2277,10 +2278,11 @@ TEST_F(TablovexEditing, APageHeaderTallerThanThePageIsSaidOnceAndNoPreviewStarts
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
     ASSERT_EQ(box.texts.size(), 1u);
-    EXPECT_EQ(box.texts[0].Find("The Page Header is 35.28 cm (20000 twips) high, but a page has "
-                                "room for "),
-              0)
-        << box.texts[0].GetString();
+    // The room is the A4 paper's height less the two margins, in inches as
+    // the rulers show it.
+    EXPECT_STREQ(box.texts[0],
+                 "The Page Header is 13.89 in high, but a page has room for 9.69 in between its "
+                 "margins.");
     EXPECT_FALSE(box.bBarShown);
     EXPECT_EQ(m_pFrame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_EQ(m_pFrame->MDIGetActive()->GetActiveView(), m_pView);

@@ -522,6 +522,39 @@ TEST_P(LookupComboTest, TheDropDownPassesRefillsEnterAndTheLostFocusToTheCombo)
     EXPECT_FALSE(combo.IsDropDownVisible());
 }
 
+// The list that typing dropped: a click on one of its rows takes that row
+// and closes the list; a click elsewhere closes it too.
+TEST_P(LookupComboTest, AClickInTheTypedListTakesTheRowAndClosesTheList)
+{
+    auto& combo = Make();
+    ::SetFocus(Edit());
+    Pump();
+    TypeText("m0");
+    WaitForFind(List());
+    ASSERT_TRUE(combo.IsDropDownVisible());
+    ASSERT_EQ(List().GetRowCount(), 3);
+    ClickClient(List().m_hWnd, List().GetCellRect(1, 1).CenterPoint());
+    Pump();
+    EXPECT_FALSE(combo.IsDropDownVisible());
+    EXPECT_STREQ(combo.GetCode(), "M02");
+    EXPECT_STREQ(Text(), "M02 Nut");
+    EXPECT_EQ(m_parent.m_nLookupChanged, 1);
+    EXPECT_EQ(::GetFocus(), Edit()) << "the user goes on from the field";
+
+    // A click on another field of the header.
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(600, 360, 740, 380),
+                             &m_parent, 401));
+    TypeText("m0");
+    WaitForFind(List());
+    ASSERT_TRUE(combo.IsDropDownVisible());
+    ClickClient(other.m_hWnd, POINT{10, 10});
+    Pump();
+    EXPECT_FALSE(combo.IsDropDownVisible());
+    EXPECT_EQ(::GetFocus(), other.m_hWnd);
+    EXPECT_EQ(m_boxes.GetCount(), 0);
+}
+
 TEST_P(LookupComboTest, ADoubleClickWithEitherCtrlDownPicksNothing)
 {
     auto& combo = Make();

@@ -88,12 +88,12 @@ int RoomBetweenMargins(const CReport& report, const CRect& rcPrintable)
            report.m_nBottomMargin;
 }
 
-// A length as the designer's property sheet gives it (twips), with its
-// centimetres.
+// A length in the unit the designer shows lengths in: its rulers and its
+// Page Setup measure in inches.
 CString LengthText(int nTwips)
 {
     CString str;
-    str.Format(RptTranslateText("%.2f cm (%d twips)"), nTwips * 2.54 / 1440.0, nTwips);
+    str.Format(RptTranslateText("%.2f in"), nTwips / 1440.0);
     return str;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/win/framework/DCWindow.h"
 #include "platform/win/gdi/Bitmap.h"
 #include "platform/win/gdi/DC.h"
+#include "platform/win/print/Printers.h"
 #include "report/model/Report.h"
 #include "resources/framework/AfxRes.h"
 #include "ui/graphics/MemoryDC.h"
@@ -130,6 +131,23 @@ void CExtScrollView::OnDraw(CDC*) {}
 
 BOOL CExtScrollView::OnPreparePrinting(CPrintInfo* pInfo)
 {
+    // The print dialog opens on the printer it would choose itself (the
+    // application's, else the default one, else the PDF printer) with the
+    // report's orientation and paper, so it shows what will be printed.
+    if (!pInfo->m_bPreview && !pInfo->m_bDirect && !pInfo->m_pPD && m_pReport)
+    {
+        PRINTDLG& pd = PrintDialogOf(pInfo)->m_pd;
+        CWinApp* pApp = AfxGetApp();
+        PRINTDLG app{};
+        if (pApp && pApp->GetPrinterDeviceDefaults(&app) && app.hDevNames && app.hDevMode)
+        {
+            pd.hDevMode = CopyBlock(app.hDevMode);
+            pd.hDevNames = CopyBlock(app.hDevNames);
+        }
+        else if (!GetPrinterHandles(nullptr, &pd.hDevMode, &pd.hDevNames))
+            GetPrinterHandles(print::kPdfPrinterName, &pd.hDevMode, &pd.hDevNames);
+        ApplyReportPaper(pd.hDevMode);
+    }
     if (!DoPreparePrinting(pInfo)) return FALSE;
     // The print dialog chooses the printer, the pages and the copies, not
     // the paper; a printer other than the application's comes with its own

@@ -12,6 +12,7 @@ class CDocument;
 class CDC;
 class CFrameWnd;
 class CPrintInfo;
+class CPrintDialog;
 class CPreviewView;
 struct CPrintPreviewState;
 
@@ -58,6 +59,10 @@ public:
     // application's printer) and the printer context in pInfo->m_pPD;
     // FALSE when cancelled or when there is no printer.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The job's print dialog, made when pInfo has none yet: a view fills
+    // in the printer and the paper it starts with before DoPreparePrinting
+    // shows it.
+    static CPrintDialog* PrintDialogOf(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     // Draws one page; the base calls OnDraw.
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);

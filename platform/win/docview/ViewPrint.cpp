@@ -78,9 +78,8 @@ BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
     return DoPreparePrinting(pInfo);
 }
 
-BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+CPrintDialog* CView::PrintDialogOf(CPrintInfo* pInfo)
 {
-    AfxInstallPrintHost();
     if (!pInfo->m_pPD)
     {
         // Blocks the dialog holds that are not the application's printer
@@ -98,7 +97,13 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
             });
         pInfo->m_pPD = pInfo->m_pOwnedPD.get();
     }
-    PRINTDLG& pd = pInfo->m_pPD->m_pd;
+    return pInfo->m_pPD;
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    AfxInstallPrintHost();
+    PRINTDLG& pd = PrintDialogOf(pInfo)->m_pd;
     pd.nMinPage = static_cast<WORD>(std::min<UINT>(pInfo->GetMinPage(), 0xffff));
     pd.nMaxPage = static_cast<WORD>(std::min<UINT>(pInfo->GetMaxPage(), 0xffff));
     pd.nFromPage = pd.nMinPage;
@@ -133,9 +138,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
         // The dialog starts from the application's printer and its choice
         // becomes the application's.
         if (pApp && !pd.hDevNames) pApp->GetPrinterDeviceDefaults(&pd);
+        // The dialog frees the blocks it replaces; the application's own
+        // are freed here when the dialog started from others.
+        const bool bAppBlocks =
+            pApp && pd.hDevNames == pApp->m_hDevNames && pd.hDevMode == pApp->m_hDevMode;
         if (pInfo->m_pPD->DoModal() != IDOK) return FALSE;
-        // The dialog freed the blocks it replaced.
-        if (pApp) pApp->SelectPrinter(pd.hDevNames, pd.hDevMode, FALSE);
+        if (pApp) pApp->SelectPrinter(pd.hDevNames, pd.hDevMode, !bAppBlocks);
     }
     if (!pInfo->m_pPD->CreatePrinterDC()) return FALSE;
     if (pd.Flags & PD_PAGENUMS)

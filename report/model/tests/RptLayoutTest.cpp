@@ -204,17 +204,17 @@ TEST(RptLayoutTest, ReportHeaderAloneOnPageOneAndHeightErrors)
     };
     for (const Case& c :
          {Case{kPageHeight + 100, 0, 0, 0, 0,
-               "The Report Header is 20.50 cm (11620 twips) high, but a page has room for 20.32 "
-               "cm (11520 twips) between its margins."},
+               "The Report Header is 8.07 in high, but a page has room for 8.00 in between its "
+               "margins."},
           Case{0, 6000, 5521, 0, 0,
-               "The Page Header and the Page Footer are 20.32 cm (11521 twips) high together, but "
-               "a page has room for 20.32 cm (11520 twips) between its margins."},
+               "The Page Header and the Page Footer are 8.00 in high together, but a page has "
+               "room for 8.00 in between its margins."},
           Case{0, 15000, 0, 1440, 1440,
-               "The Page Header is 26.46 cm (15000 twips) high, but a page has room for 15.24 "
-               "cm (8640 twips) between its margins."},
+               "The Page Header is 10.42 in high, but a page has room for 6.00 in between its "
+               "margins."},
           Case{0, 0, 0, 6000, 5520,
-               "The top and bottom margins take 20.32 cm (11520 twips), but the paper can print "
-               "only 20.32 cm (11520 twips): nothing fits on a page."}})
+               "The top and bottom margins take 8.00 in, but the paper can print only 8.00 in: "
+               "nothing fits on a page."}})
     {
         SCOPED_TRACE(c.pszMessage);
         boxes.Clear();
@@ -524,9 +524,8 @@ TEST_P(RptLayoutDataTest, ARowTallerThanTheRoomUnderThePageHeaderIsSaidBeforePri
     const CRptPageRoom room = report.CheckPageRoom(&m_page.m_dc);
     EXPECT_EQ(room.verdict, CRptPageRoom::Verdict::RowsLeftOut);
     EXPECT_EQ(std::string(room.strText),
-              "A row of Lines is 16.76 cm (9500 twips) high, but a page has room for 16.76 cm "
-              "(9500 twips) under the page header and above the page footer: its rows are not "
-              "printed.");
+              "A row of Lines is 6.60 in high, but a page has room for 6.60 in under the page "
+              "header and above the page footer: its rows are not printed.");
     report.BeginPrinting(&m_page.m_info);
     // The group's caption bar, and no row.
     EXPECT_EQ(Rows(1), std::vector<std::string>{"Group Caption"});

@@ -467,8 +467,20 @@ TEST_P(RptPrintViewTest, ALandscapeTemplatePrintsOnLandscapePaperWithItsRightEdg
     ASSERT_NE(pView, nullptr);
     ASSERT_TRUE(pView->LoadReport("Stock list", "", "", FALSE));
 
+    // With no printer chosen yet, the print dialog says the paper that is
+    // printed.
     const std::string path = m_files.File("wide.pdf");
-    PrintThroughDialog(m_dialogs, *pView, path);
+    CString status;
+    m_dialogs.Push(
+        [&](CDialog* p)
+        {
+            p->GetDlgItemText(IDC_PRINT_STATUS, status);
+            TypeIntoItem(p, IDC_PRINT_FILENAME, path.c_str());
+            ClickDialogItem(p, IDOK);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    RunUntilIdle();
+    EXPECT_TRUE(std::string(status).starts_with("A4, landscape")) << status;
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
     const auto pages = printtest::ReadPdfPages(path);
     ASSERT_EQ(pages.size(), 1u);
@@ -588,9 +600,9 @@ TEST_P(RptPrintViewTest, ABandTallerThanThePageIsSaidOnceAndNothingIsPreviewedOr
     auto expectOneRefusal = [&]
     {
         ExpectOneBoxAround(TakeBoxes(),
-                           "The Page Header and the Page Footer are 27.34 cm (15500 twips) high "
-                           "together, but a page has room for ",
-                           " twips) between its margins.");
+                           "The Page Header and the Page Footer are 10.76 in high together, but a "
+                           "page has room for ",
+                           " in between its margins.");
     };
 
     CRptPrintView* pView = OpenPrintView();
@@ -632,8 +644,7 @@ TEST_P(RptPrintViewTest, RowsTallerThanThePageAreSaidOnceAndThePreviewShowsWhatF
     ASSERT_TRUE(pView->LoadReport("Delivery note", "Code='H1'", "", FALSE));
     pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     RunUntilIdle();
-    ExpectOneBoxAround(TakeBoxes(),
-                       "A row of Lines is 28.22 cm (16000 twips) high, but a page has room for ",
+    ExpectOneBoxAround(TakeBoxes(), "A row of Lines is 11.11 in high, but a page has room for ",
                        " under the page header and above the page footer: its rows are not "
                        "printed.");
     CPreviewView* pPreview = Preview();
