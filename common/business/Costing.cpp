@@ -76,11 +76,17 @@ bool MateOnHandSplit(const CString& strMateCode, COnHandSplit& split)
 // the part of it their step goods hold known: the price is what the
 // finished goods hold over their quantity.
 int WriteMateCost(const CString& strMateCode, double dTotal, double dStepTotal,
-                  CMateDecimals* pDecimals = nullptr)
+                  CMateDecimals* pDecimals = nullptr, bool bKeepPriceWithoutGoods = false)
 {
     COnHandSplit qty;
     if (!MateOnHandSplit(strMateCode, qty)) return 0;
     if (!RoundByQtyDot(strMateCode, &qty.dFinished, 1, pDecimals)) return 0;
+    // Goods that left at a lot's cost and took the last finished unit with
+    // them leave no lot figure to price by: the material keeps its last
+    // price, which a later page without one of its own still values at.
+    if (bKeepPriceWithoutGoods && qty.dFinished <= 0)
+        return ExecuteForm("Update Mate Set Total=%f Where Code=%s ", {dTotal, strMateCode}) ? 1
+                                                                                             : 0;
     const double dPrice = qty.dFinished > 0 ? (dTotal - dStepTotal) / qty.dFinished : 0;
     return ExecuteForm("Update Mate Set Total=%f, Price=%f Where Code=%s ",
                        {dTotal, dPrice, strMateCode})
@@ -249,7 +255,8 @@ int AddLotTotalAtPrice(const CString& strMateCode, const CString& strLot, double
                    ? 1
                    : 0;
     return transaction.End(
-        WriteMateCost(strMateCode, lots.GetDouble("SumOfTotal"), lots.GetDouble("SumOfStep")));
+        WriteMateCost(strMateCode, lots.GetDouble("SumOfTotal"), lots.GetDouble("SumOfStep"),
+                      nullptr, true));
 }
 
 int GetLotCost(const CString& strMateCode, const CString& strLot, double& dTotal, double& dPrice)
