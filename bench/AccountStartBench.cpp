@@ -21,6 +21,7 @@
 #include "platform/base/CommandLineInfo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Places.h"
+#include "platform/data/sqlite/SqliteFunctions.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/host/headless/TestInput.h"
 #include "platform/win/dlg/Dialog.h"
@@ -104,6 +105,8 @@ std::string MakeLargeAccount(const CTestFolder& folder)
     if (error) return {};
     sqlite3* db = nullptr;
     bool bDone = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    // The account's checks call its own functions.
+    if (bDone) RegisterSqliteFunctions(db);
     sqlite3_stmt* page = nullptr;
     sqlite3_stmt* line = nullptr;
     bDone = bDone && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
