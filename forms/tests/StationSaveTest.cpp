@@ -1501,12 +1501,18 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 }
                 break;
             case 13: // another program types a new page and is killed before
-                     // it saves it; this editor takes the code for its new
-                     // page, or the next login removes the lines
+                     // it saves it; this editor (declining what it held)
+                     // takes the code for a new page and types a line, or
+                     // the next login removes the lines
             {
                 CString strDead;
                 strDead.Format("K%02d", ++nDead);
                 OtherProgramDiesTyping(strDead);
+                if (nQty % 2)
+                {
+                    if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                    NewPage();
+                }
                 if (m_pView->IsAddNewMode() && !m_pView->IsReadOnly() && nQty % 2)
                 {
                     TypeCode(strDead, true);
@@ -1592,13 +1598,16 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             EXPECT_EQ(Level(), 0);
             ASSERT_TRUE(AccountReconciles(Conn()));
             // No line stands under a code no page holds but the codes the
-            // two windows' new pages hold.
-            const CString strNew = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
+            // two windows' new pages hold (this one's lines hang on the code
+            // typed over its own).
+            const CString strNew = m_pView->IsAddNewMode() ? Lines().GetLinkValue(0) : CString();
+            const CString strOwn = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
             const CString strSecond =
                 pSecond && pSecond->IsAddNewMode() ? pSecond->GetCode() : CString();
             ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code "
                              "FROM InOut) AND InOutCode<>'" +
-                             strNew + "' AND InOutCode<>'" + strSecond + "'"),
+                             strNew + "' AND InOutCode<>'" + strOwn + "' AND InOutCode<>'" +
+                             strSecond + "'"),
                       0);
             if (!strSecond.IsEmpty())
             {
@@ -1607,8 +1616,7 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             // The lines under the code this editor's new page hangs on are
             // the ones it shows as written: no line another program left
             // there is adopted.
-            const CString strLink = Lines().GetLinkValue(0);
-            if (!strNew.IsEmpty() && strLink == strNew)
+            if (!strNew.IsEmpty())
             {
                 int nShown = 0;
                 for (int nRow = 0; nRow < Lines().GetRowCount(); ++nRow)

@@ -148,8 +148,7 @@ road_click 765 189
 road_type "CU-101"
 road_keys Return
 road_sale_line 473 RS-102 3
-road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE MateCode='RS-102'" "SQ0003|RS-102|3
-SQ0004|RS-101|5"
+road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE MateCode='RS-102'" "SQ0003|RS-102|3"
 road_tool save
 road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0003'" "SQ0003|CU-101"
 road_shot window1-second-quote
