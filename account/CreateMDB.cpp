@@ -302,8 +302,16 @@ BOOL CCreateMDB::OpenDB(const CString& strServerName, const CString& strServerAc
     AddMissingIndexes(db);
     AddMissingColumns(db);
     // Lines of pages a program never saved before it ended belong to no
-    // page: they go before anyone sees or counts them.
-    if (!bReadOnly && IsTableExist(db, "InOutDtl")) RemoveLinesWithoutPage();
+    // page: they go before anyone sees or counts them. They can stand only
+    // under the codes noted for pages being made; an account from before
+    // that note gets its table, and is looked through under every code once.
+    if (!bReadOnly && IsTableExist(db, "InOutDtl"))
+    {
+        if (IsTableExist(db, "PendingPage"))
+            RemoveLinesWithoutPage(LeftLines::Noted);
+        else if (AddPendingPageTable(db))
+            RemoveLinesWithoutPage(LeftLines::EveryCode);
+    }
     // SQLite's locking is not safe over a network file system: the user is
     // told once, and decides.
     if (Uppercased(strDBType) != "SQLSERVER" && AfxIsOnNetworkFileSystem(strDBName))
@@ -498,6 +506,23 @@ BOOL AddMissingTables(CADODatabase& db)
     catch (const _com_error& e)
     {
         LogDatabaseError(e, kOperation, strSql);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL AddPendingPageTable(CADODatabase& db)
+{
+    const ConnectionPtr& pConnection = db.GetConnection();
+    if (!pConnection) return FALSE;
+    const CString strSql = CAccountSchema::TableSql("PendingPage");
+    try
+    {
+        pConnection->Execute(strSql);
+    }
+    catch (const _com_error& e)
+    {
+        LogDatabaseError(e, "AddPendingPageTable", strSql);
         return FALSE;
     }
     return TRUE;

@@ -167,6 +167,11 @@ BOOL AddMissingIndexes(CADODatabase& db);
 // login. TRUE when the account has every such table afterwards.
 BOOL AddMissingTables(CADODatabase& db);
 
+// Makes the table of codes noted for pages being made (PendingPage) in an
+// account from before it; OpenDB then looks for the lines of pages never
+// saved under every code once. FALSE (logged) when it could not be made.
+BOOL AddPendingPageTable(CADODatabase& db);
+
 // Adds the columns later versions of the account script gave a table that an
 // account of the same version made before them lacks: an outsourced
 // receipt's line keeps the material value it brought in (InOutDtl.MateValue),

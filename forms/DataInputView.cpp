@@ -379,6 +379,7 @@ void CDataInputView::PrepareNewRecord()
 CString CDataInputView::GetNewCode()
 {
     CString strCode;
+    m_bNewCodeFailed = FALSE;
     if (NamesArePlain())
     {
         CString strSql =
@@ -395,6 +396,7 @@ CString CDataInputView::GetNewCode()
             const CNewCodeLayout layout = CNewCodeLayout::FromSetupRow(pSet);
             strCode = ::GetNewCode(m_strTableName, layout, m_strTypeFieldName, m_strTypeValue,
                                    "Code", strStyle);
+            m_bNewCodeFailed = strCode.IsEmpty();
         }
         CloseSet(pSet);
     }
@@ -567,7 +569,8 @@ BOOL CDataInputView::LockRecordForLines(const CString& strLink)
     if (nHeld == 0)
     {
         const LinesCode code = HoldCodeForLines(strLink);
-        if (code != LinesCode::HeldElsewhere) return code == LinesCode::Free;
+        if (code == LinesCode::Free) return NoteLinesBeforeRecord(strLink);
+        if (code != LinesCode::HeldElsewhere) return FALSE;
         m_bLinkHeld = TRUE;
         if (m_strFreeCode == strLink) m_strFreeCode.Empty();
         strMsg = CodeHeldElsewhereText(strLink, FreeCode());

@@ -120,6 +120,12 @@ public:
         Failed,        // shown
     };
     virtual LinesCode HoldCodeForLines(const CString& strCode);
+    // Inside the caller's transaction, before lines go under strCode, a
+    // code this view holds (HoldCodeForLines) while no record holds it: a
+    // view whose lines need it notes the code until it lets it go, so that
+    // the login looks there for the lines of a record never saved. FALSE
+    // (shown) after a failed statement; nothing to note here.
+    virtual BOOL NoteLinesBeforeRecord(const CString&) { return TRUE; }
     // LockRecordForLines for a line write of a sub page. A write refused
     // because the page is no longer open (checked, finished, stopped
     // elsewhere) wrote nothing, the lines show what is stored and the editor
@@ -178,7 +184,10 @@ public:
     CDLDBGrid* GetListGrid() const;
     CWnd* GetListTree() const;
 
+    // Draws the next code of the page's numbering into the key field; empty
+    // without a numbering, or when it failed (shown: NewCodeFailed).
     CString GetNewCode();
+    BOOL NewCodeFailed() const { return m_bNewCodeFailed; }
     void ApplyFieldLengths();
     int SaveImages();
     BOOL IsReadOnly() const { return m_bReadOnly; }
@@ -336,6 +345,8 @@ protected:
     int m_nClosedState = 0;
     // Set while the save writes an existing record it holds.
     BOOL m_bRecordHeld = FALSE;
+    // The last GetNewCode's numbering gave no code (it said why).
+    BOOL m_bNewCodeFailed = FALSE;
     // A code typed over the record's own that no other record held when
     // the key field was left; empty once the record is shown or saved.
     CString m_strFreeCode;

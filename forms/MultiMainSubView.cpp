@@ -372,8 +372,8 @@ void CMultiMainSubView::PrepareNewRecord()
     // The proposed code is held for this page's lines, and lines stored
     // under it that no window holds (a page that was never saved) go before
     // it shows a row. A code another window took meanwhile gives way to the
-    // next free one.
-    for (int nTry = 0; m_bAddNew && nTry < 3; ++nTry)
+    // next free one. A numbering that failed has said why: no code is held.
+    for (int nTry = 0; m_bAddNew && !NewCodeFailed() && nTry < 3; ++nTry)
     {
         if (HoldCodeForLines(m_sCode) != LinesCode::HeldElsewhere) break;
         GetNewCode();
@@ -424,6 +424,12 @@ CDataInputView::LinesCode CMultiMainSubView::HoldCodeForLines(const CString& str
         LogFailure("CMultiMainSubView::HoldCodeForLines", strText);
     }
     return LinesCode::Free;
+}
+
+BOOL CMultiMainSubView::NoteLinesBeforeRecord(const CString& strCode)
+{
+    if (!WritesPageLines() || !IsLinedPageTable(m_strTableName)) return TRUE;
+    return NoteLinesBeforePage(this, m_strTableName, strCode);
 }
 
 BOOL CMultiMainSubView::RemoveLinesNotWritten(const CString& strCode, BOOL bAll, int* pnRemoved)
@@ -546,6 +552,17 @@ BOOL CMultiMainSubView::SaveRecord()
             snap.pGrid->UpdateAllTotal();
             continue;
         }
+        // A new page whose lines were removed under it shows the lines that
+        // stand, under the code they hung on.
+        if (m_bLinesRemoved)
+        {
+            snap.pGrid->DropPendingEdit();
+            snap.pGrid->SetLinkValue(0, snap.strStoredLink);
+            snap.pGrid->Requery();
+            snap.pGrid->UpdateAllTotal();
+            snap.pGrid->SetLinkValue(0, m_sCode);
+            continue;
+        }
         // The query is opened again on the rows as they are stored, under
         // the key they are stored with: a stored page's under its old code
         // until a save carries them, a new page's, written as they were
@@ -559,13 +576,47 @@ BOOL CMultiMainSubView::SaveRecord()
 
 int CMultiMainSubView::InsertRecord()
 {
+    m_bLinesRemoved = FALSE;
     if (!CDataInputViewEx::InsertRecord()) return 0;
-    if (!CarryLinesToCode() || !SaveSubPages(FALSE))
+    if (!CarryLinesToCode() || !LinesWrittenStand() || !SaveSubPages(FALSE))
     {
         m_bRecordModified = TRUE;
         return 0;
     }
     return 1;
+}
+
+BOOL CMultiMainSubView::LinesWrittenStand()
+{
+    for (CWnd* pWnd : m_arrSubPages)
+    {
+        CDLDBGrid* pGrid = AsGrid(pWnd);
+        if (!IsPageLinesGrid(pGrid) || !SqlIsPlainName(pGrid->TableName) ||
+            !SqlIsPlainName(pGrid->ParentFieldList[0]))
+            continue;
+        int nShown = 0;
+        for (int nRow = 0; nRow < pGrid->GetRowCount(); ++nRow)
+            if (const int nState = pGrid->GetRowState(nRow);
+                nState == GridRowLoaded || nState == GridRowChanged)
+                ++nShown;
+        if (nShown == 0) continue;
+        RecordsetPtr pSet = OpenSet("SELECT COUNT(*) AS CountOfRec FROM " + pGrid->TableName +
+                                        " WHERE " + pGrid->ParentFieldList[0] + "=?",
+                                    {_variant_t(m_sCode)});
+        if (!pSet) return FALSE; // shown
+        const int nStored = GetFieldInt(pSet, "CountOfRec");
+        CloseSet(pSet);
+        if (nStored >= nShown) continue;
+        m_bLinesRemoved = TRUE;
+        CString strMsg;
+        strMsg.Format(TranslateText("Lines of page %s were removed by another user before it was "
+                                    "saved; nothing was saved. The page now shows the lines that "
+                                    "are stored: type the missing ones again and save."),
+                      m_sCode.GetString());
+        AfxMessageBox(strMsg, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 int CMultiMainSubView::UpdateRecord()

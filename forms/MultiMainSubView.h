@@ -83,6 +83,7 @@ public:
     // page's and go before this window writes there, and so do lines under
     // a code it holds that its sub pages did not write.
     LinesCode HoldCodeForLines(const CString& strCode) override;
+    BOOL NoteLinesBeforeRecord(const CString& strCode) override;
     // Inside the caller's transaction: the lines the linked sub pages wrote
     // under the codes the record had before the one it shows now move to
     // it; only codes the view holds give lines, so a code another record or
@@ -136,7 +137,12 @@ protected:
     // A put-back met the page no longer open: tells its state, and that
     // the lines this window wrote are on the page and could not be undone.
     void TellClosedBeforePutBack() const;
-
+    // Inside the save of a new record, before its sub pages are written:
+    // FALSE (shown, naming the page) when a linked sub page shows more
+    // written lines than stand under the record's code, which another
+    // program removed meanwhile; the save then writes nothing and the sub
+    // pages show what stands.
+    BOOL LinesWrittenStand();
 
     afx_msg void OnDestroy();
     afx_msg void OnSubGridNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
@@ -161,6 +167,9 @@ protected:
     // still have been rolled back: the next line write under one looks
     // again.
     std::set<CString> m_recheckCodes;
+    // The last save of a new record met its written lines removed
+    // (LinesWrittenStand).
+    BOOL m_bLinesRemoved = FALSE;
 };
 
 class CMultiMainSubViewEx : public CMultiMainSubView

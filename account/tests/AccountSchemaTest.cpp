@@ -95,7 +95,7 @@ TEST(AccountCreationScript, TablesAndSeedRowsComeInTheirOrder)
         "IX_ProduceOrderDtl_MateCode ProduceMate IX_ProduceMate_MateCode ProduceOrderBOM "
         "ProduceFinish "
         "ProduceFinishDtl InOut IX_InOut_Unchecked InOutDtl IX_InOut_PageCode "
-        "IX_InOutDtl_InOutCode TransTotal "
+        "IX_InOutDtl_InOutCode PendingPage TransTotal "
         "StockInOutTrans IX_StockInOutTrans_Cell StockWorkroom InOutType "
         "+InOutType*18 ProdRequest IX_ProdRequest_MateCode MateRequest IX_MateRequest_MateCode "
         "MateNotEnough "
@@ -105,8 +105,8 @@ TEST(AccountCreationScript, TablesAndSeedRowsComeInTheirOrder)
         "+Region*15 +PayStyle*5 +CurrencyStyle*5 +WorkProcedure*1");
     EXPECT_EQ(Outline(CAccountSchema::BuildCreationScript(SampleSeed())), expected);
 
-    // 93 tables of fixed name and the routing templates.
-    EXPECT_EQ(CAccountSchema::GetFixedTableNames().size(), 94u);
+    // 94 tables of fixed name and the routing templates.
+    EXPECT_EQ(CAccountSchema::GetFixedTableNames().size(), 95u);
 }
 
 TEST(AccountCreationScript, SeedRowsKeepTheShapeOfTheirInsertTexts)

@@ -366,17 +366,40 @@ TEST_P(LoginTest, AnAccountWithoutAnIndexOfTheScriptGetsItWhenOpened)
 
 // Lines a program wrote for a page it never saved (it was killed first)
 // belong to no page: the next login removes them, and says so in the log.
-// A page's own lines stay, and so do the lines under a code another program
-// holds for the new page it is making now, until that program has ended.
+// It looks only under the codes noted for pages being made (a line under a
+// code never noted stays for the window that takes the code); an account
+// from before the note looks under every code once. A page's own lines
+// stay, and so do the lines under a code another program holds for the new
+// page it is making now, until that program has ended. When the holds
+// cannot be read (an SQLite account's hold file is a folder) no line is
+// removed, and the log says why.
 TEST_P(LoginTest, TheLinesOfAPageNeverSavedAreRemovedAtTheLogin)
 {
     ASSERT_TRUE(OpenDB("boss", kFirstPassword));
     Exec("INSERT INTO Sale(Code) VALUES('SQ0001')");
-    for (const char* pszCode : {"SQ0001", "SQ0002", "SQ0002", "SQ0003"})
+    for (const char* pszCode : {"SQ0001", "SQ0002", "SQ0002", "SQ0003", "SQ0004", "SQ0005"})
         Exec("INSERT INTO SaleDtl(SaleCode, MateCode, Qty) VALUES(?, ?, 1)",
              {pszCode, CString(pszCode) + "-M" + Value("SELECT COUNT(*) FROM SaleDtl").c_str()});
+    for (const char* pszCode : {"SQ0001", "SQ0002", "SQ0003", "SQ0005"})
+        Exec("INSERT INTO PendingPage(PageTable, Code) VALUES('Sale', ?)", {pszCode});
     Exec("INSERT INTO GatheringDtl(GatheringCode, SaleOutCode, Amount) VALUES('GA9', 'D1', 5)");
     m_app.GetDatabase().Close();
+    const std::string holds = m_strDBName.str() + "-holds";
+    if (!IsServer())
+    {
+        // The holds cannot be read: nothing goes.
+        ASSERT_EQ(::mkdir(holds.c_str(), 0700), 0);
+        ClearDatabaseLog();
+        ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+        EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl"), "6");
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM PendingPage"), "4");
+        EXPECT_NE(DatabaseLogText().find("cannot be read: the lines without a page are left"),
+                  std::string::npos)
+            << DatabaseLogText();
+        m_app.GetDatabase().Close();
+        ASSERT_EQ(::rmdir(holds.c_str()), 0);
+    }
     ClearDatabaseLog();
     Connection other;
     if (IsServer())
@@ -391,7 +414,10 @@ TEST_P(LoginTest, TheLinesOfAPageNeverSavedAreRemovedAtTheLogin)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0001'"), "1");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0002'"), "0");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0003'"), "1");
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM GatheringDtl"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0004'"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0005'"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM GatheringDtl"), "1");
+    EXPECT_EQ(Value("SELECT Code FROM PendingPage"), "SQ0003");
     EXPECT_NE(DatabaseLogText().find("2 lines under Sale SQ0002, of a page never saved"),
               std::string::npos);
 
@@ -399,7 +425,18 @@ TEST_P(LoginTest, TheLinesOfAPageNeverSavedAreRemovedAtTheLogin)
     m_app.GetDatabase().Close();
     ASSERT_TRUE(OpenDB("boss", kFirstPassword));
     EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0003'"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PendingPage"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl"), "2");
+
+    // An account from before the note.
+    Exec("DROP TABLE PendingPage");
+    m_app.GetDatabase().Close();
+    ASSERT_TRUE(OpenDB("boss", kFirstPassword));
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0004'"), "0");
     EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleDtl"), "1");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM GatheringDtl"), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PendingPage"), "0");
 }
 
 // An account made before an outsourced receipt's line kept its material

@@ -107,7 +107,7 @@ TEST_P(NewAccount, HoldsEveryTableAndNoOther)
     const std::vector<std::string> codes = Column("SELECT Code FROM FormList ORDER BY ID", "Code");
     ASSERT_EQ(codes.size(), 46u);
     std::vector<std::string> expected = ExpectedTables(codes);
-    EXPECT_EQ(expected.size(), 140u); // 93 + the routing templates + 46 form layout tables
+    EXPECT_EQ(expected.size(), 141u); // 94 + the routing templates + 46 form layout tables
     if (GetParam() != AccountEngine::Sqlite) std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Tables(), expected);
     // The codes left out of the form list have no layout table.
@@ -324,7 +324,7 @@ TEST_P(NewAccount, AFailingStatementIsShownAndTheNextOneRuns)
     EXPECT_NE(ReadDatabaseLog().find("CADODatabase::Execute"), std::string::npos);
     EXPECT_NE(ReadDatabaseLog().find("Values('1','Sale Quote')"), std::string::npos);
     EXPECT_EQ(Count("FormList"), 45);
-    EXPECT_EQ(Tables().size(), 139u); // no Form_1
+    EXPECT_EQ(Tables().size(), 140u); // no Form_1
     EXPECT_EQ(Count("WorkProcedure"), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "common/business/CodeHold.h"
 
 #include "common/app/DBWinApp.h"
+#include "common/business/PageLines.h"
 #include "common/db/DatabaseError.h"
 #include "common/db/SqlExec.h"
 
@@ -14,14 +15,21 @@
 namespace
 {
 
+struct CHold
+{
+    const void* pOwner = nullptr;
+    CString strTable, strCode; // as the window named them
+    bool bNoted = false;       // NoteLinesBeforePage wrote its note
+};
+
 struct CHolds
 {
-    std::map<std::string, const void*> owners; // by HoldName
-    pid_t pid = 0;                             // the process that took them
+    std::map<std::string, CHold> owners; // by HoldName
+    pid_t pid = 0;                       // the process that took them
 };
 
 // The holds of this process; a child process holds none of its parent's.
-std::map<std::string, const void*>& Owners()
+std::map<std::string, CHold>& Owners()
 {
     static CHolds holds;
     if (holds.pid != ::getpid())
@@ -53,12 +61,13 @@ CString CodeHoldName(const CString& strTable, const CString& strCode)
     return strName;
 }
 
-CodeHold HoldCode(const void* pOwner, const CString& strTable, const CString& strCode)
+CodeHold HoldCode(const void* pOwner, const CString& strTable, const CString& strCode,
+                  HoldFailure failure)
 {
     const std::string name = HoldName(strTable, strCode);
     auto& owners = Owners();
     if (const auto it = owners.find(name); it != owners.end())
-        return it->second == pOwner ? CodeHold::Kept : CodeHold::Refused;
+        return it->second.pOwner == pOwner ? CodeHold::Kept : CodeHold::Refused;
     const ConnectionPtr pConnection = HoldConnection();
     if (!pConnection) return CodeHold::Failed;
     try
@@ -67,18 +76,40 @@ CodeHold HoldCode(const void* pOwner, const CString& strTable, const CString& st
     }
     catch (const _com_error& e)
     {
-        ReportComError(e, "HoldCode", "");
+        if (failure == HoldFailure::Shown)
+            ReportComError(e, "HoldCode", "");
+        else
+            LogDatabaseError(e, "HoldCode", "");
         return CodeHold::Failed;
     }
-    owners[name] = pOwner;
+    owners[name] = CHold{pOwner, strTable, strCode, false};
     return CodeHold::Taken;
+}
+
+BOOL NoteLinesBeforePage(const void* pOwner, const CString& strTable, const CString& strCode)
+{
+    auto& owners = Owners();
+    const auto it = owners.find(HoldName(strTable, strCode));
+    const ConnectionPtr pConnection = HoldConnection();
+    if (it == owners.end() || it->second.pOwner != pOwner || !pConnection) return FALSE;
+    try
+    {
+        NotePendingPage(pConnection, strTable, strCode);
+    }
+    catch (const _com_error& e)
+    {
+        ReportComError(e, "NoteLinesBeforePage", "");
+        return FALSE;
+    }
+    it->second.bNoted = true;
+    return TRUE;
 }
 
 BOOL HoldsCode(const void* pOwner, const CString& strTable, const CString& strCode)
 {
     const auto& owners = Owners();
     const auto it = owners.find(HoldName(strTable, strCode));
-    return it != owners.end() && it->second == pOwner;
+    return it != owners.end() && it->second.pOwner == pOwner;
 }
 
 void ReleaseCodes(const void* pOwner)
@@ -87,10 +118,23 @@ void ReleaseCodes(const void* pOwner)
     const ConnectionPtr pConnection = HoldConnection();
     for (auto it = owners.begin(); it != owners.end();)
     {
-        if (it->second != pOwner)
+        if (it->second.pOwner != pOwner)
         {
             ++it;
             continue;
+        }
+        // The note goes while the code is still held: no other window
+        // writes under it meanwhile.
+        if (pConnection && it->second.bNoted)
+        {
+            try
+            {
+                ForgetPendingPage(pConnection, it->second.strTable, it->second.strCode);
+            }
+            catch (const _com_error& e)
+            {
+                LogDatabaseError(e, "ReleaseCodes", "");
+            }
         }
         if (pConnection)
         {
@@ -116,16 +160,8 @@ BOOL IsCodeHeld(const CString& strTable, const CString& strCode,
     if (Owners().count(name)) return TRUE;
     const ConnectionPtr pConnection = pOnConnection ? pOnConnection : HoldConnection();
     if (!pConnection) return FALSE;
-    try
-    {
-        const CString strName(name.c_str());
-        if (!pConnection->HoldName(strName)) return TRUE;
-        pConnection->ReleaseName(strName);
-        return FALSE;
-    }
-    catch (const _com_error& e)
-    {
-        ReportComError(e, "IsCodeHeld", "");
-        return FALSE;
-    }
+    const CString strName(name.c_str());
+    if (!pConnection->HoldName(strName)) return TRUE;
+    pConnection->ReleaseName(strName);
+    return FALSE;
 }

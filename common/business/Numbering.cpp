@@ -245,20 +245,22 @@ CString GetNewCode(const CString& strTable, const CNewCodeLayout& layout,
             // Nor is a code a window holds for a page it is making, or one
             // under which lines of a page stand (a page being typed, or one
             // its program never saved): they must not become the new
-            // page's. A failed read of the lines ends the numbering.
+            // page's. A failed read of the lines or the holds ends the
+            // numbering: a code nobody can tell free is never proposed.
             if (bLinedPages)
             {
                 bool bLines = false;
                 try
                 {
-                    bLines = HasPageLines(pConnection, strTable, strCode);
+                    bLines = HasPageLines(pConnection, strTable, strCode) ||
+                             IsCodeHeld(strTable, strCode);
                 }
                 catch (const _com_error& e)
                 {
                     ReportComError(e, "GetNewCode", "");
                     return CString();
                 }
-                if (bLines || IsCodeHeld(strTable, strCode)) continue;
+                if (bLines) continue;
             }
             bFound = true;
             break;

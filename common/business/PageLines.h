@@ -7,6 +7,13 @@
 // their page (a crash, a kill, a power cut): they belong to no page, are
 // shown and counted nowhere, and are removed at the next login, or when a
 // window takes their code for a new page.
+//
+// The table PendingPage names each code under which a window writes lines
+// while no page holds it, until the window lets the code go: the login
+// looks only there. Lines an earlier version left (an account from before
+// the table) are looked for under every code once, at the login that makes
+// the table; lines a program of such a version leaves later are shown
+// nowhere and go when a window takes their code.
 #pragma once
 
 #include "platform/base/String.h"
@@ -32,8 +39,25 @@ BOOL IsLinedPageTable(const CString& strTable);
 BOOL HasPageLines(const ConnectionPtr& pConnection, const CString& strPageTable,
                   const CString& strCode);
 
-// Removes the lines under every code no page and no window holds, one code
-// at a time, holding the code and its page row meanwhile so that no window
-// takes it then. What was removed is logged; a failed statement is logged
-// and FALSE returned, the other codes still tried.
-BOOL RemoveLinesWithoutPage();
+// Inside the caller's transaction: notes the code of the page table in
+// PendingPage (once). Throws DataError.
+void NotePendingPage(const ConnectionPtr& pConnection, const CString& strPageTable,
+                     const CString& strCode);
+// Forgets the note of the code when its page is stored or no line stands
+// under it. Throws DataError.
+void ForgetPendingPage(const ConnectionPtr& pConnection, const CString& strPageTable,
+                       const CString& strCode);
+
+// Where RemoveLinesWithoutPage looks.
+enum class LeftLines
+{
+    Noted,     // the codes PendingPage names
+    EveryCode, // every code of the line tables (an account from before PendingPage)
+};
+// Removes the lines under each code looked at that no page and no window
+// holds, one code at a time, holding the code and its page row meanwhile so
+// that no window takes it then, and forgets the code's note. What was
+// removed is logged; a failed statement is logged and FALSE returned, the
+// other codes still tried. When the holds cannot be asked about, nothing
+// more is removed: that is logged and FALSE returned.
+BOOL RemoveLinesWithoutPage(LeftLines where = LeftLines::Noted);

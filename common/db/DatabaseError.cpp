@@ -93,6 +93,14 @@ CString ShortDatabaseErrorText(const _com_error& e)
         break;
     }
     CString strText;
+    if (kind == DataErrorKind::NoHolds)
+    {
+        strText.Format(TranslateText("No new page can be made now: the file that keeps two users "
+                                     "from making the same page cannot be used. Nothing was "
+                                     "written. The details are in %s."),
+                       DatabaseLogPath().GetString());
+        return strText;
+    }
     strText.Format(TranslateText("The database reported an error. The details are in %s."),
                    DatabaseLogPath().GetString());
     return strText;

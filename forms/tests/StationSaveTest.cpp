@@ -11,6 +11,7 @@
 #include "common/business/PageLines.h"
 #include "common/business/PageTotal.h"
 #include "common/db/SqlExec.h"
+#include "common/tests/DatabaseLog.h"
 #include "forms/LayoutTable.h"
 #include "forms/MultiMainSubView.h"
 #include "grid/GridClasses.h"
@@ -38,6 +39,8 @@
 #include <memory>
 #include <random>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -740,6 +743,96 @@ TEST_P(StationSaveTest, AProgramEndedBySignalWhileANewPageIsTypedLeavesNoLine)
         EXPECT_TRUE(AccountReconciles(Conn()));
         SavesANewPageWithItsOwnLine(c.pszCode, Take::FieldLeft);
     }
+}
+
+// The hold file of an SQLite account cannot be used (a folder in its place;
+// as well a file another user made for himself alone, or an immutable one)
+// while this program types a new page: another program's login removes no
+// line (it cannot tell whose lines they are, and says so in the log), and
+// its New is refused with a word; this page is saved with its line.
+TEST_P(StationSaveTest, HoldsThatCannotBeReadRemoveNoLineAndRefuseNew)
+{
+    if (IsPostgres()) GTEST_SKIP() << "an SQLite account's hold file";
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    NewPage();
+    const CString strCode = m_pView->GetCode();
+    ASSERT_FALSE(strCode.IsEmpty());
+    ASSERT_TRUE(AddLine("N", "7"));
+    const std::string holds = Account().DBName().str() + "-holds";
+    COtherStation other(Account(), App(),
+                        [&](COtherStation& station)
+                        {
+                            if (!station.WaitForGo()) return 1;
+                            ClearDatabaseLog();
+                            if (RemoveLinesWithoutPage()) return 2;
+                            if (StoredLines(strCode) != std::vector<std::string>{"N=7"}) return 3;
+                            if (DatabaseLogText().find("cannot be read") == std::string::npos)
+                                return 4;
+                            TakeBoxes();
+                            On(SecondView(), [&] { NewPage(); });
+                            const std::vector<std::string> boxes = TakeBoxes();
+                            for (const std::string& box : boxes)
+                                std::fprintf(stderr, "box: %s\n", box.c_str());
+                            if (boxes.size() != 1 || boxes[0].rfind("No new page can be made now: "
+                                                                    "the file that keeps two users "
+                                                                    "from making the same page "
+                                                                    "cannot be used. Nothing was "
+                                                                    "written.",
+                                                                    0) != 0)
+                                return 5;
+                            return 0;
+                        });
+    // This program holds its code on the file it opened; the other one
+    // finds a folder.
+    ASSERT_EQ(::rename(holds.c_str(), (holds + ".kept").c_str()), 0);
+    ASSERT_EQ(::mkdir(holds.c_str(), 0700), 0);
+    other.Go();
+    EXPECT_EQ(other.Join(), 0) << "1: no go, 2: the login's sweep did not fail, 3: it removed "
+                                  "the line, 4: nothing logged, 5: New was not refused";
+    ::rmdir(holds.c_str());
+    ::rename((holds + ".kept").c_str(), holds.c_str());
+    EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"N=7"});
+    m_pView->SetRecordModified(TRUE);
+    EXPECT_EQ(m_pView->Save(), 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"N=7"});
+    EXPECT_EQ(Level(), 0);
+    EXPECT_TRUE(AccountReconciles(Conn()));
+}
+
+// Lines of a new page removed under it by another program (one that did
+// not ask whether the code was held, as an earlier version's login did):
+// the save says so and writes nothing; the page shows what stands, and the
+// lines typed again are saved with it.
+TEST_P(StationSaveTest, ASaveOfANewPageWhoseLinesWereRemovedSaysSoAndWritesNothing)
+{
+    Build().Mate("N", {.price = 1}).Lot("N", "L1", 0, 1);
+    View();
+    NewPage();
+    const CString strCode = m_pView->GetCode();
+    ASSERT_FALSE(strCode.IsEmpty());
+    ASSERT_TRUE(AddLine("N", "7"));
+    OtherStationRuns("DELETE FROM InOutDtl WHERE InOutCode=" + SqlQuote(strCode));
+    m_pView->SetRecordModified(TRUE);
+    EXPECT_EQ(m_pView->Save(), 0);
+    CString strExpected;
+    strExpected.Format("Lines of page %s were removed by another user before it was saved; "
+                       "nothing was saved. The page now shows the lines that are stored: type "
+                       "the missing ones again and save.",
+                       strCode.GetString());
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{strExpected.GetString()});
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM InOut WHERE Code=" + SqlQuote(strCode)), "0");
+    EXPECT_EQ(Level(), 0);
+    int nShown = 0;
+    for (int nRow = 0; nRow < Lines().GetRowCount(); ++nRow)
+        if (Lines().GetRowState(nRow) != GridRowBlank) ++nShown;
+    EXPECT_EQ(nShown, 0) << "the page shows the lines that stand";
+    EXPECT_TRUE(AddLine("N", "5"));
+    EXPECT_EQ(m_pView->Save(), 1);
+    EXPECT_TRUE(TakeBoxes().empty());
+    EXPECT_EQ(StoredLines(strCode), std::vector<std::string>{"N=5"});
+    EXPECT_TRUE(AccountReconciles(Conn()));
 }
 
 // Two new pages in two programs: the code one has taken for its new page
@@ -1463,12 +1556,18 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 }
                 break;
             case 13: // another program types a new page and is killed before
-                     // it saves it; this editor takes the code for its new
-                     // page, or the next login removes the lines
+                     // it saves it; this editor (declining what it held)
+                     // takes the code for a new page and types a line, or
+                     // the next login removes the lines
             {
                 CString strDead;
                 strDead.Format("K%02d", ++nDead);
                 OtherProgramDiesTyping(strDead);
+                if (nQty % 2)
+                {
+                    if (m_pView->IsRecordModified()) m_pView->OnRestore();
+                    NewPage();
+                }
                 if (m_pView->IsAddNewMode() && !m_pView->IsReadOnly() && nQty % 2)
                 {
                     TypeCode(strDead, true);
@@ -1532,6 +1631,20 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
                 OnOtherStation([&]()
                                { return CheckSaleOut("InOut", strPage, nAction == 4 ? 1 : -1) == 1; },
                                false);
+                // This editor, showing the page as it was opened, types a
+                // quantity into its first line: a page the other station
+                // checked takes no line (the reconciliation would name it).
+                if (nAction == 4 && !m_pView->IsAddNewMode() && !m_pView->IsReadOnly() &&
+                    m_pView->GetCode() == strPage && Lines().GetRowCount() > 0 &&
+                    Lines().GetRowState(0) != GridRowBlank &&
+                    Number("SELECT Checked FROM InOut WHERE Code='" + strPage + "'") == 1)
+                {
+                    const std::vector<std::string> stored = LotLines(strPage);
+                    CString strQty;
+                    strQty.Format("%d", nQty + 10);
+                    EXPECT_FALSE(Type(0, 3, strQty, GridRowChanged));
+                    EXPECT_EQ(LotLines(strPage), stored) << "no line of a checked page is written";
+                }
                 break;
             }
             }
@@ -1540,17 +1653,33 @@ TEST_P(StationSaveTest, EditsNoAndChecksOnTwoStationsKeepTheBooks)
             EXPECT_EQ(Level(), 0);
             ASSERT_TRUE(AccountReconciles(Conn()));
             // No line stands under a code no page holds but the codes the
-            // two windows' new pages hold.
-            const CString strNew = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
+            // two windows' new pages hold (this one's lines hang on the code
+            // typed over its own).
+            const CString strNew = m_pView->IsAddNewMode() ? Lines().GetLinkValue(0) : CString();
+            const CString strOwn = m_pView->IsAddNewMode() ? m_pView->GetCode() : CString();
             const CString strSecond =
                 pSecond && pSecond->IsAddNewMode() ? pSecond->GetCode() : CString();
             ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode NOT IN (SELECT Code "
                              "FROM InOut) AND InOutCode<>'" +
-                             strNew + "' AND InOutCode<>'" + strSecond + "'"),
+                             strNew + "' AND InOutCode<>'" + strOwn + "' AND InOutCode<>'" +
+                             strSecond + "'"),
                       0);
             if (!strSecond.IsEmpty())
             {
                 ASSERT_EQ(StoredLines(strSecond), secondLines);
+            }
+            // The lines under the code this editor's new page hangs on are
+            // the ones it shows as written: no line another program left
+            // there is adopted.
+            if (!strNew.IsEmpty())
+            {
+                int nShown = 0;
+                for (int nRow = 0; nRow < Lines().GetRowCount(); ++nRow)
+                    if (Lines().GetRowState(nRow) == GridRowLoaded ||
+                        Lines().GetRowState(nRow) == GridRowChanged)
+                        ++nShown;
+                ASSERT_EQ(Number("SELECT COUNT(*) FROM InOutDtl WHERE InOutCode='" + strNew + "'"),
+                          nShown);
             }
         }
     }

@@ -39,6 +39,8 @@ enum class DataErrorKind
     DiskFull,     // the disk that holds the database has no space left for the write
     ReadOnly,     // the database takes no writes: a file or folder the system will not let
                   // the program write, or a server that keeps the session read-only
+    NoHolds,      // the names held for the program cannot be asked about (a file of holds
+                  // that cannot be opened or locked): no hold is taken or granted
     Injected,     // the test failure hook
 };
 

@@ -70,6 +70,15 @@ void Connection::RetakeHeldNames(const CString& strConnection)
         m_heldNames.clear();
         return;
     }
-    for (auto it = m_heldNames.begin(); it != m_heldNames.end();)
-        it = m_pSession->TryHoldKey(*it) ? std::next(it) : m_heldNames.erase(it);
+    // A name another session took meanwhile is no longer held; nor is any
+    // once the holds cannot be used: the open goes on without them.
+    try
+    {
+        for (auto it = m_heldNames.begin(); it != m_heldNames.end();)
+            it = m_pSession->TryHoldKey(*it) ? std::next(it) : m_heldNames.erase(it);
+    }
+    catch (const DataError&)
+    {
+        m_heldNames.clear();
+    }
 }

@@ -15,6 +15,11 @@
 # Then, in a new quote, the user types SQ0001 over the proposed SQ0003 and
 # leaves the field: the program says the code is taken and gives SQ0003
 # back; the line of 3 RS-102 typed next is the new quote's.
+# Then the account's hold file is made unusable (a folder in its place, as
+# when another user made it for himself alone) while the user types a new
+# quote SQ0004 with a line of 5 RS-101: a second program logging in on the
+# account keeps that line (it cannot tell whose it is), and its New is
+# refused with a word. The first window saves SQ0004 with its line.
 # Afterwards the checked quote holds its line of 2 and its total as saved,
 # the new quotes their own lines, and the account's books agree.
 #
@@ -149,12 +154,45 @@ road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0003'" "SQ0003|CU
 road_shot window1-second-quote
 road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0001'" "RS-101|2"
 road_expect "SELECT Checked, Total FROM Sale WHERE Code='SQ0001'" "1|$TOTAL"
+
+# A new quote in the first window, its line written at once; the hold file
+# is then a folder for every program that opens it anew.
+road_new_page s "$MENU_QUOTE" "Sale Quote"
+road_click 765 189
+road_type "CU-101"
+road_keys Return
+road_sale_line 473 RS-101 5
+road_wait_query "SELECT SaleCode, MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0004'" "SQ0004|RS-101|5"
+HOLDS="$ROAD_ACCOUNT-holds"
+mv "$HOLDS" "$HOLDS.kept" && mkdir "$HOLDS" || fail "the hold file was not replaced"
+road_second_program fabrikon4
+road_expect "SELECT COUNT(*) FROM SaleDtl WHERE SaleCode='SQ0004'" "1"
+road_menu s "$MENU_QUOTE"
+road_wait_title "^Sale Quote List - "
+road_tool new
+xvfb_wait_window 30 --onlyvisible '^Fabrikon$' > /dev/null || fail "New was not refused"
+road_shot window2-new-refused
+road_answer "refusing New without the hold file"
+xdotool key alt+F4
+for ((i = 0; i < 150; i++)); do
+  kill -0 "$APP2_PID" 2> /dev/null || break
+  sleep 0.2
+done
+rmdir "$HOLDS" && mv "$HOLDS.kept" "$HOLDS" || fail "the hold file was not put back"
+road_expect "SELECT COUNT(*) FROM Sale WHERE Code='SQ0004'" "0"
+ROAD_WIN="$WIN1"
+xdotool windowactivate --sync "$WIN1"
+xvfb_settle
+road_tool save
+road_wait_query "SELECT Code, CustCode FROM Sale WHERE Code='SQ0004'" "SQ0004|CU-101"
+road_expect "SELECT MateCode, Qty FROM SaleDtl WHERE SaleCode='SQ0004'" "RS-101|5"
 xdotool key alt+F4
 xvfb_wait_exit || { road_shot quit-not-ended 2> /dev/null; fail "the program did not end"; }
 [ "$APP_CODE" -eq 0 ] || fail "the program ended with $APP_CODE"
 
 road_expect "SELECT SaleCode, MateCode, Qty FROM SaleDtl ORDER BY SaleCode" "SQ0001|RS-101|2
 SQ0002|RS-101|1
-SQ0003|RS-102|3"
+SQ0003|RS-102|3
+SQ0004|RS-101|5"
 road_reconcile
 echo "PASS"

@@ -139,12 +139,16 @@ public:
     void BackupToFile(const CString& strPath) override;
 
     // A key is one byte of the hold file beside the database ("<file>-holds",
-    // made for its owner only, as the account file is), locked for this
-    // session's open of that file: another session, in this process or
+    // made with the database file's mode and group, so that every user who
+    // may write the database may lock it; it holds no data), locked for
+    // this session's open of that file: another session, in this process or
     // another, cannot lock it meanwhile, and the lock ends when the session
-    // closes the file or its process ends. Where that file
-    // cannot be made (a folder this program cannot write, so the account
-    // takes no writes from it either) every key is held at once.
+    // closes the file or its process ends. A hold file that cannot be
+    // opened or locked (a folder in its place, a file another user made for
+    // himself alone, an immutable one) holds nothing: DataError
+    // (NoHolds, or ReadOnly for a database that takes no writes from
+    // this session either), never a key taken. A database in memory is this
+    // session's alone: its keys are always free.
     bool TryHoldKey(int64_t key) override;
     void ReleaseKey(int64_t key) override;
 
@@ -170,7 +174,8 @@ private:
 
     sqlite3* m_db;
     CString m_path;
-    // The hold file, opened at the first hold; -2 when it cannot be.
+    // The hold file, opened at the first hold (tried again at the next one
+    // when it could not be).
     int m_holdFile = -1;
     // Duplicate-key texts by the engine's message, for one version of the
     // schema: a routine that tries an insert and updates on a duplicate
@@ -836,25 +841,64 @@ struct flock HoldByte(int64_t key, short type)
     lock.l_len = 1;
     return lock;
 }
+
+// Opens the hold file beside the database, making it when missing with the
+// database file's mode (its read and write bits: the file holds no data,
+// only locks) and group, so that every user who may write the database may
+// lock it too. A file this user owns is given that mode and group again (an
+// earlier version made it for its owner alone). -1 with errno set when it
+// cannot be opened for writing, or is no plain file.
+int OpenHoldFile(const std::string& database)
+{
+    const std::string path = database + "-holds";
+    struct stat account
+    {
+    };
+    const bool bAccount = ::stat(database.c_str(), &account) == 0;
+    const mode_t mode = bAccount ? (account.st_mode & 0666) | S_IRUSR | S_IWUSR : 0600;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd < 0) return -1;
+    struct stat held
+    {
+    };
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode))
+    {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (bAccount && held.st_uid == ::geteuid())
+    {
+        // A group that is not this user's to give leaves the file its own:
+        // the users who then cannot open it are refused their holds.
+        if (held.st_gid != account.st_gid &&
+            ::fchown(fd, static_cast<uid_t>(-1), account.st_gid) != 0)
+        {
+        }
+        if ((held.st_mode & 07777) != mode) ::fchmod(fd, mode);
+    }
+    return fd;
+}
 } // namespace
 
 bool SqliteSession::TryHoldKey(int64_t key)
 {
-    if (m_holdFile == -1)
+    if (m_path.IsEmpty() || m_path == ":memory:") return true;
+    const std::string path = m_path.str() + "-holds";
+    if (m_holdFile < 0) m_holdFile = OpenHoldFile(m_path.str());
+    if (m_holdFile < 0)
     {
-        const std::string path = m_path.str() + "-holds";
-        m_holdFile = m_path.IsEmpty() || m_path == ":memory:"
-                         ? -2
-                         : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_holdFile < 0) m_holdFile = -2;
+        const int nError = errno;
+        throw DataError(E_FAIL, IsReadOnly() ? DataErrorKind::ReadOnly : DataErrorKind::NoHolds,
+                        CString("The hold file ") + path.c_str() +
+                            " cannot be opened: " + std::strerror(nError));
     }
-    if (m_holdFile == -2) return true;
     struct flock lock = HoldByte(key, F_WRLCK);
     if (::fcntl(m_holdFile, F_OFD_SETLK, &lock) == 0) return true;
     if (errno == EAGAIN || errno == EACCES) return false;
-    throw DataError(E_FAIL, DataErrorKind::General,
-                    CString("The hold file of ") + m_path + " cannot be locked: " +
-                        std::strerror(errno));
+    throw DataError(E_FAIL, DataErrorKind::NoHolds,
+                    CString("The hold file ") + path.c_str() +
+                        " cannot be locked: " + std::strerror(errno));
 }
 
 void SqliteSession::ReleaseKey(int64_t key)

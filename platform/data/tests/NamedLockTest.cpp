@@ -1,7 +1,8 @@
 // Named transaction locks: a second station waits for the holder's
 // transaction, different names do not meet, and a lock needs a transaction.
 // Names held for a program: kept from other connections until released,
-// closed or the program killed.
+// closed or the program killed; on SQLite a hold file that cannot be used
+// holds nothing.
 #include "DataTestSupport.h"
 
 #include "platform/data/NamedLock.h"
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,5 +136,79 @@ TEST_P(NamedLockTest, ANameHeldForTheProgramLastsUntilReleasedClosedOrTheProgram
         if (!bHeld) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(bHeld);
+}
+} // namespace
+
+namespace
+{
+class HoldFileTest : public DataTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, HoldFileTest, ::testing::Values(TestProvider::Sqlite),
+                         ProviderName);
+
+// The hold file beside an SQLite database takes the database file's mode,
+// so that every user who may write the database may hold its names; one
+// this user made for himself alone before is given that mode. A hold file
+// that cannot be opened (a folder in its place) grants no name: the hold
+// fails with its own kind, on every try, in this program and in another.
+TEST_P(HoldFileTest, AHoldFileThatCannotBeUsedHoldsNothing)
+{
+    const std::string database = m_folder.Path("account.edb");
+    const std::string holds = database + "-holds";
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::chmod(database.c_str(), 0660), 0);
+    EXPECT_TRUE(m_pConn->HoldName("code Sale SQ0001"));
+    ASSERT_EQ(::stat(holds.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    m_pConn->Close();
+    ASSERT_EQ(::chmod(holds.c_str(), 0600), 0);
+    Open(*m_pConn);
+    EXPECT_TRUE(m_pConn->HoldsName("code Sale SQ0001"));
+    ASSERT_EQ(::stat(holds.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u) << "an earlier file is given the account's mode";
+    m_pConn->Close();
+
+    ASSERT_EQ(::unlink(holds.c_str()), 0);
+    ASSERT_EQ(::mkdir(holds.c_str(), 0700), 0);
+    Open(*m_pConn);
+    EXPECT_FALSE(m_pConn->HoldsName("code Sale SQ0001")) << "not taken again";
+    for (int nTry = 0; nTry < 2; ++nTry)
+    {
+        try
+        {
+            m_pConn->HoldName("code Sale SQ0002");
+            ADD_FAILURE() << "a name was held without its hold file";
+        }
+        catch (const DataError& e)
+        {
+            EXPECT_EQ(e.Kind(), DataErrorKind::NoHolds);
+            EXPECT_NE(CString(e.Description()).Find("-holds"), -1) << e.Description();
+        }
+        EXPECT_FALSE(m_pConn->HoldsName("code Sale SQ0002"));
+    }
+    // Another program is refused as well.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        Connection program;
+        Open(program);
+        try
+        {
+            program.HoldName("code Sale SQ0002");
+        }
+        catch (const DataError& e)
+        {
+            ::_exit(e.Kind() == DataErrorKind::NoHolds ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int nStatus = -1;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
+    ::rmdir(holds.c_str());
 }
 } // namespace

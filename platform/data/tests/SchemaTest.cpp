@@ -50,9 +50,9 @@ FAB_DATA_PROVIDERS(AccountSchema);
 TEST_P(AccountSchema, EveryTableDefinitionRunsUnchanged)
 {
     const std::vector<std::string> texts = AccountTableTexts();
-    // 93 tables of fixed name, the routing templates and one form layout table
-    ASSERT_EQ(texts.size(), 95u);
-    EXPECT_EQ(TableCount(), 95);
+    // 94 tables of fixed name, the routing templates and one form layout table
+    ASSERT_EQ(texts.size(), 96u);
+    EXPECT_EQ(TableCount(), 96);
 }
 
 TEST_P(AccountSchema, IdentityColumnsFill)
