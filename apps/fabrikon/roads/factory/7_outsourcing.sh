@@ -46,7 +46,7 @@ field 150 175 "pcs"
 pick 612 178 ST-RAW
 pick 885 178 SU-02
 pick 175 276 SU-02
-road_open_popup 392 278
+road_open_popup 448 278
 road_keys Down Down Return
 road_click 511 327
 pick 165 374 SCREW
