@@ -38,7 +38,7 @@ road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_tool new
 xvfb_settle
-road_open_popup 473 139
+road_open_popup 493 139
 road_click 451 240 1 2
 field 160 138 BRASS
 field 620 138 "Brass screw"
