@@ -112,6 +112,7 @@ TEST_P(DefaultFormsTest, PicturesOfASalePageAStockPageAndAMasterRecord)
         {"Cust Rev Trans", "default-cust-rev-trans"},
         {"Sale Order", "default-sale-order"},
         {"Material", "default-material"},
+        {"Purchase Enquire", "default-purchase-enquire"},
         {"Purchase In", "default-purchase-in"},
         {"Gathering", "default-gathering"},
         {"Purchase Return", "default-purchase-return"},

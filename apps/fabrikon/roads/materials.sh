@@ -72,7 +72,7 @@ road_wait_title "^Material List - "
 road_tool new
 road_wait_title "^Material - "
 road_shot material-new
-road_click 473 139
+road_click 493 139
 road_click 466 238 1 2
 road_click 620 138
 road_type "Road Bolt"

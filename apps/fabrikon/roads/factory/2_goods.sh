@@ -63,7 +63,7 @@ xvfb_settle
 pick_tab 420 139 1
 material TABLE "Oak table" ST-FG enter
 field 960 210 "150.25"
-road_open_popup 392 278
+road_open_popup 448 278
 road_keys Down Return
 road_shot material-table
 road_click 511 327

@@ -38,7 +38,7 @@ road_menu b "$MENU_MATERIAL"
 road_wait_title "^Material List - "
 road_tool new
 xvfb_settle
-road_open_popup 473 139
+road_open_popup 493 139
 road_click 451 240 1 2
 field 160 138 BRASS
 field 620 138 "Brass screw"
@@ -46,7 +46,7 @@ field 150 175 "pcs"
 pick 612 178 ST-RAW
 pick 885 178 SU-02
 pick 175 276 SU-02
-road_open_popup 392 278
+road_open_popup 448 278
 road_keys Down Down Return
 road_click 511 327
 pick 165 374 SCREW

@@ -49,7 +49,7 @@ field 150 175 "pcs"
 pick 612 178 ST-FG
 pick 885 178 SU-02
 pick 175 276 SU-02
-road_open_popup 392 278
+road_open_popup 448 278
 road_keys Down Down Return
 road_click 511 327
 road_click 90 374
