@@ -435,8 +435,9 @@ TEST_F(MainProgramTest, SkinsNoneAndDefaultAreStoredAsZeroAndOne)
     m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSkins), 1);
     const std::vector<std::string> items = MenuTitles(hSkins);
     ASSERT_GE(items.size(), 2u);
-    EXPECT_EQ(items[0], "<none>");
-    EXPECT_EQ(items[1], "<default>");
+    // The two built-in entries are named in the user's words, not as raw keys.
+    EXPECT_EQ(items[0], "No Skin");
+    EXPECT_EQ(items[1], "Built-in Skin");
 
     CIniFile ini;
     m_pFrame->SendMessage(WM_COMMAND, ID_SKIN_FIRST);
